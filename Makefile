@@ -1,0 +1,38 @@
+# Thin entry points; the work is in scripts/, package.json and CMakeLists.txt.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja
+
+.PHONY: all deps web native native-san run test test-only bench clean
+
+all: native
+
+deps:
+	@scripts/install-deps
+
+web: deps
+	npm run --silent build
+
+native: web
+	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+
+# Unit tests run in a build instrumented with ASan, UBSan and LeakSanitizer.
+native-san: web
+	cmake -S . -B build-san $(CMAKE_FLAGS) -DQUILLON_SANITIZE=ON >/dev/null
+	cmake --build build-san -j $(JOBS)
+
+run: native
+	scripts/run-app
+
+test: native native-san
+	scripts/run-tests
+
+# Runs the suites against what is already built.
+test-only:
+	scripts/run-tests
+
+bench: native
+	scripts/run-benchmarks
+
+clean:
+	rm -rf dist build build-san test-results
