@@ -1,0 +1,47 @@
+import { describe, expect, it } from 'vitest';
+import { filterBookmarks, type BookmarkFilters } from './bookmark-filter';
+import { makeBookmark } from './bookmark-fixture';
+
+const library = [
+  makeBookmark({ title: 'Two  blanks', url: 'https://a.test/', folder: 'Work', tags: ['JavaScript'] }),
+  makeBookmark({ title: 'one blank', url: 'https://B.TEST/Path', folder: '', tags: ['react', 'js'] }),
+  makeBookmark({ title: 'ÉCOLE', url: 'https://c.test/', folder: 'Work / Sub', tags: ['ui  kit'] }),
+  makeBookmark({ title: 'İstanbul', url: 'https://d.test/', folder: 'work', tags: [] }),
+];
+
+function shown(patch: Partial<BookmarkFilters>): string[] {
+  return filterBookmarks(library, { search: '', folder: null, tag: null, ...patch }).map((b) => b.title);
+}
+
+describe('filterBookmarks', () => {
+  it('returns the library itself when nothing filters', () => {
+    expect(filterBookmarks(library, { search: '', folder: null, tag: null })).toBe(library);
+  });
+
+  it.each<[string, Partial<BookmarkFilters>, string[]]>([
+    ['two blanks, untrimmed', { search: '  ' }, ['Two  blanks', 'ÉCOLE']],
+    ['one blank', { search: ' ' }, ['Two  blanks', 'one blank', 'ÉCOLE']],
+    ['capitals find lower case', { search: 'ONE' }, ['one blank']],
+    ['lower case finds capitals in the address', { search: 'b.test/path' }, ['one blank']],
+    ['non-ASCII case folding', { search: 'école' }, ['ÉCOLE']],
+    ['locale-independent lower-casing', { search: 'i̇stanbul' }, ['İstanbul']],
+    ['a part of a tag', { search: 'scri' }, ['Two  blanks']],
+    ['no match across fields', { search: 'blanks\nhttps' }, []],
+    ['no match across tags', { search: 'react js' }, []],
+    ['no match', { search: 'zzz' }, []],
+    ['the unsorted folder', { folder: '' }, ['one blank']],
+    ['a folder exactly, not its subfolders or another case', { folder: 'Work' }, ['Two  blanks']],
+    ['a whole tag only', { tag: 'js' }, ['one blank']],
+    ['a tag with its case', { tag: 'javascript' }, []],
+    ['search, folder and tag together', { search: 'blank', folder: '', tag: 'react' }, ['one blank']],
+  ])('%s', (_, filters, titles) => {
+    expect(shown(filters)).toEqual(titles);
+  });
+
+  it('sees a changed record, not the search text of its earlier version', () => {
+    const before = makeBookmark({ title: 'old name' });
+    expect(filterBookmarks([before], { search: 'old', folder: null, tag: null })).toHaveLength(1);
+    const after = { ...before, title: 'new name' };
+    expect(filterBookmarks([after], { search: 'old', folder: null, tag: null })).toHaveLength(0);
+  });
+});
