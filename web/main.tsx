@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './frame/App';
+import './assets/app.css';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

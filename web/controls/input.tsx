@@ -1,0 +1,20 @@
+import type { ComponentProps } from 'react';
+import { joinClassNames } from './join-class-names';
+
+export const textFieldClassNames =
+  'w-full rounded-md border border-input bg-transparent px-3 py-1 text-sm shadow-xs transition-colors placeholder:text-muted-foreground focus-visible:outline-none focus-visible:ring-1 focus-visible:ring-ring disabled:cursor-not-allowed disabled:opacity-50';
+
+export function Input({ className, type, ...props }: ComponentProps<'input'>) {
+  return (
+    <input
+      type={type}
+      className={joinClassNames(
+        'flex',
+        textFieldClassNames,
+        'file:border-0 file:bg-transparent file:text-sm file:font-medium file:text-foreground',
+        className,
+      )}
+      {...props}
+    />
+  );
+}
