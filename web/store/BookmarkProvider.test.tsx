@@ -1,0 +1,137 @@
+import { act, render, renderHook, waitFor } from '@testing-library/react';
+import { StrictMode, type ReactNode } from 'react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { BookmarkProvider, useBookmarks, type Bookmark } from './index';
+
+const toastWarning = vi.hoisted(() => vi.fn());
+vi.mock('../frame/toast', () => ({ toast: { warning: toastWarning } }));
+
+function bookmark(id: string, folder = '', url = `https://example.com/${id}`): Bookmark {
+  return { id, title: id, url, folder, tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' };
+}
+
+const wrapper = ({ children }: { children: ReactNode }) => (
+  <StrictMode>
+    <BookmarkProvider>{children}</BookmarkProvider>
+  </StrictMode>
+);
+
+/** Records every write to local storage, in order. */
+function spyWrites() {
+  const writes: [string, string][] = [];
+  const original = Storage.prototype.setItem;
+  vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+    writes.push([key, value]);
+    original.call(this, key, value);
+  });
+  return writes;
+}
+
+async function mountStore() {
+  const hook = renderHook(() => useBookmarks(), { wrapper });
+  await act(() => new Promise((done) => setTimeout(done, 0)));
+  return hook;
+}
+
+beforeEach(() => {
+  vi.restoreAllMocks();
+});
+
+describe('BookmarkProvider', () => {
+  it('fails outside its provider with the documented message', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    expect(() => renderHook(() => useBookmarks())).toThrow('useBookmarks must be used within a BookmarkProvider');
+  });
+
+  it('shows the empty state first and writes nothing before loading', () => {
+    localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a', 'X')]));
+    const writes = spyWrites();
+    const seen: number[] = [];
+    function Probe() {
+      seen.push(useBookmarks().bookmarks.length);
+      return null;
+    }
+    render(<Probe />, { wrapper });
+    expect(seen[0]).toBe(0);
+    expect(writes).toEqual([]);
+  });
+
+  it('starts empty on an empty storage and writes both lists as "[]"', async () => {
+    const { result } = await mountStore();
+    expect(localStorage.getItem('quillon-bookmarks')).toBe('[]');
+    expect(localStorage.getItem('quillon-folders')).toBe('[]');
+    expect(result.current.aiProvider).toBe('deepseek');
+    expect(result.current.aiModel).toBe('');
+    expect(result.current.apiKey).toBe('');
+  });
+
+  it('writes the repaired lists once at start and once per list per applied change', async () => {
+    localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a', 'X'), { id: 7 }]));
+    const writes = spyWrites();
+    const { result } = await mountStore();
+    expect(writes).toEqual([
+      ['quillon-bookmarks', JSON.stringify([bookmark('a', 'X')])],
+      ['quillon-folders', '["X"]'],
+    ]);
+    writes.length = 0;
+    act(() => {
+      result.current.clearBookmarks();
+      result.current.addBookmarks([bookmark('b', 'Y')]);
+      result.current.addFolder('Z');
+    });
+    expect(writes).toEqual([
+      ['quillon-bookmarks', JSON.stringify([bookmark('b', 'Y')])],
+      ['quillon-folders', '["Y","Z"]'],
+    ]);
+    writes.length = 0;
+    act(() => result.current.addFolder('Z'));
+    expect(writes).toEqual([]);
+  });
+
+  it('keeps operation identities across changes', async () => {
+    const { result } = await mountStore();
+    const before = result.current;
+    act(() => result.current.setOrganizingProgress(40));
+    expect(result.current.organizingProgress).toBe(40);
+    for (const name of ['addBookmarks', 'moveFolder', 'clearBookmarks', 'setApiKey', 'setOrganizingTotal'] as const) {
+      expect(result.current[name]).toBe(before[name]);
+    }
+  });
+
+  it('moveFolder answers at once and works on the state as last applied', async () => {
+    localStorage.setItem('quillon-folders', '["A","B"]');
+    const { result } = await mountStore();
+    let moved: string | null = null;
+    act(() => {
+      result.current.addFolder('C');
+      moved = result.current.moveFolder('A', 'B', 'into');
+    });
+    expect(moved).toBe('B/A');
+    // The queued addFolder is replaced by the move's whole state.
+    expect(result.current.folders).toEqual(['B', 'B/A']);
+    expect(localStorage.getItem('quillon-folders')).toBe('["B","B/A"]');
+  });
+
+  it('stores provider and model at once, before loading too', () => {
+    const { result } = renderHook(() => useBookmarks(), { wrapper });
+    act(() => {
+      result.current.setAiProvider('groq');
+      result.current.setAiModel('');
+    });
+    expect(localStorage.getItem('quillon-ai-provider')).toBe('groq');
+    expect(localStorage.getItem('quillon-ai-model')).toBe('');
+  });
+
+  it('logs an unreadable storage and never writes during the run', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(Storage.prototype, 'getItem').mockImplementation(() => {
+      throw new Error('denied');
+    });
+    const writes = spyWrites();
+    const { result } = renderHook(() => useBookmarks(), { wrapper });
+    await waitFor(() => expect(error).toHaveBeenCalledWith('Error loading from localStorage:', expect.any(Error)));
+    act(() => result.current.addBookmarks([bookmark('a')]));
+    expect(result.current.bookmarks).toHaveLength(1);
+    expect(writes).toEqual([]);
+  });
+});

@@ -1,0 +1,23 @@
+import type { FolderPath } from './types';
+
+// "/" alone separates levels: blanks around it belong to the level names.
+export function parentPath(path: FolderPath): FolderPath {
+  const cut = path.lastIndexOf('/');
+  return cut < 0 ? '' : path.slice(0, cut);
+}
+
+export function lastLevel(path: FolderPath): string {
+  return path.slice(path.lastIndexOf('/') + 1);
+}
+
+export function joinPath(parent: FolderPath, level: string): FolderPath {
+  return parent === '' ? level : `${parent}/${level}`;
+}
+
+export function isInside(path: FolderPath, ancestor: FolderPath): boolean {
+  return path.startsWith(`${ancestor}/`);
+}
+
+export function inSubtree(path: FolderPath, root: FolderPath): boolean {
+  return path === root || isInside(path, root);
+}

@@ -1,0 +1,15 @@
+export { BookmarkProvider } from './BookmarkProvider';
+export { useBookmarks } from './bookmark-context';
+export type { AiProviderId, Bookmark, BookmarkStore, BookmarkUpdate, FolderPath, MovePosition } from './types';
+export { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
+export { readBookmarkList } from './load-library';
+export { parentPath, lastLevel, isInside } from './folder-path';
+export {
+  API_KEY_SECRET,
+  GITHUB_TOKEN_SECRET,
+  SecretCallError,
+  readSecret,
+  removeSecret,
+  writeSecret,
+  type SecretName,
+} from './secret-calls';

@@ -1,0 +1,88 @@
+import { BOOKMARKS_PARSE_ERROR, FOLDERS_PARSE_ERROR } from './messages';
+import { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
+import type { AiProviderId, Bookmark, FolderPath, LibraryState } from './types';
+
+/** The stored texts, null where a key is absent. */
+export interface StoredTexts {
+  bookmarks: string | null;
+  folders: string | null;
+  aiProvider: string | null;
+  aiModel: string | null;
+}
+
+export interface LoadedLibrary extends LibraryState {
+  aiProvider: AiProviderId;
+  aiModel: string;
+}
+
+export type ErrorLog = (message: string, error: unknown) => void;
+
+export function loadLibrary(stored: StoredTexts, logError: ErrorLog): LoadedLibrary {
+  const bookmarks = readBookmarkList(parseList(stored.bookmarks, BOOKMARKS_PARSE_ERROR, logError));
+  const folders = readFolderList(parseList(stored.folders, FOLDERS_PARSE_ERROR, logError));
+  return {
+    bookmarks,
+    folders: repairFolders(folders, bookmarks),
+    aiProvider: readAiProvider(stored.aiProvider),
+    aiModel: stored.aiModel ?? '',
+  };
+}
+
+/** Parsed JSON, or undefined for an absent, empty or unreadable text. */
+function parseList(text: string | null, message: string, logError: ErrorLog): unknown {
+  if (text === null || text === '') return undefined;
+  try {
+    return JSON.parse(text);
+  } catch (error) {
+    logError(message, error);
+    return undefined;
+  }
+}
+
+/** Reads a stored or pulled list element by element; anything but an array is the empty list. */
+export function readBookmarkList(value: unknown): Bookmark[] {
+  if (!Array.isArray(value)) return [];
+  const bookmarks: Bookmark[] = [];
+  for (const element of value) {
+    const bookmark = readBookmark(element);
+    if (bookmark !== undefined) bookmarks.push(bookmark);
+  }
+  return bookmarks;
+}
+
+function readBookmark(element: unknown): Bookmark | undefined {
+  if (typeof element !== 'object' || element === null || Array.isArray(element)) return undefined;
+  const record = element as Record<string, unknown>;
+  if (typeof record.id !== 'string' || typeof record.url !== 'string') return undefined;
+  const { title, folder, tags } = record;
+  const tagsAreTexts = Array.isArray(tags) && tags.every((t) => typeof t === 'string');
+  // Well-formed records (nearly all) are taken as parsed: a copy per element would double the cost of loading.
+  if (typeof title === 'string' && typeof folder === 'string' && tagsAreTexts) return record as unknown as Bookmark;
+  return {
+    ...record,
+    title: typeof title === 'string' ? title : '',
+    folder: typeof folder === 'string' ? folder : '',
+    tags: Array.isArray(tags) ? tags.filter((t): t is string => typeof t === 'string') : [],
+  } as unknown as Bookmark;
+}
+
+export function readFolderList(value: unknown): FolderPath[] {
+  if (!Array.isArray(value)) return [];
+  return value.filter((f): f is string => typeof f === 'string' && f !== '');
+}
+
+/** Appends, in library order, every bookmark folder the list does not know yet. */
+export function repairFolders(folders: FolderPath[], bookmarks: readonly Bookmark[]): FolderPath[] {
+  const known = new Set(folders);
+  const repaired = folders.slice();
+  for (const { folder } of bookmarks) {
+    if (folder === '' || known.has(folder)) continue;
+    known.add(folder);
+    repaired.push(folder);
+  }
+  return repaired;
+}
+
+export function readAiProvider(text: string | null): AiProviderId {
+  return (AI_PROVIDER_IDS as readonly string[]).includes(text ?? '') ? (text as AiProviderId) : DEFAULT_AI_PROVIDER;
+}

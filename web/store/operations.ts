@@ -1,0 +1,142 @@
+import { inSubtree, isInside, joinPath, lastLevel, parentPath } from './folder-path';
+import type { Bookmark, BookmarkUpdate, FolderPath, LibraryState, MovePosition } from './types';
+
+// Every operation returns the same state object when nothing changed, and a new list
+// object for each list it replaced: the store writes a list exactly when its identity changes.
+
+export function emptyLibrary(): LibraryState {
+  return { bookmarks: [], folders: [] };
+}
+
+export function addFolders(state: LibraryState, paths: readonly FolderPath[]): LibraryState {
+  const known = new Set(state.folders);
+  const taken: FolderPath[] = [];
+  for (const path of paths) {
+    if (path === '' || known.has(path)) continue;
+    known.add(path);
+    taken.push(path);
+  }
+  if (taken.length === 0) return state;
+  return { ...state, folders: [...state.folders, ...taken] };
+}
+
+export function addBookmarks(state: LibraryState, given: readonly Bookmark[]): LibraryState {
+  // Only addresses already in the library count: duplicates within one import are all kept.
+  const known = new Set<string>();
+  for (const bookmark of state.bookmarks) known.add(bookmark.url);
+  const bookmarks = state.bookmarks.slice();
+  for (const bookmark of given) if (!known.has(bookmark.url)) bookmarks.push(bookmark);
+  return addFolders({ ...state, bookmarks }, given.map((b) => b.folder));
+}
+
+export function updateBookmark(state: LibraryState, id: string, patch: Partial<Bookmark>): LibraryState {
+  const carried = Object.fromEntries(Object.entries(patch).filter(([, value]) => value !== undefined));
+  const bookmarks = state.bookmarks.map((b) => (b.id === id ? { ...b, ...carried } : b));
+  const next = { ...state, bookmarks };
+  return typeof patch.folder === 'string' && patch.folder !== '' ? addFolders(next, [patch.folder]) : next;
+}
+
+export function updateBookmarks(state: LibraryState, updates: readonly BookmarkUpdate[]): LibraryState {
+  const byId = new Map<string, BookmarkUpdate>();
+  for (const update of updates) byId.set(update.id, update);
+  const bookmarks = state.bookmarks.map((b) => {
+    const update = byId.get(b.id);
+    if (update === undefined) return b;
+    const next = { ...b };
+    if (update.title != null) next.title = update.title;
+    if (update.tags != null) next.tags = update.tags;
+    if (update.folder != null) next.folder = update.folder;
+    if (update.isOrganized != null) next.isOrganized = update.isOrganized;
+    return next;
+  });
+  const folders: FolderPath[] = [];
+  for (const update of updates) if (update.folder != null && update.folder !== '') folders.push(update.folder);
+  return addFolders({ ...state, bookmarks }, folders);
+}
+
+export function removeBookmark(state: LibraryState, id: string): LibraryState {
+  return { ...state, bookmarks: state.bookmarks.filter((b) => b.id !== id) };
+}
+
+export function moveBookmark(
+  state: LibraryState,
+  id: string,
+  targetFolder: FolderPath,
+  anchorId: string | null | undefined,
+  position: MovePosition,
+): LibraryState {
+  const found = state.bookmarks.find((b) => b.id === id);
+  if (found === undefined || anchorId === id) return addFolders(state, [targetFolder]);
+
+  const rest = state.bookmarks.filter((b) => b.id !== id);
+  let place = anchorId == null ? -1 : rest.findIndex((b) => b.id === anchorId);
+  if (place >= 0) {
+    if (position === 'after') place += 1;
+  } else {
+    place = rest.length;
+    for (let i = rest.length - 1; i >= 0; i--) {
+      if (rest[i].folder === targetFolder) {
+        place = i + 1;
+        break;
+      }
+    }
+  }
+  const bookmarks = [...rest.slice(0, place), { ...found, folder: targetFolder }, ...rest.slice(place)];
+
+  const unchanged =
+    found.folder === targetFolder &&
+    bookmarks.length === state.bookmarks.length &&
+    bookmarks.every((b, i) => b.id === state.bookmarks[i].id);
+  return addFolders(unchanged ? state : { ...state, bookmarks }, [targetFolder]);
+}
+
+export interface FolderMove {
+  state: LibraryState;
+  /** The source's new path, or null when nothing changed. */
+  newPath: FolderPath | null;
+}
+
+export function moveFolder(state: LibraryState, source: FolderPath, target: FolderPath, position: MovePosition): FolderMove {
+  const refused = { state, newPath: null };
+  if (source === '' || target === '' || target === source || isInside(target, source)) return refused;
+
+  const moved: FolderPath[] = [];
+  const remaining: FolderPath[] = [];
+  for (const folder of state.folders) (inSubtree(folder, source) ? moved : remaining).push(folder);
+  if (moved.length === 0) return refused;
+
+  const newPath = freePath(state, source, position === 'into' ? target : parentPath(target));
+  const place = insertionPlace(remaining, target, position);
+  const rename = (path: FolderPath) => newPath + path.slice(source.length);
+  const folders = [...remaining.slice(0, place), ...moved.map(rename), ...remaining.slice(place)];
+
+  let bookmarkMoved = false;
+  const bookmarks = state.bookmarks.map((b) => {
+    if (newPath === source || !inSubtree(b.folder, source)) return b;
+    bookmarkMoved = true;
+    return { ...b, folder: rename(b.folder) };
+  });
+
+  if (!bookmarkMoved && folders.every((f, i) => f === state.folders[i])) return refused;
+  return { state: { ...state, bookmarks, folders }, newPath };
+}
+
+/** The source's path under its new parent, numbered "Docs (2)", "Docs (3)" … while taken. */
+function freePath(state: LibraryState, source: FolderPath, parent: FolderPath): FolderPath {
+  const taken = new Set(state.folders);
+  for (const b of state.bookmarks) if (b.folder !== '') taken.add(b.folder);
+  const level = lastLevel(source);
+  let path = joinPath(parent, level);
+  for (let n = 2; path !== source && taken.has(path); n++) path = joinPath(parent, `${level} (${n})`);
+  return path;
+}
+
+function insertionPlace(remaining: readonly FolderPath[], target: FolderPath, position: MovePosition): number {
+  const at = remaining.indexOf(target);
+  // A target that exists only as a level of longer paths has no entry to stand beside.
+  if (at < 0) return remaining.length;
+  if (position === 'before') return at;
+  let place = at + 1;
+  while (place < remaining.length && isInside(remaining[place], target)) place++;
+  return place;
+}

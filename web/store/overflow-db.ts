@@ -1,0 +1,54 @@
+import type { OverflowStore } from './list-storage';
+
+const DATABASE = 'quillon';
+const LISTS = 'lists';
+
+function settle<T>(request: IDBRequest<T>): Promise<T> {
+  return new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+function done(transaction: IDBTransaction): Promise<void> {
+  return new Promise((resolve, reject) => {
+    transaction.oncomplete = () => resolve();
+    transaction.onerror = () => reject(transaction.error);
+    transaction.onabort = () => reject(transaction.error ?? new Error('transaction aborted'));
+  });
+}
+
+/** The origin's IndexedDB as a text store keyed by local-storage key; opened on first use. */
+export function createOverflowDb(factory: () => IDBFactory = () => indexedDB): OverflowStore {
+  let opening: Promise<IDBDatabase> | undefined;
+
+  function open(): Promise<IDBDatabase> {
+    opening ??= new Promise<IDBDatabase>((resolve, reject) => {
+      const request = factory().open(DATABASE, 1);
+      request.onupgradeneeded = () => request.result.createObjectStore(LISTS);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error('IndexedDB is blocked'));
+    }).catch((error: unknown) => {
+      opening = undefined; // a later call tries again
+      throw error;
+    });
+    return opening;
+  }
+
+  // Each call makes its transaction synchronously once the database is open, so calls keep their order.
+  async function change(apply: (lists: IDBObjectStore) => void): Promise<void> {
+    const transaction = (await open()).transaction(LISTS, 'readwrite', { durability: 'strict' });
+    apply(transaction.objectStore(LISTS));
+    await done(transaction);
+  }
+
+  return {
+    async get(key) {
+      const value: unknown = await settle((await open()).transaction(LISTS, 'readonly').objectStore(LISTS).get(key));
+      return typeof value === 'string' ? value : undefined;
+    },
+    put: (key, text) => change((lists) => lists.put(text, key)),
+    delete: (key) => change((lists) => lists.delete(key)),
+  };
+}
