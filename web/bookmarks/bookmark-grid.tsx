@@ -1,0 +1,135 @@
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { Search } from 'lucide-react';
+import type { Bookmark } from '../store';
+import { GridItem, MemoizedBookmarkCard, type ViewMode } from './bookmark-card';
+import {
+  CONTAINER_PADDING,
+  GRID_OVERSCAN,
+  GRID_ROW_BOX_HEIGHT,
+  GRID_ROW_HEIGHT,
+  INITIAL_COLUMNS,
+  LIST_OVERSCAN,
+  LIST_ROW_HEIGHT,
+  chunkRows,
+  columnCountFor,
+} from './grid-layout';
+import { pageTexts } from './page-texts';
+
+export interface BookmarkGridProps {
+  bookmarks: readonly Bookmark[];
+  viewMode: ViewMode;
+  onRemove: (id: string) => void;
+}
+
+type ScrollRef = RefObject<HTMLDivElement | null>;
+
+interface LayoutProps {
+  scrollRef: ScrollRef;
+  onRemove: (id: string) => void;
+}
+
+function useRows(scrollRef: ScrollRef, count: number, rowHeight: number, overscan: number) {
+  return useVirtualizer({
+    count,
+    getScrollElement: () => scrollRef.current,
+    estimateSize: () => rowHeight,
+    overscan,
+    // The rows begin below the container's top padding.
+    scrollMargin: CONTAINER_PADDING,
+  });
+}
+
+function ListLayout({ bookmarks, scrollRef, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[] }) {
+  const virtualizer = useRows(scrollRef, bookmarks.length, LIST_ROW_HEIGHT, LIST_OVERSCAN);
+  return (
+    <div data-virtual-list="list" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+      {virtualizer.getVirtualItems().map((row) => (
+        <div
+          key={row.key}
+          data-row-index={row.index}
+          className="absolute top-0 left-0 w-full"
+          style={{ transform: `translateY(${row.start - CONTAINER_PADDING}px)` }}
+        >
+          <MemoizedBookmarkCard bookmark={bookmarks[row.index]} onRemove={onRemove} />
+        </div>
+      ))}
+    </div>
+  );
+}
+
+function GridLayout({ rows, columns, scrollRef, onRemove }: LayoutProps & { rows: Bookmark[][]; columns: number }) {
+  const virtualizer = useRows(scrollRef, rows.length, GRID_ROW_HEIGHT, GRID_OVERSCAN);
+  const template = `repeat(${columns}, minmax(0, 1fr))`;
+  return (
+    <div data-virtual-list="grid" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+      {virtualizer.getVirtualItems().map((row) => (
+        <div
+          key={row.key}
+          data-row-index={row.index}
+          className="absolute top-0 left-0 grid w-full gap-3"
+          style={{
+            height: GRID_ROW_BOX_HEIGHT,
+            gridTemplateColumns: template,
+            transform: `translateY(${row.start - CONTAINER_PADDING}px)`,
+          }}
+        >
+          {rows[row.index].map((bookmark) => (
+            <GridItem key={bookmark.id} bookmark={bookmark} onRemove={onRemove} />
+          ))}
+        </div>
+      ))}
+    </div>
+  );
+}
+
+function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) {
+  const scrollRef = useRef<HTMLDivElement>(null);
+  const [columns, setColumns] = useState(INITIAL_COLUMNS);
+  const empty = bookmarks.length === 0;
+
+  // Cards are memoised past a new onRemove, so they call whatever the latest one is.
+  const removeRef = useRef(onRemove);
+  useLayoutEffect(() => {
+    removeRef.current = onRemove;
+  });
+  const remove = useCallback((id: string) => removeRef.current(id), []);
+
+  useLayoutEffect(() => {
+    const container = scrollRef.current;
+    if (container === null) return;
+    // clientWidth is the inner width: content and padding, no scroll bar.
+    const measure = () => setColumns(columnCountFor(container.clientWidth));
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(container);
+    return () => observer.disconnect();
+  }, [empty]);
+
+  const rows = useMemo(
+    () => (viewMode === 'grid' ? chunkRows(bookmarks, columns) : []),
+    [bookmarks, columns, viewMode],
+  );
+
+  if (empty) {
+    return (
+      <div className="flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground">
+        <Search className="size-8" />
+        <p className="text-sm">{pageTexts.noMatch}</p>
+      </div>
+    );
+  }
+
+  return (
+    <div ref={scrollRef} data-bookmark-scroll="" className="h-full overflow-y-auto p-6">
+      {viewMode === 'list' ? (
+        <ListLayout bookmarks={bookmarks} scrollRef={scrollRef} onRemove={remove} />
+      ) : (
+        <GridLayout rows={rows} columns={columns} scrollRef={scrollRef} onRemove={remove} />
+      )}
+    </div>
+  );
+}
+
+/** The page draws again on every store change; the grid only when its own inputs change. */
+export const BookmarkGrid = memo(BookmarkGridView);

@@ -1,0 +1,102 @@
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import { Filter, Search } from 'lucide-react';
+import { useBookmarks } from '../store';
+import { Badge, Button, Input } from '../controls';
+import { toast } from '../frame/toast';
+import { downloadFile } from '../import-export/download-file';
+import { BookmarkGrid } from './bookmark-grid';
+import type { ViewMode } from './bookmark-card';
+import { filterBookmarks, searchTextOf } from './bookmark-filter';
+import { EmptyLibrary } from './empty-library';
+import type { ExportFormat } from './export-formats';
+import { ExportMenu } from './export-menu';
+import { folderFacet, tagFacet } from './facets';
+import { FilterPanel } from './filter-panel';
+import { OrganizingProgress } from './organizing-progress';
+import { pageTexts } from './page-texts';
+import { ViewSwitch } from './view-switch';
+
+export interface BookmarksPageProps {
+  onNavigate(route: string): void;
+}
+
+export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
+  const { bookmarks, removeBookmark, isOrganizing, organizingProgress, organizingCurrent, organizingTotal } = useBookmarks();
+  const [search, setSearch] = useState('');
+  const [folderFilter, setFolderFilter] = useState<string | null>(null);
+  const [tagFilter, setTagFilter] = useState<string | null>(null);
+  const [viewMode, setViewMode] = useState<ViewMode>('grid');
+  const [filtersOpen, setFiltersOpen] = useState(false);
+  const [exportOpen, setExportOpen] = useState(false);
+
+  const shown = useMemo(
+    () => filterBookmarks(bookmarks, { search, folder: folderFilter, tag: tagFilter }),
+    [bookmarks, search, folderFilter, tagFilter],
+  );
+  const folders = useMemo(() => folderFacet(bookmarks), [bookmarks]);
+  const tags = useMemo(() => tagFacet(bookmarks), [bookmarks]);
+
+  // Search texts are prepared after the page has painted, so no keystroke pays for them.
+  useEffect(() => {
+    for (const bookmark of bookmarks) searchTextOf(bookmark);
+  }, [bookmarks]);
+
+  const exportShown = useCallback(
+    (format: ExportFormat) => {
+      downloadFile(format.write(shown), format.fileName, format.contentType);
+      toast.success(format.notification);
+      setExportOpen(false);
+    },
+    [shown],
+  );
+
+  if (bookmarks.length === 0) return <EmptyLibrary onImport={() => onNavigate('/import')} />;
+
+  const filterChosen = folderFilter !== null || tagFilter !== null;
+  return (
+    <div className="flex h-full flex-col">
+      <div className="sticky top-0 z-10 space-y-3 border-b bg-background px-6 py-4">
+        <div className="flex items-center justify-between gap-2">
+          <Badge variant="secondary" data-bookmark-count="">
+            {pageTexts.count(shown.length, bookmarks.length)}
+          </Badge>
+          <div className="flex items-center gap-2">
+            <Button variant="outline" size="sm" aria-expanded={filtersOpen} onClick={() => setFiltersOpen((open) => !open)}>
+              <Filter />
+              <span className="hidden sm:inline">{pageTexts.filters}</span>
+              {filterChosen && <span data-filter-dot="" className="size-1.5 rounded-full bg-primary" />}
+            </Button>
+            <ViewSwitch viewMode={viewMode} onChange={setViewMode} />
+            <ExportMenu open={exportOpen} onToggle={() => setExportOpen((open) => !open)} onExport={exportShown} />
+            {/* The AI actions control stands here. */}
+          </div>
+        </div>
+        <div className="relative">
+          <Search className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-muted-foreground" />
+          <Input
+            value={search}
+            onChange={(event) => setSearch(event.target.value)}
+            placeholder={pageTexts.searchPlaceholder}
+            className="pl-9"
+          />
+        </div>
+        {isOrganizing && (
+          <OrganizingProgress current={organizingCurrent} total={organizingTotal} progress={organizingProgress} />
+        )}
+      </div>
+      {filtersOpen && (
+        <FilterPanel
+          folderFacet={folders}
+          tagFacet={tags}
+          folderFilter={folderFilter}
+          tagFilter={tagFilter}
+          onFolderFilter={setFolderFilter}
+          onTagFilter={setTagFilter}
+        />
+      )}
+      <div className="min-h-0 flex-1">
+        <BookmarkGrid bookmarks={shown} viewMode={viewMode} onRemove={removeBookmark} />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,22 @@
+// Every text the Bookmarks page shows, in one place.
+export const pageTexts = {
+  count: (shown: number, total: number) => (shown === total ? `${total} bookmarks` : `${shown} of ${total} bookmarks`),
+  filters: 'Filters',
+  gridView: 'Grid view',
+  listView: 'List view',
+  export: 'Export',
+  searchPlaceholder: 'Search bookmarks by title, URL, or tag...',
+  organizing: 'Organizing with AI...',
+  organizingProgress: (current: number, total: number, progress: number) => `${current} of ${total} (${progress}%)`,
+  active: 'Active:',
+  folders: 'Folders',
+  tags: 'Tags',
+  unsorted: 'Unsorted',
+  emptyTitle: 'No bookmarks yet',
+  emptyText: 'Import your browser bookmarks to get started. We support exports from Chrome, Firefox, Safari, and Edge.',
+  emptyAction: 'Import Bookmarks',
+  noMatch: 'No bookmarks match your search',
+} as const;
+
+export const FOLDER_CHIP_LIMIT = 15;
+export const TAG_CHIP_LIMIT = 20;
