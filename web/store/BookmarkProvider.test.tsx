@@ -35,7 +35,17 @@ async function mountStore() {
 
 beforeEach(() => {
   vi.restoreAllMocks();
+  delete window.__QUILLON__;
 });
+
+/** A native side whose answers the test gives by hand. */
+function holdNative() {
+  const calls: { command: string; args: Record<string, unknown>; answer: (value: unknown) => void }[] = [];
+  window.__QUILLON__ = {
+    invoke: (command, args) => new Promise((answer) => calls.push({ command, args, answer })),
+  };
+  return calls;
+}
 
 describe('BookmarkProvider', () => {
   it('fails outside its provider with the documented message', () => {
@@ -133,5 +143,38 @@ describe('BookmarkProvider', () => {
     act(() => result.current.addBookmarks([bookmark('a')]));
     expect(result.current.bookmarks).toHaveLength(1);
     expect(writes).toEqual([]);
+  });
+
+  describe('the AI key', () => {
+    it('takes the answer of the read at load', async () => {
+      const calls = holdNative();
+      const { result } = await mountStore();
+      expect(calls.map((c) => [c.command, c.args])).toEqual([['secret_read', { name: 'quillon-api-key' }]]);
+      await act(async () => calls[0].answer('sk-stored'));
+      expect(result.current.apiKey).toBe('sk-stored');
+    });
+
+    it('drops a late read answer once a key was set', async () => {
+      const calls = holdNative();
+      const { result } = await mountStore();
+      act(() => result.current.setApiKey('sk-new'));
+      await act(async () => calls[0].answer('sk-old'));
+      expect(result.current.apiKey).toBe('sk-new');
+      await waitFor(() => expect(calls.map((c) => c.command)).toEqual(['secret_read', 'secret_write']));
+      expect(calls[1].args).toEqual({ name: 'quillon-api-key', value: 'sk-new' });
+      calls[1].answer(null); // the secret queue outlives the provider
+    });
+
+    it('removes the secret for the empty key and keeps it in memory whatever the answer', async () => {
+      const calls = holdNative();
+      const { result } = await mountStore();
+      await act(async () => calls[0].answer(null));
+      act(() => result.current.setApiKey(''));
+      await waitFor(() => expect(calls).toHaveLength(2));
+      expect([calls[1].command, calls[1].args]).toEqual(['secret_remove', { name: 'quillon-api-key' }]);
+      expect(result.current.apiKey).toBe('');
+      expect(localStorage.getItem('quillon-api-key')).toBeNull();
+      calls[1].answer(null);
+    });
   });
 });

@@ -54,16 +54,6 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
     });
   }
 
-  function placeMarker(key: string): void {
-    try {
-      local().setItem(key, OVERFLOW_MARKER);
-    } catch {
-      // The stale list still fills the room the marker needs.
-      local().removeItem(key);
-      local().setItem(key, OVERFLOW_MARKER);
-    }
-  }
-
   return {
     read(key) {
       const text = local().getItem(key);
@@ -90,7 +80,7 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
       overflow
         .put(key, text)
         .then(() => {
-          if (latest.get(key) === write) placeMarker(key);
+          if (latest.get(key) === write) local().setItem(key, OVERFLOW_MARKER);
         })
         .catch(warnOnce);
     },

@@ -1,0 +1,207 @@
+import { describe, expect, it } from 'vitest';
+import * as ops from './operations';
+import type { Bookmark, LibraryState, MovePosition } from './types';
+
+function bm(id: string, folder = '', url = `https://example.com/${id}`): Bookmark {
+  return { id, title: `title ${id}`, url, folder, tags: ['t'], addedAt: '2024-05-01T10:00:00.000Z', favicon: '' };
+}
+
+function lib(folders: string[], bookmarks: Bookmark[] = []): LibraryState {
+  return { bookmarks, folders };
+}
+
+const ids = (s: LibraryState) => s.bookmarks.map((b) => b.id);
+const folderOf = (s: LibraryState) => Object.fromEntries(s.bookmarks.map((b) => [b.id, b.folder]));
+
+describe('addFolders', () => {
+  it.each([
+    ['appends new paths in the given order', ['A'], ['B', 'C'], ['A', 'B', 'C']],
+    ['takes a repeated path once, at its first place', [], ['B', 'A', 'B'], ['B', 'A']],
+    ['skips the empty path and known paths', ['A'], ['', 'A', 'D'], ['A', 'D']],
+    ['takes paths unchanged and adds no parent', [], [' A / B ', 'A/B'], [' A / B ', 'A/B']],
+  ])('%s', (_name, folders, given, expected) => {
+    expect(ops.addFolders(lib(folders), given).folders).toEqual(expected);
+  });
+
+  it('returns the same state when nothing is taken', () => {
+    const state = lib(['A']);
+    expect(ops.addFolders(state, ['A', ''])).toBe(state);
+  });
+});
+
+describe('addBookmarks', () => {
+  it.each([
+    ['keeps two new bookmarks of the same address', [], [bm('a', '', 'u'), bm('b', '', 'u')], ['a', 'b']],
+    ['skips addresses in the library, by exact text', [bm('a', '', 'https://x.org')], [bm('b', '', 'https://x.org'), bm('c', '', 'https://x.org/'), bm('d', '', 'https://X.org')], ['a', 'c', 'd']],
+    ['leaves the library unchanged when every address is known', [bm('a', '', 'u')], [bm('b', 'New', 'u')], ['a']],
+  ])('%s', (_name, existing, given, expected) => {
+    expect(ids(ops.addBookmarks(lib([], existing), given))).toEqual(expected);
+  });
+
+  it('adds the folders of skipped bookmarks too, each new folder once', () => {
+    const state = lib(['Old'], [bm('a', 'Old', 'u')]);
+    const next = ops.addBookmarks(state, [bm('b', 'Skipped', 'u'), bm('c', 'New'), bm('d', 'New'), bm('e', 'New')]);
+    expect(next.folders).toEqual(['Old', 'Skipped', 'New']);
+  });
+
+  it('replaces the list even when nothing was taken', () => {
+    const state = lib([], [bm('a', '', 'u')]);
+    expect(ops.addBookmarks(state, [bm('b', '', 'u')]).bookmarks).not.toBe(state.bookmarks);
+  });
+});
+
+describe('updateBookmark', () => {
+  it('patches every bookmark of the id and adds a new non-empty folder', () => {
+    const state = lib([], [bm('a'), bm('b'), bm('a')]);
+    const next = ops.updateBookmark(state, 'a', { title: 'New', folder: 'F' });
+    expect(next.bookmarks.map((b) => [b.id, b.title, b.folder])).toEqual([
+      ['a', 'New', 'F'],
+      ['b', 'title b', ''],
+      ['a', 'New', 'F'],
+    ]);
+    expect(next.folders).toEqual(['F']);
+    expect(next.bookmarks[0].tags).toEqual(['t']);
+  });
+
+  it('ignores members carried as undefined', () => {
+    const next = ops.updateBookmark(lib([], [bm('a')]), 'a', { title: undefined });
+    expect(next.bookmarks[0].title).toBe('title a');
+  });
+});
+
+describe('updateBookmarks', () => {
+  const start = () => lib(['A'], [{ ...bm('a', 'A'), isOrganized: false }, bm('b')]);
+
+  it.each([
+    ['changes only the title it carries', [{ id: 'a', title: 'T' }], { title: 'T', tags: ['t'], folder: 'A', isOrganized: false }],
+    ['takes the empty text and the empty list as values', [{ id: 'a', folder: '', tags: [] }], { title: 'title a', tags: [], folder: '', isOrganized: false }],
+    ['keeps members given as null', [{ id: 'a', title: null, isOrganized: true }], { title: 'title a', tags: ['t'], folder: 'A', isOrganized: true }],
+    ['lets the last update of an id count', [{ id: 'a', title: 'first' }, { id: 'a', title: 'last' }], { title: 'last', tags: ['t'], folder: 'A', isOrganized: false }],
+  ])('%s', (_name, updates, expected) => {
+    const a = ops.updateBookmarks(start(), updates).bookmarks[0];
+    expect({ title: a.title, tags: a.tags, folder: a.folder, isOrganized: a.isOrganized }).toEqual(expected);
+  });
+
+  it('adds folders of all updates in order, unmatched ids included, and leaves the unsorted path out', () => {
+    const next = ops.updateBookmarks(start(), [
+      { id: 'a', folder: 'X' },
+      { id: 'nobody', folder: 'Y' },
+      { id: 'b', folder: '' },
+      { id: 'a', folder: 'Z' },
+    ]);
+    expect(next.folders).toEqual(['A', 'X', 'Y', 'Z']);
+    expect(folderOf(next)).toEqual({ a: 'Z', b: '' });
+  });
+
+  it('keeps places and members the updates do not name', () => {
+    const extra = { ...bm('c'), note: 'kept' } as Bookmark;
+    const next = ops.updateBookmarks(lib([], [bm('a'), extra]), [{ id: 'c', title: 'C' }]);
+    expect(ids(next)).toEqual(['a', 'c']);
+    expect(next.bookmarks[1]).toMatchObject({ note: 'kept', title: 'C' });
+  });
+});
+
+describe('removeBookmark', () => {
+  it('removes every bookmark of the id and keeps the emptied folder', () => {
+    const next = ops.removeBookmark(lib(['F'], [bm('a', 'F'), bm('b'), bm('a', 'F')]), 'a');
+    expect(ids(next)).toEqual(['b']);
+    expect(next.folders).toEqual(['F']);
+  });
+});
+
+describe('moveBookmark', () => {
+  // Without the moved one, B holds places 2 and 5 (1-based).
+  const list = () => lib(['A', 'B'], [bm('m', 'A'), bm('1', 'A'), bm('2', 'B'), bm('3', 'A'), bm('4', 'A'), bm('5', 'B'), bm('6', 'A')]);
+
+  it.each<[string, string, string | null, 'before' | 'after', string[]]>([
+    ['goes right after the last bookmark of the target folder', 'B', null, 'before', ['1', '2', '3', '4', '5', 'm', '6']],
+    ['goes before its anchor', 'B', '3', 'before', ['1', '2', 'm', '3', '4', '5', '6']],
+    ['goes after its anchor', 'B', '3', 'after', ['1', '2', '3', 'm', '4', '5', '6']],
+    ['falls back to the folder rule when the anchor is missing', 'B', 'ghost', 'after', ['1', '2', '3', '4', '5', 'm', '6']],
+    ['goes to the end for a folder without bookmarks', 'C', null, 'before', ['1', '2', '3', '4', '5', '6', 'm']],
+  ])('%s', (_name, target, anchor, position, expected) => {
+    const next = ops.moveBookmark(list(), 'm', target, anchor, position);
+    expect(ids(next)).toEqual(expected);
+    expect(folderOf(next).m).toBe(target);
+  });
+
+  it('adds a new target folder', () => {
+    expect(ops.moveBookmark(list(), 'm', 'C', null, 'before').folders).toEqual(['A', 'B', 'C']);
+  });
+
+  it.each([
+    ['an unknown id', 'ghost', 'A', null],
+    ['the anchor being the bookmark itself', 'm', 'B', 'm'],
+    ['a bookmark already right after its folder\'s last other one', 'y', 'A', null],
+  ])('changes nothing for %s', (_name, id, target, anchor) => {
+    const state = lib(['A', 'B'], [bm('m', 'B'), bm('x', 'A'), bm('y', 'A'), bm('z', 'B')]);
+    expect(ops.moveBookmark(state, id, target, anchor, 'after')).toBe(state);
+  });
+
+  it('still adds the target folder when nothing else changes', () => {
+    expect(ops.moveBookmark(list(), 'ghost', 'New', null, 'before').folders).toEqual(['A', 'B', 'New']);
+  });
+
+  it('moves a bookmark in its own folder to after the folder\'s last other bookmark', () => {
+    expect(ids(ops.moveBookmark(list(), 'm', 'A', null, 'before'))).toEqual(['1', '2', '3', '4', '5', '6', 'm']);
+  });
+
+  it('takes every copy of the id out and puts the first one back', () => {
+    const state = lib([], [{ ...bm('d'), title: 'first' }, bm('x'), { ...bm('d'), title: 'second' }]);
+    const next = ops.moveBookmark(state, 'd', '', 'x', 'before');
+    expect(next.bookmarks.map((b) => b.title)).toEqual(['first', 'title x']);
+  });
+});
+
+describe('moveFolder', () => {
+  it.each<[string, string[], Bookmark[], string, string, MovePosition, string, string[]]>([
+    ['into a sibling', ['A', 'A/x', 'B'], [], 'A', 'B', 'into', 'B/A', ['B', 'B/A', 'B/A/x']],
+    ['into, colliding with a folder', ['A', 'B', 'B/A'], [], 'A', 'B', 'into', 'B/A (2)', ['B', 'B/A', 'B/A (2)']],
+    ['into, colliding with a bookmark folder', ['A', 'B'], [bm('k', 'B/A')], 'A', 'B', 'into', 'B/A (2)', ['B', 'B/A (2)']],
+    ['into, colliding twice', ['A', 'B', 'B/A', 'B/A (2)'], [], 'A', 'B', 'into', 'B/A (3)', ['B', 'B/A', 'B/A (2)', 'B/A (3)']],
+    ['before a top-level folder', ['A', 'A/x', 'B'], [], 'A/x', 'B', 'before', 'x', ['A', 'x', 'B']],
+    ['after a folder and its subtree', ['A', 'B', 'B/y', 'C'], [], 'A', 'B', 'after', 'A', ['B', 'B/y', 'A', 'C']],
+    ['into a level that has no entry of its own', ['A', 'P/q'], [], 'A', 'P', 'into', 'P/A', ['P/q', 'P/A']],
+    ['a level that has only deeper entries', ['A', 'S/a', 'S/b'], [], 'S', 'A', 'before', 'S', ['S/a', 'S/b', 'A']],
+    ['with blanks in level names', ['A / B', 'C'], [], 'A / B', 'C', 'into', 'C/ B', ['C', 'C/ B']],
+  ])('%s', (_name, folders, bookmarks, source, target, position, newPath, expected) => {
+    const move = ops.moveFolder(lib(folders, bookmarks), source, target, position);
+    expect(move.newPath).toBe(newPath);
+    expect(move.state.folders).toEqual(expected);
+  });
+
+  it('renames the folders of the bookmarks in the subtree and keeps the library order', () => {
+    const state = lib(['A', 'A/x', 'AB', 'B'], [bm('1', 'A/x'), bm('2', 'AB'), bm('3', 'A'), bm('4', 'A/x/deep')]);
+    const move = ops.moveFolder(state, 'A', 'B', 'into');
+    expect(ids(move.state)).toEqual(['1', '2', '3', '4']);
+    expect(folderOf(move.state)).toEqual({ 1: 'B/A/x', 2: 'AB', 3: 'B/A', 4: 'B/A/x/deep' });
+    expect(move.state.bookmarks[1]).toBe(state.bookmarks[1]);
+  });
+
+  it('answers the unchanged source when only the order changes', () => {
+    const move = ops.moveFolder(lib(['A', 'B']), 'B', 'A', 'before');
+    expect(move.newPath).toBe('B');
+    expect(move.state.folders).toEqual(['B', 'A']);
+  });
+
+  it.each<[string, string[], string, string, MovePosition]>([
+    ['the target inside the source', ['A', 'A/x'], 'A', 'A/x', 'into'],
+    ['the target equal to the source', ['A'], 'A', 'A', 'after'],
+    ['an empty target', ['A'], 'A', '', 'into'],
+    ['an empty source', ['A'], '', 'A', 'into'],
+    ['a source with no entries', ['A'], 'Q', 'A', 'into'],
+    ['a move into the own parent as its last entry', ['P', 'P/a', 'P/b'], 'P/b', 'P', 'into'],
+    ['a move that leaves every place as it was', ['A', 'B'], 'A', 'B', 'before'],
+  ])('refuses %s', (_name, folders, source, target, position) => {
+    const state = lib(folders, [bm('1', folders[0])]);
+    const move = ops.moveFolder(state, source, target, position);
+    expect(move.newPath).toBeNull();
+    expect(move.state).toBe(state);
+  });
+});
+
+describe('emptyLibrary', () => {
+  it('gives new lists every time, so a clear is always written', () => {
+    expect(ops.emptyLibrary().bookmarks).not.toBe(ops.emptyLibrary().bookmarks);
+  });
+});
