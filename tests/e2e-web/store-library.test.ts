@@ -1,0 +1,141 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { OVERFLOW_MARKER } from '../../web/store/list-storage';
+import { openSession, type Session } from './support/browser';
+import { localItem, overflowItem, withStore } from './store-page';
+
+let session: Session;
+
+beforeEach(async () => {
+  session = await openSession();
+  // A blank page on the app's origin, to seed its storage before the app first runs.
+  await session.page.route(`${session.baseUrl}/seed`, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+});
+afterEach(() => session.close());
+
+async function startWith(items: Record<string, string>) {
+  const { page, baseUrl } = session;
+  await page.goto(`${baseUrl}/seed`);
+  await page.evaluate((seed) => {
+    for (const [key, value] of Object.entries(seed)) localStorage.setItem(key, value);
+  }, items);
+  await page.goto(`${baseUrl}/`);
+}
+
+const rustBook = {
+  id: 'k9f2a1',
+  title: 'The Rust Programming Language',
+  url: 'https://doc.rust-lang.org/book/',
+  folder: 'Programming/Rust',
+  tags: ['rust', 'docs'],
+  addedAt: '2024-03-01T09:30:00.000Z',
+  favicon: 'https://icons.example/s2/favicons?domain=doc.rust-lang.org&sz=32',
+};
+const mdn = {
+  id: 'p0q7zz',
+  title: 'MDN Web Docs',
+  url: 'https://developer.mozilla.org/',
+  folder: 'Web',
+  tags: ['reference', 7, null],
+  addedAt: '2023-11-20T18:02:11.000Z',
+  favicon: 'https://icons.example/s2/favicons?domain=developer.mozilla.org&sz=32',
+  isOrganized: true,
+  pinned: { since: '2024-01-01' },
+};
+const cafe = {
+  id: 'x1y2z3',
+  title: 'Café “Ünïcode” — 東京',
+  url: 'https://café.example/menu?lang=fr',
+  folder: 'Lecture / Français',
+  tags: [],
+  addedAt: '2022-06-05T07:08:09.000Z',
+  favicon: '',
+};
+const broken = { id: 'n3w5', url: 'https://news.example.org', title: null, folder: 3, tags: 'news' };
+
+describe('the store in the built page', () => {
+  it('repairs a stored library and writes it back compactly, moving the old AI key out of local storage', async () => {
+    await startWith({
+      'quillon-bookmarks': JSON.stringify([rustBook, null, 42, 'text', { id: 'orphan' }, { id: 4, url: 'https://x.example' }, [1], mdn, broken, cafe], null, 2),
+      'quillon-folders': JSON.stringify(['Web', '', 5, 'Empty folder', null]),
+      'quillon-ai-provider': 'Groq',
+      'quillon-ai-model': 'llama-3.3-70b',
+      'quillon-api-key': 'sk-legacy-4242',
+    });
+    const { page } = session;
+    await expect.poll(() => localItem(page, 'quillon-folders')).not.toBe(JSON.stringify(['Web', '', 5, 'Empty folder', null]));
+
+    expect(await localItem(page, 'quillon-bookmarks')).toBe(
+      JSON.stringify([rustBook, { ...mdn, tags: ['reference'] }, { id: 'n3w5', url: 'https://news.example.org', title: '', folder: '', tags: [] }, cafe]),
+    );
+    expect(await localItem(page, 'quillon-folders')).toBe('["Web","Empty folder","Programming/Rust","Lecture / Français"]');
+    await expect.poll(() => localItem(page, 'quillon-api-key')).toBeNull();
+    expect(
+      await withStore(page, (s) => ({ provider: s.aiProvider, model: s.aiModel, key: s.apiKey, count: s.bookmarks.length }), null),
+    ).toEqual({ provider: 'deepseek', model: 'llama-3.3-70b', key: 'sk-legacy-4242', count: 4 });
+    // The settings are only written by their setters.
+    expect(await localItem(page, 'quillon-ai-provider')).toBe('Groq');
+  });
+
+  it('keeps a library larger than local storage whole across reloads, edits included', async () => {
+    const { page } = session;
+    await startWith({});
+    await expect.poll(() => localItem(page, 'quillon-bookmarks')).toBe('[]');
+
+    await withStore(
+      page,
+      (s, n) => {
+        const added = [];
+        for (let i = 0; i < n; i++) {
+          added.push({
+            id: `bm-${i}`,
+            title: `Article ${i}: notes on distributed systems, caching and the web platform`,
+            url: `https://site${i % 977}.example.com/articles/${i}/a-fairly-long-slug-for-the-page`,
+            folder: `Reading/Topic ${i % 400}`,
+            tags: ['reading', `t${i % 50}`],
+            addedAt: new Date(Date.UTC(2024, 0, 1) + i * 60_000).toISOString(),
+            favicon: `https://icons.example/s2/favicons?domain=site${i % 977}.example.com&sz=32`,
+          });
+        }
+        s.addBookmarks(added);
+      },
+      50_000,
+    );
+    await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: 30_000 }).toBe(OVERFLOW_MARKER);
+    const kept = await overflowItem(page, 'quillon-bookmarks');
+    expect(JSON.parse(kept!)).toHaveLength(50_000);
+    // The overflow was a real refusal of this browser's local storage, not a size rule of ours.
+    expect(
+      await page.evaluate((text) => {
+        try {
+          localStorage.setItem('probe', text);
+          return 'stored';
+        } catch (error) {
+          return (error as DOMException).name;
+        }
+      }, kept!),
+    ).toBe('QuotaExceededError');
+    expect(JSON.parse((await localItem(page, 'quillon-folders'))!)).toHaveLength(400);
+
+    await withStore(page, (s) => s.updateBookmarks([{ id: 'bm-31337', title: 'Edited after the overflow', tags: [] }]), null);
+    await expect.poll(async () => (await overflowItem(page, 'quillon-bookmarks'))?.includes('Edited after the overflow'), { timeout: 30_000 }).toBe(true);
+
+    await page.reload();
+    const library = () =>
+      withStore(page, (s) => {
+        const edited = s.bookmarks.find((b: { id: string }) => b.id === 'bm-31337');
+        return { count: s.bookmarks.length, folders: s.folders.length, edited: edited && [edited.title, edited.tags] };
+      }, null);
+    await expect.poll(library, { timeout: 30_000 }).toEqual({ count: 50_000, folders: 400, edited: ['Edited after the overflow', []] });
+    expect(await localItem(page, 'quillon-bookmarks')).toBe(OVERFLOW_MARKER);
+
+    // Once it fits again the list returns to local storage and the IndexedDB copy goes.
+    await withStore(page, (s) => {
+      s.clearBookmarks();
+      s.addBookmarks([{ id: 'small', title: 'Small', url: 'https://small.example/', folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }]);
+    }, null);
+    await expect.poll(() => overflowItem(page, 'quillon-bookmarks'), { timeout: 30_000 }).toBeUndefined();
+    expect(JSON.parse((await localItem(page, 'quillon-bookmarks'))!).map((b: { id: string }) => b.id)).toEqual(['small']);
+    await page.reload();
+    await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null)).toEqual(['small']);
+  });
+});
