@@ -1,0 +1,24 @@
+#include "asset_resolver.hpp"
+
+#include "asset_path.hpp"
+#include "content_type.hpp"
+#include "shell_texts.hpp"
+#include "utf8_lossy.hpp"
+
+namespace quillon::shell {
+
+AssetReply resolve_asset(std::string_view uri, const AssetLookup& lookup) {
+  const std::string path = normalize_request_path(request_path(uri));
+  for (const std::string& candidate : lookup_candidates(path)) {
+    const std::string key = table_key(candidate);
+    std::optional<std::string> bytes = lookup(key);
+    if (!bytes) continue;
+    AssetReply reply;
+    reply.body = key.ends_with(".html") ? decode_utf8_lossy(*bytes) : std::move(*bytes);
+    reply.content_type = content_type_for(path, reply.body);
+    return reply;
+  }
+  return {500, "text/plain", std::string(texts::kAssetNotFound) + path};
+}
+
+}  // namespace quillon::shell

@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "command.hpp"
+
+namespace quillon::shell {
+
+// One call as the bridge posts it: {"cmd", "key", "args"} or {"cmd", "key", "bytes": base64}.
+struct IpcEnvelope {
+  std::string command;
+  std::string key;
+  CommandArgs args;
+};
+
+// Nothing when the body is not such an envelope.
+std::optional<IpcEnvelope> parse_ipc_envelope(std::string_view body);
+
+// The body the bridge settles its promise from.
+std::string encode_ipc_reply(const CommandAnswer& answer);
+
+}  // namespace quillon::shell

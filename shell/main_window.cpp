@@ -1,0 +1,83 @@
+#include "main_window.hpp"
+
+#include <cmath>
+
+#include "gobject_ptr.hpp"
+#include "shell_texts.hpp"
+
+namespace quillon::shell {
+
+namespace {
+int logical(double pixels) { return static_cast<int>(std::lround(pixels)); }
+
+void set_icon(GtkWindow* window, const config::IconImage& icon) {
+  auto bytes = icon.bytes();
+  if (bytes.size() < std::size_t{icon.width} * icon.height * 4 || icon.width == 0) return;
+  GBytesPtr data(g_bytes_new(bytes.data(), bytes.size()));
+  auto pixbuf = adopt(gdk_pixbuf_new_from_bytes(data.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                static_cast<int>(icon.width),
+                                                static_cast<int>(icon.height),
+                                                static_cast<int>(icon.width * 4)));
+  gtk_window_set_icon(window, pixbuf.get());
+}
+
+void apply_window_settings(GtkWindow* window, const config::WindowConfig& config) {
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, logical(config.width), logical(config.height));
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_decorated(window, config.decorations);
+  gtk_window_set_deletable(window, config.closable);
+  gtk_window_set_keep_above(window, config.alwaysOnTop);
+  gtk_window_set_skip_taskbar_hint(window, config.skipTaskbar);
+  gtk_window_set_accept_focus(window, config.focusable);
+  if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  if (config.maximized) gtk_window_maximize(window);
+  if (config.fullscreen) gtk_window_fullscreen(window);
+  if (config.minWidth || config.minHeight || config.maxWidth || config.maxHeight) {
+    GdkGeometry hints{};
+    int mask = 0;
+    if (config.minWidth || config.minHeight) {
+      hints.min_width = logical(config.minWidth.value_or(0));
+      hints.min_height = logical(config.minHeight.value_or(0));
+      mask |= GDK_HINT_MIN_SIZE;
+    }
+    if (config.maxWidth || config.maxHeight) {
+      hints.max_width = logical(config.maxWidth.value_or(G_MAXSHORT));
+      hints.max_height = logical(config.maxHeight.value_or(G_MAXSHORT));
+      mask |= GDK_HINT_MAX_SIZE;
+    }
+    gtk_window_set_geometry_hints(window, nullptr, &hints, static_cast<GdkWindowHints>(mask));
+  }
+}
+}  // namespace
+
+std::string start_address(const config::WindowUrl& url) {
+  if (const auto* page = std::get_if<config::AppPage>(&url)) {
+    std::string root = std::string(texts::kAppOrigin) + "/";
+    const std::string path = page->path.generic_string();
+    return path == "index.html" ? root : root + path;
+  }
+  return std::get<config::WebAddress>(url).text;
+}
+
+WindowParts create_window(const config::WindowConfig& config, const ViewSetup& setup) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  apply_window_settings(GTK_WINDOW(window), config);
+  if (setup.icon && *setup.icon) set_icon(GTK_WINDOW(window), **setup.icon);
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
+                                            "web-context", setup.context,
+                                            "user-content-manager", setup.scripts,
+                                            "is-controlled-by-automation", setup.automation,
+                                            nullptr));
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  webkit_web_view_load_uri(view, start_address(config.url).c_str());
+
+  if (config.visible) {
+    gtk_widget_show_all(window);
+    if (config.focus) gtk_window_present(GTK_WINDOW(window));
+  }
+  return {window, view};
+}
+
+}  // namespace quillon::shell

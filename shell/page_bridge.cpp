@@ -1,0 +1,124 @@
+#include "page_bridge.hpp"
+
+#include <libsoup/soup.h>
+
+#include <cstdio>
+
+#include "call_gate.hpp"
+#include "config/permissions/refusal_texts.hpp"
+#include "ipc_envelope.hpp"
+#include "page_scripts.hpp"
+#include "shell_texts.hpp"
+
+namespace quillon::shell {
+
+namespace {
+std::string read_body(WebKitURISchemeRequest* request) {
+  std::string body;
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (!stream) return body;
+  char chunk[16384];
+  for (;;) {
+    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
+    if (got <= 0) break;
+    body.append(chunk, static_cast<std::size_t>(got));
+  }
+  g_object_unref(stream);
+  return body;
+}
+
+// The engine sets Origin on every cross-scheme POST; a page cannot forge it.
+std::string origin_of(WebKitURISchemeRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* origin = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+  return origin ? origin : "";
+}
+
+CommandReply reply_to(WebKitURISchemeRequest* request, std::string origin) {
+  return CommandReply([request = retain(request), origin = std::move(origin)](CommandAnswer&& answer) {
+    finish_scheme_request(request.get(), 200, "application/json", encode_ipc_reply(answer), origin);
+  });
+}
+}  // namespace
+
+PageBridge::PageBridge(std::string invoke_key, const ModuleList& modules,
+                       OwnCommandHandler& own_commands, const config::PermissionChecker& checker)
+    : invoke_key_(std::move(invoke_key)),
+      modules_(modules),
+      own_commands_(own_commands),
+      checker_(checker) {}
+
+void PageBridge::install(WebKitWebContext* context, WebKitUserContentManager* scripts) {
+  const std::string scheme(texts::kIpcScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_ipc_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+
+  auto add = [scripts](const std::string& source) {
+    WebKitUserScript* script = webkit_user_script_new(
+        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(scripts, script);
+    webkit_user_script_unref(script);
+  };
+  add(bridge_script(invoke_key_));
+  for (const auto& module : modules_.all())
+    if (module->init_script()) add(*module->init_script());
+}
+
+void PageBridge::add_view(WebKitWebView* view, std::string window_label, std::string webview_label) {
+  views_[view] = Labels{std::move(window_label), std::move(webview_label)};
+}
+
+void PageBridge::on_ipc_request(WebKitURISchemeRequest* request, gpointer self) {
+  static_cast<PageBridge*>(self)->handle(request);
+}
+
+void PageBridge::drop(WebKitURISchemeRequest* request) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(texts::kWrongInvokeKey.size()),
+               texts::kWrongInvokeKey.data());
+  std::fflush(stderr);
+  dropped_.push_back(retain(request));
+}
+
+void PageBridge::handle(WebKitURISchemeRequest* request) {
+  auto view = views_.find(webkit_uri_scheme_request_get_web_view(request));
+  if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0 ||
+      view == views_.end()) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "not a call");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  std::optional<IpcEnvelope> call = parse_ipc_envelope(read_body(request));
+  if (!call) return drop(request);
+
+  const std::string origin = origin_of(request);
+  CallFacts facts{call->command, call->key,
+                  config::Caller{view->second.window, view->second.webview, origin}};
+  std::optional<config::Verdict> verdict = judge_call(facts, invoke_key_, checker_);
+  if (!verdict) return drop(request);
+
+  CommandReply reply = reply_to(request, origin);
+  switch (verdict->route) {
+    case config::Verdict::Route::refused:
+      reply.reject(verdict->error);
+      return;
+    case config::Verdict::Route::module:
+      return to_module(*verdict, std::move(call->args), std::move(reply));
+    case config::Verdict::Route::own_command: {
+      CommandRequest own{call->command, std::move(call->args), std::move(reply)};
+      if (!own_commands_(std::move(own))) own.reply.reject(config::not_found_text(own.name));
+      return;
+    }
+  }
+}
+
+void PageBridge::to_module(const config::Verdict& verdict, CommandArgs args, CommandReply reply) {
+  Module* module = modules_.find(verdict.module);
+  ModuleCall call{verdict.command, std::move(args), std::move(reply), verdict, &checker_};
+  if (!module || !module->handle(call)) call.reply.reject(config::not_found_text(call.command));
+}
+
+}  // namespace quillon::shell

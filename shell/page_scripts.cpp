@@ -1,0 +1,86 @@
+#include "page_scripts.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "shell_texts.hpp"
+
+namespace quillon::shell {
+
+namespace {
+// Built-ins are taken before any page script runs, so a page cannot swap them under the bridge.
+constexpr std::string_view kBridgeBody = R"JS(
+  const post = window.fetch.bind(window);
+  const stringify = JSON.stringify;
+  const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+  const toBase64 = (value) => {
+    const bytes = value instanceof ArrayBuffer
+      ? new Uint8Array(value)
+      : new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  };
+  const invoke = (command, args = {}) => {
+    const envelope = isBytes(args)
+      ? { cmd: String(command), key, bytes: toBase64(args) }
+      : { cmd: String(command), key, args };
+    return post(endpoint + encodeURIComponent(String(command)), { method: 'POST', body: stringify(envelope) })
+      .then((response) => response.json())
+      .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.value)));
+  };
+  Object.defineProperty(window, '__QUILLON__', {
+    value: Object.freeze({ invoke }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+})();
+)JS";
+
+constexpr std::string_view kClickScript = R"JS((() => {
+  const schemes = ['http:', 'https:', 'mailto:', 'tel:'];
+  const addressOf = (link) => {
+    const href = link.href;
+    if (typeof href === 'string') return href;
+    return href && typeof href.baseVal === 'string' && href.baseVal !== ''
+      ? new URL(href.baseVal, document.baseURI).href
+      : '';
+  };
+  window.addEventListener('click', (event) => {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    const link = event.composedPath().find(
+      (node) => typeof node.nodeName === 'string' && node.nodeName.toUpperCase() === 'A');
+    if (!link) return;
+    const address = addressOf(link);
+    if (!address) return;
+    const target = typeof link.target === 'string' ? link.target : link.target && link.target.baseVal;
+    if (target !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
+    let url;
+    try {
+      url = new URL(address);
+    } catch {
+      return;
+    }
+    if (!schemes.includes(url.protocol)) return;
+    event.preventDefault();
+    window.__QUILLON__.invoke('plugin:opener|open_url', { url: address }).catch(() => {});
+  });
+})();
+)JS";
+}  // namespace
+
+std::string bridge_script(std::string_view invoke_key) {
+  std::string script = "(() => {\n  const key = ";
+  script += nlohmann::json(std::string(invoke_key)).dump();
+  script += ";\n  const endpoint = ";
+  script += nlohmann::json(std::string(texts::kIpcEndpoint)).dump();
+  script += ";";
+  script += kBridgeBody;
+  return script;
+}
+
+std::string_view click_script() { return kClickScript; }
+
+}  // namespace quillon::shell

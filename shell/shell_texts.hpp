@@ -1,0 +1,31 @@
+#pragma once
+// Texts and names the shell shows, sends or listens on; the page's own texts live in web/.
+#include <string_view>
+
+#include "config/app_constants.hpp"
+
+namespace quillon::shell::texts {
+
+inline constexpr std::string_view kAppOrigin = config::kAppOrigin;
+inline constexpr std::string_view kAppScheme = config::kAppOriginScheme;
+// Calls travel as POST requests to this scheme, so the engine stamps each with its page's Origin.
+inline constexpr std::string_view kIpcScheme = "quillon-ipc";
+inline constexpr std::string_view kIpcEndpoint = "quillon-ipc://localhost/";
+
+inline constexpr std::string_view kModulePrefix = "plugin:";
+inline constexpr std::string_view kAssetNotFound = "asset not found: ";
+inline constexpr std::string_view kWrongInvokeKey =
+    "refused a page-to-native call that carried a wrong invoke key";
+inline constexpr std::string_view kSetupFailed = "Failed to setup app: ";
+
+inline constexpr std::string_view kAutomationSwitch = "QUILLON_WEBVIEW_AUTOMATION";
+
+// The missing-runtime dialog.
+inline constexpr std::string_view kRuntimeName = "WebKitGTK";
+inline constexpr std::string_view kRuntimePackage = "libwebkit2gtk-4.1-0";
+inline constexpr std::string_view kRuntimeDownloadUrl = "https://webkitgtk.org/";
+inline constexpr std::string_view kErrorDialogTitle = "Error";
+inline constexpr std::string_view kRuntimeMissingError =
+    "runtime error: Could not find the webview runtime, make sure it is installed";
+
+}  // namespace quillon::shell::texts
