@@ -55,15 +55,20 @@ function readBookmark(element: unknown): Bookmark | undefined {
   const record = element as Record<string, unknown>;
   if (typeof record.id !== 'string' || typeof record.url !== 'string') return undefined;
   const { title, folder, tags } = record;
-  const tagsAreTexts = Array.isArray(tags) && tags.every((t) => typeof t === 'string');
   // Well-formed records (nearly all) are taken as parsed: a copy per element would double the cost of loading.
-  if (typeof title === 'string' && typeof folder === 'string' && tagsAreTexts) return record as unknown as Bookmark;
+  if (typeof title === 'string' && typeof folder === 'string' && allTexts(tags)) return record as unknown as Bookmark;
   return {
     ...record,
     title: typeof title === 'string' ? title : '',
     folder: typeof folder === 'string' ? folder : '',
     tags: Array.isArray(tags) ? tags.filter((t): t is string => typeof t === 'string') : [],
   } as unknown as Bookmark;
+}
+
+function allTexts(value: unknown): boolean {
+  if (!Array.isArray(value)) return false;
+  for (let i = 0; i < value.length; i++) if (typeof value[i] !== 'string') return false;
+  return true;
 }
 
 export function readFolderList(value: unknown): FolderPath[] {

@@ -1,0 +1,117 @@
+// Bundled into the benchmark page: the store's pure parts and its real storage, nothing else.
+import { createListStorage } from '../../web/store/list-storage';
+import { loadLibrary } from '../../web/store/load-library';
+import { addBookmarks, moveFolder } from '../../web/store/operations';
+import { createOverflowDb } from '../../web/store/overflow-db';
+import { readStoredLibrary } from '../../web/store/stored-library';
+import type { Bookmark, LibraryState } from '../../web/store/types';
+
+function library(bookmarkCount: number, folderCount: number, offset = 0): LibraryState {
+  const folders: string[] = [];
+  for (let i = 0; i < folderCount; i++) folders.push(i % 10 === 0 ? `Area ${i}` : `Area ${i - (i % 10)}/Topic ${i}`);
+  const bookmarks: Bookmark[] = [];
+  for (let i = offset; i < offset + bookmarkCount; i++) {
+    bookmarks.push({
+      id: `bm-${i}`,
+      title: `Article ${i}: notes on distributed systems and caching`,
+      url: `https://site${i % 977}.example.com/articles/${i}/slug`,
+      folder: folders[i % folderCount],
+      tags: ['reading', `t${i % 50}`],
+      addedAt: new Date(Date.UTC(2024, 0, 1) + i * 60_000).toISOString(),
+      favicon: `https://icons.example/s2/favicons?domain=site${i % 977}.example.com&sz=32`,
+    });
+  }
+  return { bookmarks, folders };
+}
+
+function median(runs: number, fn: () => void): number {
+  const times: number[] = [];
+  for (let r = 0; r < runs; r++) {
+    const start = performance.now();
+    fn();
+    times.push(performance.now() - start);
+  }
+  return times.sort((a, b) => a - b)[Math.floor(runs / 2)];
+}
+
+async function medianAsync(runs: number, fn: () => Promise<void>): Promise<number> {
+  const times: number[] = [];
+  for (let r = 0; r < runs; r++) {
+    const start = performance.now();
+    await fn();
+    times.push(performance.now() - start);
+  }
+  return times.sort((a, b) => a - b)[Math.floor(runs / 2)];
+}
+
+const noLog = () => {};
+
+function load(n: number, runs: number) {
+  const stored = library(n, Math.max(1, n / 10));
+  const bookmarks = JSON.stringify(stored.bookmarks);
+  const folders = JSON.stringify(stored.folders);
+  const parse: number[] = [];
+  const loaded: number[] = [];
+  const timeParse = () =>
+    median(1, () => {
+      JSON.parse(bookmarks);
+      JSON.parse(folders);
+    });
+  const timeLoad = () => median(1, () => void loadLibrary({ bookmarks, folders, aiProvider: 'groq', aiModel: '' }, noLog));
+  for (let r = 0; r <= runs; r++) {
+    // Turn about, so that neither side always follows the other's garbage.
+    let p: number, l: number;
+    if (r % 2 === 0) {
+      p = timeParse();
+      l = timeLoad();
+    } else {
+      l = timeLoad();
+      p = timeParse();
+    }
+    if (r === 0) continue; // warm-up
+    parse.push(p);
+    loaded.push(l);
+  }
+  const mid = (xs: number[]) => xs.sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  return { n, chars: bookmarks.length, parse: mid(parse), load: mid(loaded) };
+}
+
+function add(n: number, runs: number) {
+  const start = library(n, Math.max(1, n / 10));
+  const incoming = library(n, Math.max(1, n / 10), n / 2).bookmarks; // half of them already known
+  return { n, ms: median(runs, () => void addBookmarks(start, incoming)) };
+}
+
+function move(folders: number, bookmarks: number, runs: number) {
+  const state = library(bookmarks, folders);
+  // A top-level area with its ten topics moves into another: every path and bookmark below it is renamed.
+  return { folders, bookmarks, ms: median(runs, () => void moveFolder(state, 'Area 10', `Area ${folders - 10}`, 'into')) };
+}
+
+async function save(n: number, runs: number) {
+  const db = createOverflowDb();
+  let pending: Promise<void> = Promise.resolve();
+  const tracked = { ...db, put: (key: string, text: string) => (pending = db.put(key, text)) };
+  const lists = createListStorage(() => localStorage, tracked, () => {
+    throw new Error('IndexedDB refused the benchmark library');
+  });
+  const { bookmarks } = library(n, Math.max(1, n / 10));
+  let stringify = 0;
+  const ms = await medianAsync(runs, async () => {
+    const start = performance.now();
+    const text = JSON.stringify(bookmarks);
+    stringify += performance.now() - start;
+    pending = Promise.resolve();
+    lists.write('quillon-bookmarks', text);
+    await pending;
+  });
+  const where = localStorage.getItem('quillon-bookmarks')?.startsWith('[') ? 'local storage' : 'IndexedDB';
+  const start = performance.now();
+  const loaded = await readStoredLibrary(lists, () => localStorage, noLog);
+  const readBack = performance.now() - start;
+  if (loaded?.bookmarks.length !== n) throw new Error('the saved library did not read back whole');
+  lists.remove('quillon-bookmarks');
+  return { n, ms, stringify: stringify / runs, where, readBack };
+}
+
+Object.assign(window, { storeBench: { load, add, move, save } });
