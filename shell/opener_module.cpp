@@ -9,12 +9,17 @@
 namespace quillon::shell {
 
 namespace {
-std::optional<std::string> optional_text_arg(const CommandArgs& args, std::string_view key) {
+// An absent or null `with` is none; any other non-text is the caller's mistake.
+Result<std::optional<std::string>> optional_text_arg(const CommandArgs& args,
+                                                     std::string_view command,
+                                                     std::string_view key) {
   const auto* object = std::get_if<nlohmann::json>(&args);
-  if (!object || !object->is_object()) return std::nullopt;
+  if (!object || !object->is_object()) return std::optional<std::string>{};
   auto it = object->find(key);
-  if (it == object->end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
+  if (it == object->end() || it->is_null()) return std::optional<std::string>{};
+  if (it->is_string()) return std::optional<std::string>(it->get<std::string>());
+  return fail("invalid args `" + std::string(key) + "` for command `" + std::string(command) +
+              "`: " + type_mismatch(*it, EchoValue::yes));
 }
 
 void on_launched(GObject*, GAsyncResult* result, gpointer data) {
@@ -44,10 +49,14 @@ class OpenerModule final : public Module {
       call.reply.reject(url.error());
       return true;
     }
-    std::optional<std::string> with = optional_text_arg(call.args, "with");
+    Result<std::optional<std::string>> with = optional_text_arg(call.args, call.command, "with");
+    if (!with) {
+      call.reply.reject(with.error());
+      return true;
+    }
     // Only addresses the scope admits leave the program; the rest would let a page launch
     // arbitrary handlers (file:, custom schemes).
-    if (auto refusal = call.checker->check_open_url(call.verdict, url.value(), with)) {
+    if (auto refusal = call.checker->check_open_url(call.verdict, url.value(), with.value())) {
       call.reply.reject(*refusal);
       return true;
     }
