@@ -35,6 +35,7 @@ async function mountStore() {
 
 beforeEach(() => {
   vi.restoreAllMocks();
+  toastWarning.mockClear();
   delete window.__QUILLON__;
 });
 
@@ -98,6 +99,17 @@ describe('BookmarkProvider', () => {
     expect(writes).toEqual([]);
   });
 
+  it('clears both lists to "[]" and leaves the AI settings alone', async () => {
+    localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a', 'X')]));
+    localStorage.setItem('quillon-ai-provider', 'gemini');
+    localStorage.setItem('quillon-ai-model', 'flash');
+    const { result } = await mountStore();
+    act(() => result.current.clearBookmarks());
+    expect([localStorage.getItem('quillon-bookmarks'), localStorage.getItem('quillon-folders')]).toEqual(['[]', '[]']);
+    expect([result.current.aiProvider, result.current.aiModel]).toEqual(['gemini', 'flash']);
+    expect(localStorage.getItem('quillon-ai-provider')).toBe('gemini');
+  });
+
   it('keeps operation identities across changes', async () => {
     const { result } = await mountStore();
     const before = result.current;
@@ -143,6 +155,24 @@ describe('BookmarkProvider', () => {
     act(() => result.current.addBookmarks([bookmark('a')]));
     expect(result.current.bookmarks).toHaveLength(1);
     expect(writes).toEqual([]);
+  });
+
+  it('keeps working in memory and warns once when neither storage takes the library', async () => {
+    const { result } = await mountStore();
+    const original = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === 'quillon-bookmarks') throw new DOMException('full', 'QuotaExceededError');
+      original.call(this, key, value);
+    });
+    // This environment has no IndexedDB, so the second home refuses as well.
+    act(() => result.current.addBookmarks([bookmark('a', 'F')]));
+    act(() => result.current.addBookmarks([bookmark('b', 'F')]));
+    await waitFor(() => expect(toastWarning).toHaveBeenCalled());
+    expect(toastWarning).toHaveBeenCalledTimes(1);
+    expect(toastWarning).toHaveBeenCalledWith('Storage is full: changes to your library are not being saved');
+    expect(result.current.bookmarks.map((b) => b.id)).toEqual(['a', 'b']);
+    expect(localStorage.getItem('quillon-bookmarks')).toBe('[]');
+    expect(localStorage.getItem('quillon-folders')).toBe('["F"]');
   });
 
   describe('the AI key', () => {
