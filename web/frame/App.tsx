@@ -1,3 +1,34 @@
+import { useState, type ReactNode } from 'react';
+import { TooltipProvider } from '../controls/tooltip';
+import { BookmarkProvider } from '../store';
+import { PageFrame } from './PageFrame';
+import { initialRoute, routeFor, type Navigate, type RoutePath } from './routes';
+import { GitHubSyncProvider } from './sync-placeholder';
+import { themeStorageKey, ThemeProvider } from './theme';
+import { ToastRegion } from './ToastRegion';
+
 export function App() {
-  return <main data-testid="app">Quillon</main>;
+  // Held in memory only: every start and reload opens the Bookmarks page.
+  const [route, setRoute] = useState<string>(initialRoute);
+  const onNavigate: Navigate = setRoute as (route: RoutePath) => void;
+  const { title, render } = routeFor(route);
+  return (
+    <ThemeProvider defaultTheme="dark" storageKey={themeStorageKey}>
+      <BookmarkProvider>
+        <TooltipProvider>
+          <GitHubSyncProvider>
+            <PageFrame pageTitle={title} onNavigate={onNavigate}>
+              <RoutedPage key={route}>{render(onNavigate)}</RoutedPage>
+            </PageFrame>
+          </GitHubSyncProvider>
+        </TooltipProvider>
+      </BookmarkProvider>
+      <ToastRegion />
+    </ThemeProvider>
+  );
+}
+
+// Keyed by the route so that leaving a page takes it down and the next one starts fresh.
+function RoutedPage({ children }: { children: ReactNode }) {
+  return <>{children}</>;
 }

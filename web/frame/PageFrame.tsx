@@ -1,0 +1,37 @@
+import type { ReactNode } from 'react';
+import type { Navigate } from './routes';
+import { MainSidebar } from './sidebar/MainSidebar';
+import { SidebarInset, SidebarTrigger } from './sidebar/Sidebar';
+import { SidebarProvider } from './sidebar/SidebarProvider';
+import { useTheme } from './theme';
+import { ThemeToggle } from './ThemeToggle';
+
+export function PageFrame({
+  pageTitle,
+  onNavigate,
+  children,
+}: {
+  pageTitle: string;
+  onNavigate: Navigate;
+  children: ReactNode;
+}) {
+  const { theme, setTheme } = useTheme();
+  return (
+    // A fixed height lets each page scroll inside its own area.
+    <SidebarProvider className="h-svh">
+      <MainSidebar onNavigate={onNavigate} />
+      <SidebarInset className="min-h-0 overflow-hidden">
+        <header className="sticky top-0 z-10 flex h-16 shrink-0 items-center rounded-t-lg border-b bg-background">
+          <div className="flex w-full items-center justify-between px-4">
+            <div className="flex items-center gap-3">
+              <SidebarTrigger />
+              {pageTitle && <h1 className="text-lg font-semibold tracking-tight text-foreground">{pageTitle}</h1>}
+            </div>
+            <ThemeToggle theme={theme} setTheme={setTheme} />
+          </div>
+        </header>
+        <main className="min-h-0 w-full flex-1 overflow-hidden">{children}</main>
+      </SidebarInset>
+    </SidebarProvider>
+  );
+}

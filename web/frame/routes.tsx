@@ -1,0 +1,26 @@
+import type { ReactNode } from 'react';
+import { PlaceholderPage } from './PlaceholderPage';
+
+export type RoutePath = '/' | '/folders' | '/import' | '/settings';
+
+export const initialRoute: RoutePath = '/';
+
+export type Navigate = (route: RoutePath) => void;
+
+interface Route {
+  title: string;
+  render(onNavigate: Navigate): ReactNode;
+}
+
+// Pages still to be built show a placeholder of their own title.
+export const routes: Record<RoutePath, Route> = {
+  '/': { title: 'Bookmarks', render: () => <PlaceholderPage title="Bookmarks" /> },
+  '/folders': { title: 'Folder Tree', render: () => <PlaceholderPage title="Folder Tree" /> },
+  '/import': { title: 'Import', render: () => <PlaceholderPage title="Import" /> },
+  '/settings': { title: 'Settings', render: () => <PlaceholderPage title="Settings" /> },
+};
+
+/** Any text that is not a known route shows the Bookmarks page. */
+export function routeFor(path: string): Route {
+  return Object.hasOwn(routes, path) ? routes[path as RoutePath] : routes['/'];
+}

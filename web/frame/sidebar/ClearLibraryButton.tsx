@@ -1,0 +1,57 @@
+import { useState } from 'react';
+import { Trash2Icon } from 'lucide-react';
+import {
+  AlertDialog,
+  AlertDialogAction,
+  AlertDialogCancel,
+  AlertDialogContent,
+  AlertDialogDescription,
+  AlertDialogFooter,
+  AlertDialogHeader,
+  AlertDialogTitle,
+  AlertDialogTrigger,
+} from '../../controls/alert-dialog';
+import { Button } from '../../controls/button';
+import { frameTexts } from '../frame-texts';
+import { toast } from '../toast';
+
+export function ClearLibraryButton({ count, onClear }: { count: number; onClear(): void }) {
+  const [open, setOpen] = useState(false);
+  return (
+    <AlertDialog open={open} onOpenChange={setOpen}>
+      <AlertDialogTrigger
+        render={
+          <Button
+            variant="ghost"
+            size="sm"
+            title={frameTexts.clearButtonTitle}
+            disabled={count === 0}
+            className="w-full justify-start text-muted-foreground hover:text-foreground group-data-[collapsible=icon]:justify-center"
+          />
+        }
+      >
+        <Trash2Icon className="size-4" />
+        <span className="group-data-[collapsible=icon]:hidden">{frameTexts.clearButton}</span>
+      </AlertDialogTrigger>
+      <AlertDialogContent>
+        <AlertDialogHeader>
+          <AlertDialogTitle>{frameTexts.clearTitle}</AlertDialogTitle>
+          <AlertDialogDescription>{frameTexts.clearDescription(count)}</AlertDialogDescription>
+        </AlertDialogHeader>
+        <AlertDialogFooter>
+          <AlertDialogCancel>{frameTexts.clearCancel}</AlertDialogCancel>
+          <AlertDialogAction
+            className="bg-destructive text-destructive-foreground hover:bg-destructive/90"
+            onClick={() => {
+              onClear();
+              toast.success(frameTexts.cleared);
+              setOpen(false);
+            }}
+          >
+            {frameTexts.clearConfirm}
+          </AlertDialogAction>
+        </AlertDialogFooter>
+      </AlertDialogContent>
+    </AlertDialog>
+  );
+}

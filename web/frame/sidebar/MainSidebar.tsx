@@ -1,0 +1,48 @@
+import { useBookmarks } from '../../store';
+import { frameTexts } from '../frame-texts';
+import { OrganizingSparkle } from '../OrganizingSparkle';
+import { ProductLogo } from '../ProductLogo';
+import type { RoutePath } from '../routes';
+import { ClearLibraryButton } from './ClearLibraryButton';
+import { LibraryStats } from './LibraryStats';
+import { navigationItems } from './navigation-items';
+import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader } from './Sidebar';
+import { SidebarNavigation } from './SidebarNavigation';
+import { useSidebar } from './SidebarProvider';
+
+export function MainSidebar({ onNavigate }: { onNavigate(route: RoutePath): void }) {
+  const { state } = useSidebar();
+  const { bookmarks, isOrganizing, organizingProgress, clearBookmarks } = useBookmarks();
+  return (
+    <Sidebar variant="inset" collapsible="icon" className="p-0">
+      <SidebarHeader className="my-2 h-12 justify-center p-0">
+        <ProductLogo
+          symbolOnly={state === 'collapsed'}
+          className="ml-2.5 max-h-9.5 text-black dark:text-white"
+        />
+      </SidebarHeader>
+      <SidebarContent>
+        <SidebarNavigation items={navigationItems} onNavigate={onNavigate} />
+      </SidebarContent>
+      <SidebarFooter className="gap-2 px-3 pt-2 pb-4 group-data-[collapsible=icon]:px-2">
+        {isOrganizing && (
+          <div
+            data-organizing=""
+            className="flex items-center justify-between rounded-lg bg-primary/10 px-3 py-2 text-xs font-medium text-primary group-data-[collapsible=icon]:justify-center group-data-[collapsible=icon]:p-2"
+          >
+            <span className="flex items-center gap-2">
+              <OrganizingSparkle />
+              <span className="group-data-[collapsible=icon]:hidden">{frameTexts.organizing}</span>
+            </span>
+            <span className="group-data-[collapsible=icon]:hidden">{organizingProgress}%</span>
+          </div>
+        )}
+        <ClearLibraryButton count={bookmarks.length} onClear={clearBookmarks} />
+        <LibraryStats bookmarks={bookmarks} />
+        <div className="px-3 py-1 text-xs text-muted-foreground/50 group-data-[collapsible=icon]:hidden">
+          {frameTexts.version}
+        </div>
+      </SidebarFooter>
+    </Sidebar>
+  );
+}

@@ -1,0 +1,26 @@
+import type { RoutePath } from '../routes';
+import type { NavigationItem } from './navigation-items';
+import { SidebarGroup, SidebarMenu, SidebarMenuButton, SidebarMenuItem } from './Sidebar';
+
+export function SidebarNavigation({
+  items,
+  onNavigate,
+}: {
+  items: NavigationItem[];
+  onNavigate(route: RoutePath): void;
+}) {
+  return (
+    <SidebarGroup>
+      <SidebarMenu>
+        {items.map(({ url, title, icon: Icon }) => (
+          <SidebarMenuItem key={url}>
+            <SidebarMenuButton tooltip={title} onClick={() => onNavigate(url)}>
+              {Icon && <Icon />}
+              <span>{title}</span>
+            </SidebarMenuButton>
+          </SidebarMenuItem>
+        ))}
+      </SidebarMenu>
+    </SidebarGroup>
+  );
+}
