@@ -27,7 +27,7 @@ function ListCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
   return (
     <div data-bookmark-card="list" className={joinClassNames(cardFrame, 'flex items-center gap-4 px-4 py-3')}>
       <div className="min-w-0 flex-1">
-        <div className="truncate text-sm font-medium">{title}</div>
+        <div data-card-title="" className="truncate text-sm font-medium">{title}</div>
         <div className="truncate text-xs text-muted-foreground">{host}</div>
       </div>
       {tags.length > 0 && (
@@ -62,7 +62,7 @@ function GridCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
   return (
     <div data-bookmark-card="grid" className={joinClassNames(cardFrame, 'flex h-full flex-col overflow-hidden')}>
       <div className="min-h-0 flex-1 overflow-hidden p-4">
-        <div className="line-clamp-2 text-sm font-medium">{title}</div>
+        <div data-card-title="" className="line-clamp-2 text-sm font-medium">{title}</div>
         <div className="mt-1 truncate text-xs text-muted-foreground">{host}</div>
         <div className="mt-2 flex items-center gap-1 text-xs text-muted-foreground">
           <FolderOpen className="size-3 shrink-0" />

@@ -1,4 +1,4 @@
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Search } from 'lucide-react';
 import type { Bookmark } from '../store';
@@ -22,17 +22,15 @@ export interface BookmarkGridProps {
   onRemove: (id: string) => void;
 }
 
-type ScrollRef = RefObject<HTMLDivElement | null>;
-
 interface LayoutProps {
-  scrollRef: ScrollRef;
+  scroller: HTMLDivElement;
   onRemove: (id: string) => void;
 }
 
-function useRows(scrollRef: ScrollRef, count: number, rowHeight: number, overscan: number) {
+function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, overscan: number) {
   return useVirtualizer({
     count,
-    getScrollElement: () => scrollRef.current,
+    getScrollElement: () => scroller,
     estimateSize: () => rowHeight,
     overscan,
     // The rows begin below the container's top padding.
@@ -40,8 +38,8 @@ function useRows(scrollRef: ScrollRef, count: number, rowHeight: number, oversca
   });
 }
 
-function ListLayout({ bookmarks, scrollRef, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[] }) {
-  const virtualizer = useRows(scrollRef, bookmarks.length, LIST_ROW_HEIGHT, LIST_OVERSCAN);
+function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[] }) {
+  const virtualizer = useRows(scroller, bookmarks.length, LIST_ROW_HEIGHT, LIST_OVERSCAN);
   return (
     <div data-virtual-list="list" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
       {virtualizer.getVirtualItems().map((row) => (
@@ -58,8 +56,8 @@ function ListLayout({ bookmarks, scrollRef, onRemove }: LayoutProps & { bookmark
   );
 }
 
-function GridLayout({ rows, columns, scrollRef, onRemove }: LayoutProps & { rows: Bookmark[][]; columns: number }) {
-  const virtualizer = useRows(scrollRef, rows.length, GRID_ROW_HEIGHT, GRID_OVERSCAN);
+function GridLayout({ rows, columns, scroller, onRemove }: LayoutProps & { rows: Bookmark[][]; columns: number }) {
+  const virtualizer = useRows(scroller, rows.length, GRID_ROW_HEIGHT, GRID_OVERSCAN);
   const template = `repeat(${columns}, minmax(0, 1fr))`;
   return (
     <div data-virtual-list="grid" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
@@ -84,9 +82,10 @@ function GridLayout({ rows, columns, scrollRef, onRemove }: LayoutProps & { rows
 }
 
 function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) {
-  const scrollRef = useRef<HTMLDivElement>(null);
+  // Held as state: a child's layout effect runs before a parent's ref is attached, so the
+  // virtualiser would first see no scroll element and draw nothing until the next change.
+  const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
   const [columns, setColumns] = useState(INITIAL_COLUMNS);
-  const empty = bookmarks.length === 0;
 
   // Cards are memoised past a new onRemove, so they call whatever the latest one is.
   const removeRef = useRef(onRemove);
@@ -96,22 +95,21 @@ function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) 
   const remove = useCallback((id: string) => removeRef.current(id), []);
 
   useLayoutEffect(() => {
-    const container = scrollRef.current;
-    if (container === null) return;
+    if (scroller === null) return;
     // clientWidth is the inner width: content and padding, no scroll bar.
-    const measure = () => setColumns(columnCountFor(container.clientWidth));
+    const measure = () => setColumns(columnCountFor(scroller.clientWidth));
     measure();
     const observer = new ResizeObserver(measure);
-    observer.observe(container);
+    observer.observe(scroller);
     return () => observer.disconnect();
-  }, [empty]);
+  }, [scroller]);
 
   const rows = useMemo(
     () => (viewMode === 'grid' ? chunkRows(bookmarks, columns) : []),
     [bookmarks, columns, viewMode],
   );
 
-  if (empty) {
+  if (bookmarks.length === 0) {
     return (
       <div className="flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground">
         <Search className="size-8" />
@@ -121,12 +119,13 @@ function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) 
   }
 
   return (
-    <div ref={scrollRef} data-bookmark-scroll="" className="h-full overflow-y-auto p-6">
-      {viewMode === 'list' ? (
-        <ListLayout bookmarks={bookmarks} scrollRef={scrollRef} onRemove={remove} />
-      ) : (
-        <GridLayout rows={rows} columns={columns} scrollRef={scrollRef} onRemove={remove} />
-      )}
+    <div ref={setScroller} data-bookmark-scroll="" className="h-full overflow-y-auto p-6">
+      {scroller !== null &&
+        (viewMode === 'list' ? (
+          <ListLayout bookmarks={bookmarks} scroller={scroller} onRemove={remove} />
+        ) : (
+          <GridLayout rows={rows} columns={columns} scroller={scroller} onRemove={remove} />
+        ))}
     </div>
   );
 }

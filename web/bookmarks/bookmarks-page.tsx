@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { Filter, Search } from 'lucide-react';
 import { useBookmarks } from '../store';
 import { Badge, Button, Input } from '../controls';
+import type { RoutePath } from '../frame/routes';
 import { toast } from '../frame/toast';
 import { downloadFile } from '../import-export/download-file';
 import { BookmarkGrid } from './bookmark-grid';
@@ -17,7 +18,7 @@ import { pageTexts } from './page-texts';
 import { ViewSwitch } from './view-switch';
 
 export interface BookmarksPageProps {
-  onNavigate(route: string): void;
+  onNavigate(route: RoutePath): void;
 }
 
 export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
@@ -61,7 +62,13 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
             {pageTexts.count(shown.length, bookmarks.length)}
           </Badge>
           <div className="flex items-center gap-2">
-            <Button variant="outline" size="sm" aria-expanded={filtersOpen} onClick={() => setFiltersOpen((open) => !open)}>
+            <Button
+              variant="outline"
+              size="sm"
+              aria-label={pageTexts.filters}
+              aria-expanded={filtersOpen}
+              onClick={() => setFiltersOpen((open) => !open)}
+            >
               <Filter />
               <span className="hidden sm:inline">{pageTexts.filters}</span>
               {filterChosen && <span data-filter-dot="" className="size-1.5 rounded-full bg-primary" />}

@@ -14,7 +14,7 @@ export interface ExportMenuProps {
 export function ExportMenu({ open, onToggle, onExport }: ExportMenuProps) {
   return (
     <div className="relative">
-      <Button variant="outline" size="sm" aria-expanded={open} onClick={onToggle}>
+      <Button variant="outline" size="sm" aria-label={pageTexts.export} aria-expanded={open} onClick={onToggle}>
         <Download />
         <span className="hidden sm:inline">{pageTexts.export}</span>
       </Button>
