@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { BookmarksPage } from '../bookmarks/bookmarks-page';
 import { PlaceholderPage } from './PlaceholderPage';
 
 export type RoutePath = '/' | '/folders' | '/import' | '/settings';
@@ -14,7 +15,7 @@ interface Route {
 
 // Pages still to be built show a placeholder of their own title.
 export const routes: Record<RoutePath, Route> = {
-  '/': { title: 'Bookmarks', render: () => <PlaceholderPage title="Bookmarks" /> },
+  '/': { title: 'Bookmarks', render: (onNavigate) => <BookmarksPage onNavigate={onNavigate} /> },
   '/folders': { title: 'Folder Tree', render: () => <PlaceholderPage title="Folder Tree" /> },
   '/import': { title: 'Import', render: () => <PlaceholderPage title="Import" /> },
   '/settings': { title: 'Settings', render: () => <PlaceholderPage title="Settings" /> },
