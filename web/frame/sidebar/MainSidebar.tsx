@@ -18,7 +18,7 @@ export function MainSidebar({ onNavigate }: { onNavigate(route: RoutePath): void
       <SidebarHeader className="my-2 h-12 justify-center p-0">
         <ProductLogo
           symbolOnly={state === 'collapsed'}
-          className="ml-2.5 max-h-9.5 text-black dark:text-white"
+          className="ml-2.5 max-h-9.5 self-start text-black dark:text-white"
         />
       </SidebarHeader>
       <SidebarContent>
