@@ -52,9 +52,11 @@ describe('stylesheet in the page', () => {
   afterAll(() => session.close());
 
   it('declares five swap faces of Geist Variable with their ranges', async () => {
-    const faces = await session.page.evaluate(() =>
-      [...document.fonts].map((f) => ({ family: f.family, weight: f.weight, display: f.display, range: f.unicodeRange })),
-    );
+    const faces = await session.page.evaluate(() => {
+      const found: { family: string; weight: string; display: string; range: string }[] = [];
+      document.fonts.forEach((f) => found.push({ family: f.family, weight: f.weight, display: f.display, range: f.unicodeRange }));
+      return found;
+    });
     expect(faces).toHaveLength(5);
     for (const face of faces) {
       expect(face).toMatchObject({ family: 'Geist Variable', weight: '100 900', display: 'swap' });

@@ -1,0 +1,52 @@
+import { render, screen } from '@testing-library/react';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { TooltipProvider } from '../../controls/tooltip';
+import { stubMatchMedia } from '../match-media-stub';
+import { MainSidebar } from './MainSidebar';
+import { SidebarProvider } from './SidebarProvider';
+
+const store = vi.hoisted(() => ({
+  bookmarks: [] as { folder: string; tags: string[] }[],
+  isOrganizing: false,
+  organizingProgress: 0,
+  clearBookmarks: () => {},
+}));
+
+vi.mock('../../store', () => ({ useBookmarks: () => store }));
+
+const tree = () => (
+  <TooltipProvider>
+    <SidebarProvider>
+      <MainSidebar onNavigate={() => {}} />
+    </SidebarProvider>
+  </TooltipProvider>
+);
+
+const renderSidebar = () => render(tree());
+
+describe('organizing notice', () => {
+  beforeAll(() => stubMatchMedia());
+  beforeEach(() => Object.assign(store, { isOrganizing: false, organizingProgress: 0 }));
+
+  it('shows the run and its percentage only while organizing', () => {
+    const { rerender } = renderSidebar();
+    expect(screen.queryByText('AI Organizing...')).toBeNull();
+
+    store.isOrganizing = true;
+    rerender(tree());
+    expect(screen.getByText('AI Organizing...')).toBeInTheDocument();
+    expect(screen.getByText('0%')).toBeInTheDocument();
+  });
+
+  it('shows the version label and the entries in their order', () => {
+    renderSidebar();
+    expect(screen.getByText('v0.1.8')).toBeInTheDocument();
+    expect(screen.getAllByRole('button').map((b) => b.textContent)).toEqual([
+      'Bookmarks',
+      'Folders',
+      'Import',
+      'Settings',
+      'Clear Bookmarks',
+    ]);
+  });
+});
