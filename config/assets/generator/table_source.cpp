@@ -3,6 +3,7 @@
 #include <brotli/encode.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -48,13 +49,30 @@ void append_u32s(std::string& out, const std::vector<std::uint32_t>& values) {
 
 }  // namespace
 
+// The streaming encoder, because the one-shot call falls back to streams with a smaller window
+// for empty and incompressible input.
 std::vector<std::uint8_t> compress_asset(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16);
-  std::size_t size = out.size();
-  if (!BrotliEncoderCompress(kQuality, kWindowBits, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(), &size, out.data())) {
-    throw std::runtime_error("brotli compression failed");
+  std::unique_ptr<BrotliEncoderState, decltype(&BrotliEncoderDestroyInstance)> encoder(
+      BrotliEncoderCreateInstance(nullptr, nullptr, nullptr), BrotliEncoderDestroyInstance);
+  if (!encoder || !BrotliEncoderSetParameter(encoder.get(), BROTLI_PARAM_QUALITY, kQuality) ||
+      !BrotliEncoderSetParameter(encoder.get(), BROTLI_PARAM_LGWIN, kWindowBits) ||
+      !BrotliEncoderSetParameter(encoder.get(), BROTLI_PARAM_SIZE_HINT, static_cast<std::uint32_t>(
+                                                    std::min<std::size_t>(bytes.size(), 1u << 30)))) {
+    throw std::runtime_error("brotli encoder unavailable");
   }
-  out.resize(size);
+  std::vector<std::uint8_t> out;
+  const std::uint8_t* next_in = bytes.data();
+  std::size_t avail_in = bytes.size();
+  while (!BrotliEncoderIsFinished(encoder.get())) {
+    std::uint8_t buffer[1 << 16];
+    std::uint8_t* next_out = buffer;
+    std::size_t avail_out = sizeof buffer;
+    if (!BrotliEncoderCompressStream(encoder.get(), BROTLI_OPERATION_FINISH, &avail_in, &next_in, &avail_out,
+                                     &next_out, nullptr)) {
+      throw std::runtime_error("brotli compression failed");
+    }
+    out.insert(out.end(), buffer, next_out);
+  }
   return out;
 }
 
