@@ -1,5 +1,6 @@
 // fetch_url against real loopback servers.
 
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -9,7 +10,11 @@
 #include <atomic>
 #include <map>
 
+#include <fstream>
+#include <sstream>
+
 #include "answer_log.hpp"
+#include "ca_bundle.hpp"
 #include "command_names.hpp"
 #include "http_fetch.hpp"
 
@@ -232,6 +237,42 @@ TEST_F(FetchUrl, ArgumentFailuresAnswerBeforeAnyRequest) {
     expect_rejection(call_command(std::string(names::fetch_url), args), prefix + reason);
   }
   EXPECT_EQ(server.requests, 0);
+}
+
+TEST(FetchUrlTls, CompiledInRootsAreDebiansBundle) {
+  std::ifstream file(QUILLON_CA_BUNDLE_PATH, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  EXPECT_EQ(ca_bundle(), text.str());
+}
+
+// A server whose certificate no public root vouches for: verification must refuse it.
+TEST(FetchUrlTls, UntrustedCertificateIsASendingError) {
+  std::unique_ptr<gchar, decltype(&g_free)> dir(g_dir_make_tmp("quillon-tls-XXXXXX", nullptr), g_free);
+  ASSERT_TRUE(dir);
+  const std::string cert = std::string(dir.get()) + "/cert.pem", key = std::string(dir.get()) + "/key.pem";
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                           "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  std::atomic<int> requests{0};
+  server.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+    ++requests;
+    res.set_content("should not be read", "text/plain");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+
+  const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+  expect_rejection(fetch(url), "error sending request for url (" + url + ")");
+  EXPECT_EQ(requests, 0);
+
+  server.stop();
+  thread.join();
+  std::remove(cert.c_str());
+  std::remove(key.c_str());
+  g_rmdir(dir.get());
 }
 
 // The proxy variables go through an injected environment: the process's own stays untouched.
