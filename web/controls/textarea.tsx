@@ -5,7 +5,7 @@ import { joinClassNames } from './join-class-names';
 export function Textarea({ className, ...props }: ComponentProps<'textarea'>) {
   return (
     <textarea
-      className={joinClassNames('flex field-sizing-content min-h-20 resize-y py-2', textFieldClassNames, className)}
+      className={joinClassNames('flex field-sizing-content min-h-20 resize-y', textFieldClassNames, className)}
       {...props}
     />
   );

@@ -199,7 +199,7 @@ export const sidebarMenuButtonVariants = cva(
     variants: {
       variant: {
         default: '',
-        outline: 'bg-background shadow-[0_0_0_1px_var(--sidebar-border)]',
+        outline: 'bg-background',
       },
       size: {
         default: 'h-8 text-sm',
