@@ -74,9 +74,9 @@ describe('theme', () => {
   });
 
   it.each([
-    ['an empty stored text', '', 'dark'],
-    ['"system" with a light preference', 'system', 'light'],
-  ])('starts from %s as %s', async (_name, theme, expected) => {
+    ['an empty stored text as dark', '', 'dark'],
+    ['"system" with a light preference as light', 'system', 'light'],
+  ])('starts from %s', async (_name, theme, expected) => {
     await openFrame(session.page, session.baseUrl, { theme });
     expect(await htmlClass(session)).toBe(expected);
   });
