@@ -22,20 +22,15 @@ export async function readStoredLibrary(
     logError(LOAD_ERROR, error);
     return null;
   }
+  let bookmarksText: string | null, foldersText: string | null;
   try {
-    return loadLibrary(
-      {
-        bookmarks: await listText(lists, BOOKMARKS_KEY, bookmarks, logError),
-        folders: await listText(lists, FOLDERS_KEY, folders, logError),
-        aiProvider,
-        aiModel,
-      },
-      logError,
-    );
+    bookmarksText = await listText(lists, BOOKMARKS_KEY, bookmarks, logError);
+    foldersText = await listText(lists, FOLDERS_KEY, folders, logError);
   } catch (error) {
     logError(OVERFLOW_LOAD_ERROR, error);
     return null;
   }
+  return loadLibrary({ bookmarks: bookmarksText, folders: foldersText, aiProvider, aiModel }, logError);
 }
 
 async function listText(lists: ListStorage, key: ListKey, stored: StoredList, logError: ErrorLog): Promise<string | null> {
