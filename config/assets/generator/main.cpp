@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "config/assets/generator/asset_scan.hpp"
 #include "config/assets/generator/table_source.hpp"
@@ -19,14 +18,7 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Leaves an unchanged output alone so the table is not recompiled for nothing.
-void write_if_changed(const std::filesystem::path& path, const std::string& text) {
-  {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream old;
-    old << in.rdbuf();
-    if (in && old.str() == text) return;
-  }
+void write_file(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out) throw std::runtime_error("cannot write " + path.string());
@@ -51,7 +43,7 @@ int main(int argc, char** argv) {
     }
     // No policy is configured, so the one global hash (of an empty inline script) is never read.
     const std::vector<std::string> hashes{gen::script_hash_source("")};
-    write_if_changed(argv[2], gen::write_table_source(entries, hashes, argv[3]));
+    write_file(argv[2], gen::write_table_source(entries, hashes, argv[3]));
   } catch (const std::exception& e) {
     std::cerr << "quillon_asset_gen: " << e.what() << "\n";
     return 1;
