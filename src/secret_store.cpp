@@ -19,6 +19,7 @@ using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
 using ErrorPtr = std::unique_ptr<GError, decltype(&g_error_free)>;
 using ContextPtr = std::unique_ptr<GMainContext, decltype(&g_main_context_unref)>;
 using SourcePtr = std::unique_ptr<GSource, decltype(&g_source_unref)>;
+using ValuePtr = std::unique_ptr<SecretValue, decltype(&secret_value_unref)>;
 
 const SecretSchema* schema() {
   static const SecretSchema value = [] {
@@ -85,21 +86,23 @@ Result<std::optional<std::string>> lookup(const std::string& name) {
     secret_password_lookup(schema(), cancel, cb, data, name_attribute, name.c_str(), nullptr);
   });
   GError* raw_error = nullptr;
-  gchar* found = secret_password_lookup_finish(done.result.get(), &raw_error);
+  ValuePtr found(secret_password_lookup_binary_finish(done.result.get(), &raw_error), secret_value_unref);
   ErrorPtr error(raw_error, g_error_free);
   if (error) return failure("read", name, done.timed_out, error.get());
   if (!found) return std::optional<std::string>{};
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(found.get(), &length);
   // Entries written by another program under this schema may not be UTF-8.
-  std::string value = decode_utf8_lossy(found);
-  secret_password_free(found);
-  return std::optional<std::string>{std::move(value)};
+  return std::optional<std::string>{decode_utf8_lossy(std::string_view(bytes, length))};
 }
 
 Result<Done> store(const std::string& name, const std::string& value) {
   const std::string label = "Quillon " + name;
+  // With its length, so a value holding U+0000 is kept whole.
+  ValuePtr secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"), secret_value_unref);
   Finished done = run_bounded([&](GCancellable* cancel, GAsyncReadyCallback cb, gpointer data) {
-    secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), cancel, cb, data,
-                          name_attribute, name.c_str(), nullptr);
+    secret_password_store_binary(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(), cancel, cb,
+                                 data, name_attribute, name.c_str(), nullptr);
   });
   GError* raw_error = nullptr;
   gboolean stored = secret_password_store_finish(done.result.get(), &raw_error);

@@ -39,7 +39,8 @@ class SecretCommands : public ::testing::Test {
 };
 
 TEST_F(SecretCommands, RoundTripKeepsEveryCharacter) {
-  const std::string values[] = {"sk-plain-ascii-0123", "Schlüssel ✓ 鍵 🔑 \"quoted\" \\ back", "", "line\nbreak\ttab"};
+  const std::string values[] = {"sk-plain-ascii-0123", "Schlüssel ✓ 鍵 🔑 \"quoted\" \\ back", "", "line\nbreak\ttab",
+                                std::string("nul\0inside", 11)};
   for (const auto& value : values) {
     expect_value(write_secret(api_key, value), nullptr);
     expect_value(read_secret(api_key), value);
