@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "ca_bundle.hpp"
+#include "url_text.hpp"
 #include "utf8_lossy.hpp"
 #include "web_address.hpp"
 

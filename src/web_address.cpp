@@ -1,14 +1,15 @@
 #include "web_address.hpp"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <memory>
+
+#include "url_text.hpp"
+#include "web_host.hpp"
 
 namespace quillon {
 namespace {
+
+using namespace url_text;
 
 constexpr int eof = -1;
 
@@ -23,248 +24,6 @@ const SpecialScheme* find_special(std::string_view scheme) {
   for (const auto& s : special_schemes)
     if (s.name == scheme) return &s;
   return nullptr;
-}
-
-bool is_alpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_hex(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-int hex_value(int c) { return is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-enum class EncodeSet { c0, fragment, query, special_query, path, userinfo };
-
-bool in_set(unsigned char c, EncodeSet set) {
-  if (c < 0x20 || c > 0x7E) return true;
-  auto any_of = [c](std::string_view chars) { return chars.find(static_cast<char>(c)) != std::string_view::npos; };
-  switch (set) {
-    case EncodeSet::c0: return false;
-    case EncodeSet::fragment: return any_of(" \"<>`");
-    case EncodeSet::query: return any_of(" \"#<>");
-    case EncodeSet::special_query: return any_of(" \"#<>'");
-    case EncodeSet::path: return any_of(" \"#<>?`{}");
-    case EncodeSet::userinfo: return any_of(" \"#<>?`{}/:;=@[\\]^|");
-  }
-  return false;
-}
-
-void append_encoded(std::string& out, char ch, EncodeSet set) {
-  auto c = static_cast<unsigned char>(ch);
-  if (!in_set(c, set)) {
-    out += ch;
-    return;
-  }
-  static constexpr char digits[] = "0123456789ABCDEF";
-  out += '%';
-  out += digits[c >> 4];
-  out += digits[c & 15];
-}
-
-std::string encode(std::string_view text, EncodeSet set) {
-  std::string out;
-  for (char c : text) append_encoded(out, c, set);
-  return out;
-}
-
-// --- hosts -------------------------------------------------------------------------------
-
-std::optional<std::uint64_t> parse_ipv4_number(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  int radix = 10;
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    radix = 16;
-    text.remove_prefix(2);
-  } else if (text.size() >= 2 && text[0] == '0') {
-    radix = 8;
-    text.remove_prefix(1);
-  }
-  std::uint64_t value = 0;
-  for (char c : text) {
-    int digit = radix == 16 ? (is_hex(c) ? hex_value(c) : -1) : (is_digit(c) ? c - '0' : -1);
-    if (digit < 0 || digit >= radix) return std::nullopt;
-    value = std::min<std::uint64_t>(value * radix + digit, std::uint64_t{1} << 40);  // stays "too big"
-  }
-  return value;
-}
-
-std::vector<std::string_view> split_dots(std::string_view text) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (;;) {
-    auto dot = text.find('.', start);
-    parts.push_back(text.substr(start, dot == std::string_view::npos ? dot : dot - start));
-    if (dot == std::string_view::npos) return parts;
-    start = dot + 1;
-  }
-}
-
-bool ends_in_number(std::string_view host) {
-  auto parts = split_dots(host);
-  if (parts.back().empty()) {
-    if (parts.size() == 1) return false;
-    parts.pop_back();
-  }
-  std::string_view last = parts.back();
-  if (!last.empty() && std::all_of(last.begin(), last.end(), is_digit)) return true;
-  return parse_ipv4_number(last).has_value();
-}
-
-std::optional<std::string> parse_ipv4(std::string_view host) {
-  auto parts = split_dots(host);
-  if (parts.back().empty() && parts.size() > 1) parts.pop_back();
-  if (parts.size() > 4) return std::nullopt;
-  std::vector<std::uint64_t> numbers;
-  for (auto part : parts) {
-    auto n = parse_ipv4_number(part);
-    if (!n) return std::nullopt;
-    numbers.push_back(*n);
-  }
-  for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
-    if (numbers[i] > 255) return std::nullopt;
-  if (numbers.back() >= (std::uint64_t{1} << (8 * (5 - numbers.size())))) return std::nullopt;
-  std::uint64_t address = numbers.back();
-  for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
-  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 255) + "." +
-         std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
-}
-
-std::optional<std::string> parse_ipv6(std::string_view in) {
-  std::array<std::uint16_t, 8> pieces{};
-  int piece = 0;
-  int compress = -1;
-  std::size_t p = 0;
-  auto at = [&](std::size_t i) { return i < in.size() ? static_cast<unsigned char>(in[i]) : eof; };
-  if (at(p) == ':') {
-    if (at(p + 1) != ':') return std::nullopt;
-    p += 2;
-    compress = ++piece;
-  }
-  while (at(p) != eof) {
-    if (piece == 8) return std::nullopt;
-    if (at(p) == ':') {
-      if (compress != -1) return std::nullopt;
-      ++p;
-      compress = ++piece;
-      continue;
-    }
-    int value = 0, length = 0;
-    while (length < 4 && is_hex(at(p))) {
-      value = value * 16 + hex_value(at(p));
-      ++p;
-      ++length;
-    }
-    if (at(p) == '.') {
-      if (length == 0) return std::nullopt;
-      p -= length;
-      if (piece > 6) return std::nullopt;
-      int seen = 0;
-      while (at(p) != eof) {
-        int ipv4_piece = -1;
-        if (seen > 0) {
-          if (at(p) == '.' && seen < 4) ++p;
-          else return std::nullopt;
-        }
-        if (!is_digit(at(p))) return std::nullopt;
-        while (is_digit(at(p))) {
-          int n = at(p) - '0';
-          if (ipv4_piece == -1) ipv4_piece = n;
-          else if (ipv4_piece == 0) return std::nullopt;
-          else ipv4_piece = ipv4_piece * 10 + n;
-          if (ipv4_piece > 255) return std::nullopt;
-          ++p;
-        }
-        pieces[piece] = static_cast<std::uint16_t>(pieces[piece] * 0x100 + ipv4_piece);
-        ++seen;
-        if (seen == 2 || seen == 4) ++piece;
-      }
-      if (seen != 4) return std::nullopt;
-      break;
-    }
-    if (at(p) == ':') {
-      ++p;
-      if (at(p) == eof) return std::nullopt;
-    } else if (at(p) != eof) {
-      return std::nullopt;
-    }
-    pieces[piece++] = static_cast<std::uint16_t>(value);
-  }
-  if (compress != -1) {
-    int swaps = piece - compress;
-    piece = 7;
-    while (piece != 0 && swaps > 0) {
-      std::swap(pieces[piece], pieces[compress + swaps - 1]);
-      --piece;
-      --swaps;
-    }
-  } else if (piece != 8) {
-    return std::nullopt;
-  }
-  // Serialise, compressing the first longest run of two or more zero pieces.
-  int best = -1, best_len = 1;
-  for (int i = 0; i < 8;) {
-    int j = i;
-    while (j < 8 && pieces[j] == 0) ++j;
-    if (j - i > best_len) best = i, best_len = j - i;
-    i = j == i ? i + 1 : j;
-  }
-  std::string out = "[";
-  bool ignore0 = false;
-  for (int i = 0; i < 8; ++i) {
-    if (ignore0 && pieces[i] == 0) continue;
-    ignore0 = false;
-    if (best == i) {
-      out += i == 0 ? "::" : ":";
-      ignore0 = true;
-      continue;
-    }
-    char buf[8];
-    g_snprintf(buf, sizeof buf, "%x", pieces[i]);
-    out += buf;
-    if (i != 7) out += ':';
-  }
-  return out + "]";
-}
-
-bool forbidden_host_char(unsigned char c) {
-  return c == 0 || c == '\t' || c == '\n' || c == '\r' ||
-         std::string_view(" #/:<>?@[\\]^|").find(static_cast<char>(c)) != std::string_view::npos;
-}
-bool forbidden_domain_char(unsigned char c) {
-  return forbidden_host_char(c) || c < 0x20 || c == '%' || c == 0x7F;
-}
-
-std::optional<std::string> domain_to_ascii(const std::string& domain) {
-  bool ascii = std::all_of(domain.begin(), domain.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  std::string out;
-  if (ascii) {
-    out = domain;
-    std::transform(out.begin(), out.end(), out.begin(), lower);
-  } else {
-    if (!g_utf8_validate(domain.data(), static_cast<gssize>(domain.size()), nullptr)) return std::nullopt;
-    std::unique_ptr<gchar, decltype(&g_free)> converted(g_hostname_to_ascii(domain.c_str()), g_free);
-    if (!converted) return std::nullopt;
-    out = converted.get();
-    std::transform(out.begin(), out.end(), out.begin(), lower);
-  }
-  if (out.empty()) return std::nullopt;
-  return out;
-}
-
-std::optional<std::string> parse_host(std::string_view input, bool opaque) {
-  if (!input.empty() && input.front() == '[') {
-    if (input.back() != ']') return std::nullopt;
-    return parse_ipv6(input.substr(1, input.size() - 2));
-  }
-  if (opaque) {
-    for (char c : input)
-      if (forbidden_host_char(static_cast<unsigned char>(c))) return std::nullopt;
-    return encode(input, EncodeSet::c0);
-  }
-  auto ascii = domain_to_ascii(percent_decode(input));
-  if (!ascii) return std::nullopt;
-  for (char c : *ascii)
-    if (forbidden_domain_char(static_cast<unsigned char>(c))) return std::nullopt;
-  if (ends_in_number(*ascii)) return parse_ipv4(*ascii);
-  return ascii;
 }
 
 // --- the parser's states -------------------------------------------------------------------
@@ -315,6 +74,11 @@ class Parser {
     return c == eof || c == '/' || c == '?' || c == '#' || (special() && c == '\\');
   }
   bool step(int c);  // false: the input is no address
+  bool scheme_step(int c);
+  bool relative_step(int c);
+  bool authority_step(int c);
+  bool file_step(int c);
+  bool path_step(int c);
 
   std::string in_;
   const WebAddress* base_;
@@ -335,6 +99,38 @@ std::optional<WebAddress> Parser::run() {
 }
 
 bool Parser::step(int c) {
+  switch (state_) {
+    case State::scheme_start:
+    case State::scheme:
+    case State::no_scheme:
+      return scheme_step(c);
+    case State::special_relative_or_authority:
+    case State::path_or_authority:
+    case State::relative:
+    case State::relative_slash:
+    case State::special_authority_slashes:
+    case State::special_authority_ignore_slashes:
+      return relative_step(c);
+    case State::authority:
+    case State::host:
+    case State::port:
+      return authority_step(c);
+    case State::file:
+    case State::file_slash:
+    case State::file_host:
+      return file_step(c);
+    case State::path_start:
+    case State::path:
+    case State::opaque_path:
+    case State::query:
+    case State::fragment:
+      return path_step(c);
+  }
+  return false;
+}
+
+// States of the scheme, or its absence.
+bool Parser::scheme_step(int c) {
   switch (state_) {
     case State::scheme_start:
       if (is_alpha(c)) {
@@ -383,6 +179,14 @@ bool Parser::step(int c) {
         --p_;
       }
       return true;
+    default:
+      return false;
+  }
+}
+
+// States of what follows the scheme: slashes, or a reference to the base.
+bool Parser::relative_step(int c) {
+  switch (state_) {
     case State::special_relative_or_authority:
       if (c == '/' && at(p_ + 1) == '/') {
         state_ = State::special_authority_ignore_slashes;
@@ -449,6 +253,14 @@ bool Parser::step(int c) {
         --p_;
       }
       return true;
+    default:
+      return false;
+  }
+}
+
+// States of user name, password, host and port.
+bool Parser::authority_step(int c) {
+  switch (state_) {
     case State::authority:
       if (c == '@') {
         if (at_sign_seen_) buffer_ = "%40" + buffer_;
@@ -510,6 +322,14 @@ bool Parser::step(int c) {
         return false;
       }
       return true;
+    default:
+      return false;
+  }
+}
+
+// States of file addresses.
+bool Parser::file_step(int c) {
+  switch (state_) {
     case State::file:
       url_.scheme = "file";
       url_.host = "";
@@ -561,6 +381,14 @@ bool Parser::step(int c) {
         buffer_ += static_cast<char>(c);
       }
       return true;
+    default:
+      return false;
+  }
+}
+
+// States of path, query and fragment.
+bool Parser::path_step(int c) {
+  switch (state_) {
     case State::path_start:
       if (special()) {
         state_ = State::path;
@@ -621,8 +449,9 @@ bool Parser::step(int c) {
     case State::fragment:
       if (c != eof) append_encoded(*url_.fragment, static_cast<char>(c), EncodeSet::fragment);
       return true;
+    default:
+      return false;
   }
-  return false;
 }
 
 std::string serialise(const WebAddress& url, bool with_credentials) {
@@ -658,19 +487,6 @@ std::string WebAddress::href_without_credentials() const { return serialise(*thi
 
 std::optional<WebAddress> parse_web_address(std::string_view input, const WebAddress* base) {
   return Parser(clean_input(input), base).run();
-}
-
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && is_hex(text[i + 1]) && is_hex(text[i + 2])) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 }  // namespace quillon

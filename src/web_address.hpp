@@ -31,6 +31,4 @@ struct WebAddress {
 // nullopt when `input` is no valid address (relative to `base` when one is given).
 std::optional<WebAddress> parse_web_address(std::string_view input, const WebAddress* base = nullptr);
 
-std::string percent_decode(std::string_view text);
-
 }  // namespace quillon

@@ -6,6 +6,7 @@
 
 #include "command_args.hpp"
 #include "proxy_settings.hpp"
+#include "url_text.hpp"
 #include "utf8_lossy.hpp"
 #include "web_address.hpp"
 
