@@ -12,6 +12,8 @@
 namespace quillon::secret_store {
 
 inline constexpr std::chrono::seconds call_timeout{5};
+// How long a cancelled call may take to wind down before it is abandoned.
+inline constexpr std::chrono::milliseconds abandon_grace{1000};
 inline constexpr const char* schema_name = "io.tarnwick.quillon.Secret";
 inline constexpr const char* name_attribute = "name";
 
