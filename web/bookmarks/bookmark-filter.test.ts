@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { filterBookmarks, type BookmarkFilters } from './bookmark-filter';
+import { filterBookmarks, findShown, searchIndexFor, type BookmarkFilters, type ShownList } from './bookmark-filter';
 import { makeBookmark } from './bookmark-fixture';
 
 const library = [
@@ -43,5 +43,33 @@ describe('filterBookmarks', () => {
     expect(filterBookmarks([before], { search: 'old', folder: null, tag: null })).toHaveLength(1);
     const after = { ...before, title: 'new name' };
     expect(filterBookmarks([after], { search: 'old', folder: null, tag: null })).toHaveLength(0);
+  });
+});
+
+describe('findShown', () => {
+  const noFilter = { search: '', folder: null, tag: null };
+  const sequences: [string, Partial<BookmarkFilters>[]][] = [
+    ['typing forward', [{ search: 'b' }, { search: 'bl' }, { search: 'bla' }, { search: 'blan' }]],
+    ['typing back', [{ search: 'blan' }, { search: 'bl' }, { search: '' }, { search: 'o' }]],
+    ['a search inside the last one, not a prefix', [{ search: 'an' }, { search: 'blank' }, { search: 'lank' }]],
+    ['changing case', [{ search: 'ONE' }, { search: 'one b' }]],
+    ['filters changing under the search', [{ search: 'b', folder: '' }, { search: 'bl', folder: 'Work' }, { search: 'bla', tag: 'js' }]],
+  ];
+
+  it.each(sequences)('gives what a fresh search gives when %s', (_, steps) => {
+    const index = searchIndexFor(library);
+    let previous: ShownList | undefined;
+    for (const step of steps) {
+      const filters = { ...noFilter, ...step };
+      previous = findShown(index, filters, previous);
+      expect(previous.bookmarks).toEqual(filterBookmarks(library, filters));
+    }
+  });
+
+  it('does not reuse a result of another library', () => {
+    const other = [...library, makeBookmark({ title: 'blank extra' })];
+    const before = findShown(searchIndexFor(library), { ...noFilter, search: 'blan' });
+    const after = findShown(searchIndexFor(other), { ...noFilter, search: 'blank' }, before);
+    expect(after.bookmarks.map((b) => b.title)).toEqual(['Two  blanks', 'one blank', 'blank extra']);
   });
 });

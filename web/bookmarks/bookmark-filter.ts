@@ -7,18 +7,34 @@ export interface BookmarkFilters {
   tag: string | null;
 }
 
+/** The lower-cased search text of every bookmark of one library, by place. */
+export interface SearchIndex {
+  bookmarks: readonly Bookmark[];
+  texts: readonly string[];
+}
+
+/** The shown list with what it took to find it, so that a longer search can look only inside it. */
+export interface ShownList {
+  index: SearchIndex;
+  filters: BookmarkFilters;
+  /** Places in the library of the shown bookmarks; null when nothing filters. */
+  places: readonly number[] | null;
+  bookmarks: readonly Bookmark[];
+}
+
 // A text field's value never holds a line feed, so joining the lower-cased
 // fields with one cannot create a match that spans two of them.
 const FIELD_JOINER = '\n';
 
 // Records are replaced, never changed in place, so a record's search text is computed once.
 const searchTexts = new WeakMap<Bookmark, string>();
+const indexes = new WeakMap<readonly Bookmark[], SearchIndex>();
 
 function lowerFields(bookmark: Bookmark): string[] {
   return [bookmark.title.toLowerCase(), bookmark.url.toLowerCase(), ...bookmark.tags.map((t) => t.toLowerCase())];
 }
 
-export function searchTextOf(bookmark: Bookmark): string {
+function searchTextOf(bookmark: Bookmark): string {
   let text = searchTexts.get(bookmark);
   if (text === undefined) {
     text = lowerFields(bookmark).join(FIELD_JOINER);
@@ -27,24 +43,58 @@ export function searchTextOf(bookmark: Bookmark): string {
   return text;
 }
 
-function matchesSearch(bookmark: Bookmark, needle: string): boolean {
-  if (needle.includes(FIELD_JOINER)) return lowerFields(bookmark).some((field) => field.includes(needle));
-  return searchTextOf(bookmark).includes(needle);
+/** Built once per library list; records kept from an earlier list reuse their text. */
+export function searchIndexFor(bookmarks: readonly Bookmark[]): SearchIndex {
+  let index = indexes.get(bookmarks);
+  if (index === undefined) {
+    index = { bookmarks, texts: bookmarks.map(searchTextOf) };
+    indexes.set(bookmarks, index);
+  }
+  return index;
 }
 
 export function isFiltering(filters: BookmarkFilters): boolean {
   return filters.search !== '' || filters.folder !== null || filters.tag !== null;
 }
 
-/** The shown list: library order, search (untrimmed, case-folded), then exact folder and tag. */
-export function filterBookmarks(bookmarks: readonly Bookmark[], filters: BookmarkFilters): readonly Bookmark[] {
-  if (!isFiltering(filters)) return bookmarks;
+// Every bookmark that holds the longer search also holds the shorter one it contains.
+function narrows(previous: ShownList | undefined, index: SearchIndex, filters: BookmarkFilters): previous is ShownList {
+  return (
+    previous !== undefined &&
+    previous.index === index &&
+    previous.filters.folder === filters.folder &&
+    previous.filters.tag === filters.tag &&
+    filters.search.toLowerCase().includes(previous.filters.search.toLowerCase())
+  );
+}
+
+/**
+ * The shown list: library order, search (untrimmed, case-folded, in title, address or a tag),
+ * then exact folder and tag. `previous` only saves work; the result does not depend on it.
+ */
+export function findShown(index: SearchIndex, filters: BookmarkFilters, previous?: ShownList): ShownList {
+  const all = index.bookmarks;
+  if (!isFiltering(filters)) return { index, filters, places: null, bookmarks: all };
   const needle = filters.search.toLowerCase();
   const { folder, tag } = filters;
-  return bookmarks.filter(
-    (b) =>
-      (needle === '' || matchesSearch(b, needle)) &&
-      (folder === null || b.folder === folder) &&
-      (tag === null || b.tags.includes(tag)),
-  );
+  const { texts } = index;
+  const matches =
+    needle === ''
+      ? () => true
+      : needle.includes(FIELD_JOINER)
+        ? (i: number) => lowerFields(all[i]).some((field) => field.includes(needle))
+        : (i: number) => texts[i].includes(needle);
+  const places: number[] = [];
+  const test = (i: number) => {
+    const b = all[i];
+    if ((folder === null || b.folder === folder) && (tag === null || b.tags.includes(tag)) && matches(i)) places.push(i);
+  };
+  const candidates = narrows(previous, index, filters) ? previous.places : null;
+  if (candidates === null) for (let i = 0; i < all.length; i += 1) test(i);
+  else for (const i of candidates) test(i);
+  return { index, filters, places, bookmarks: places.map((i) => all[i]) };
+}
+
+export function filterBookmarks(bookmarks: readonly Bookmark[], filters: BookmarkFilters): readonly Bookmark[] {
+  return findShown(searchIndexFor(bookmarks), filters).bookmarks;
 }

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Filter, Search } from 'lucide-react';
 import { useBookmarks } from '../store';
 import { Badge, Button, Input } from '../controls';
@@ -7,7 +7,7 @@ import { toast } from '../frame/toast';
 import { downloadFile } from '../import-export/download-file';
 import { BookmarkGrid } from './bookmark-grid';
 import type { ViewMode } from './bookmark-card';
-import { filterBookmarks, searchTextOf } from './bookmark-filter';
+import { findShown, isFiltering, searchIndexFor, type ShownList } from './bookmark-filter';
 import { EmptyLibrary } from './empty-library';
 import type { ExportFormat } from './export-formats';
 import { ExportMenu } from './export-menu';
@@ -30,16 +30,20 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
   const [filtersOpen, setFiltersOpen] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
 
-  const shown = useMemo(
-    () => filterBookmarks(bookmarks, { search, folder: folderFilter, tag: tagFilter }),
-    [bookmarks, search, folderFilter, tagFilter],
-  );
+  // The last result lets a longer search look only among what the shorter one found.
+  const lastShown = useRef<ShownList | undefined>(undefined);
+  const shown = useMemo(() => {
+    const filters = { search, folder: folderFilter, tag: tagFilter };
+    if (!isFiltering(filters)) return bookmarks;
+    lastShown.current = findShown(searchIndexFor(bookmarks), filters, lastShown.current);
+    return lastShown.current.bookmarks;
+  }, [bookmarks, search, folderFilter, tagFilter]);
   const folders = useMemo(() => folderFacet(bookmarks), [bookmarks]);
   const tags = useMemo(() => tagFacet(bookmarks), [bookmarks]);
 
-  // Search texts are prepared after the page has painted, so no keystroke pays for them.
+  // The search index is built after the page has painted, so neither showing nor typing waits for it.
   useEffect(() => {
-    for (const bookmark of bookmarks) searchTextOf(bookmark);
+    searchIndexFor(bookmarks);
   }, [bookmarks]);
 
   const exportShown = useCallback(

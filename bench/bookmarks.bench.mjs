@@ -1,0 +1,144 @@
+// Bookmarks page figures in Chromium at 10,000 and 100,000 bookmarks: showing the page,
+// keystroke to painted frame in search, frames while scrolling list and grid, and the writers.
+import { createServer } from 'node:http';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { build } from 'vite';
+import { generateLibrary } from './bookmarks/library.mjs';
+import { installProbes, storeLibrary } from './bookmarks/page-probes.mjs';
+
+const root = fileURLToPath(new URL('..', import.meta.url));
+const SIZES = [10_000, 100_000];
+const KEYSTROKES = 'example guide';
+const SCROLL_FRAMES = 600;
+const WRITER_RUNS = 5;
+// Beyond what local storage holds, the store keeps the list in IndexedDB.
+const LOCAL_STORAGE_LIMIT = 20_000;
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2' };
+
+async function buildApp(outDir) {
+  await build({ configFile: join(root, 'vite.config.ts'), root: join(root, 'web'), logLevel: 'silent', build: { outDir, emptyOutDir: true } });
+}
+
+async function bundleWriters() {
+  const [output] = await build({
+    configFile: false,
+    root,
+    logLevel: 'silent',
+    build: { write: false, minify: true, lib: { entry: 'bench/bookmarks/writers-entry.ts', formats: ['iife'], name: 'writersBenchBundle' } },
+  });
+  return output.output[0].code;
+}
+
+function serve(folder, writersScript) {
+  const server = createServer(async (req, res) => {
+    const path = new URL(req.url ?? '/', 'http://x').pathname;
+    if (path === '/__blank') return res.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html>');
+    if (path === '/__writers') {
+      return res.writeHead(200, { 'Content-Type': 'text/html' }).end(`<!doctype html><meta charset="utf-8"><script>${writersScript}</script>`);
+    }
+    const file = normalize(join(folder, path === '/' ? 'index.html' : path));
+    try {
+      if (!file.startsWith(folder)) throw new Error('outside');
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' }).end(body);
+    } catch {
+      res.writeHead(200, { 'Content-Type': 'text/html' }).end(await readFile(join(folder, 'index.html')));
+    }
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+const ms = (value) => `${value.toFixed(1)} ms`;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
+
+async function seed(page, base, count) {
+  await page.goto(`${base}/__blank`);
+  const overflow = count > LOCAL_STORAGE_LIMIT;
+  await page.evaluate(`(${storeLibrary})({ text: JSON.stringify((${generateLibrary})(${count})), overflow: ${overflow} })`);
+}
+
+async function openPage(context, base, count) {
+  const page = await context.newPage();
+  await seed(page, base, count);
+  await page.addInitScript(installProbes);
+  await page.goto(`${base}/`);
+  await page.waitForFunction(() => window.benchProbe.marks.painted !== undefined, null, { timeout: 120_000 });
+  const marks = await page.evaluate(() => window.benchProbe.marks);
+  return { page, marks };
+}
+
+async function measureTyping(page) {
+  const field = page.getByPlaceholder('Search bookmarks by title, URL, or tag...');
+  await field.click();
+  await page.evaluate(() => (window.benchProbe.paints.length = 0));
+  for (const key of [...KEYSTROKES, ...Array(KEYSTROKES.length).fill('Backspace')]) {
+    await page.keyboard.press(key === ' ' ? 'Space' : key);
+    await page.waitForFunction((n) => window.benchProbe.paints.filter((p) => p.type === 'keydown').length >= n, 1);
+    const paints = await page.evaluate(() => window.benchProbe.paints.splice(0));
+    page.typed = [...(page.typed ?? []), ...paints.filter((p) => p.type === 'keydown').map((p) => p.ms)];
+  }
+  return page.typed;
+}
+
+async function measureScroll(page, view) {
+  await page.getByRole('button', { name: view === 'list' ? 'List view' : 'Grid view' }).click();
+  await page.waitForSelector('[data-virtual-list] > [data-row-index]');
+  const run = await page.evaluate((frames) => window.benchScroll(frames), SCROLL_FRAMES);
+  const gaps = run.stamps.slice(1).map((t, i) => t - run.stamps[i]);
+  const seconds = (run.stamps.at(-1) - run.stamps[0]) / 1000;
+  return { fps: gaps.length / seconds, p95: percentile(gaps, 0.95), worst: Math.max(...gaps), run };
+}
+
+async function measureRemoval(page) {
+  await page.evaluate(() => (window.benchProbe.paints.length = 0));
+  await page.locator('[data-bookmark-card] button[aria-label^="Delete "]').first().click({ force: true });
+  await page.waitForFunction(() => window.benchProbe.paints.some((p) => p.type === 'click'));
+  return page.evaluate(() => window.benchProbe.paints.find((p) => p.type === 'click').ms);
+}
+
+const outDir = await mkdtemp(join(tmpdir(), 'quillon-bookmarks-bench-'));
+await buildApp(outDir);
+const server = await serve(outDir, await bundleWriters());
+const base = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
+  headless: true,
+  // As in the browser tests: no reaching for the network.
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
+});
+try {
+  console.log(`Bookmarks page benchmarks in Chromium ${browser.version()} (headless, software rendering), window 1280x800`);
+  for (const count of SIZES) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const { page, marks } = await openPage(context, base, count);
+    const where = count > LOCAL_STORAGE_LIMIT ? 'IndexedDB' : 'local storage';
+    console.log(`\n${count} bookmarks (stored in ${where})`);
+    console.log(`  show: navigation to first painted cards ${ms(marks.painted)}; stored list parsed to cards painted ${ms(marks.painted - marks.parsed)}`);
+    const typed = await measureTyping(page);
+    console.log(`  search keystroke to next painted frame: median ${ms(median(typed))}, p95 ${ms(percentile(typed, 0.95))}, worst ${ms(Math.max(...typed))} over ${typed.length} keys`);
+    console.log(`  delete one card to next painted frame: ${ms(await measureRemoval(page))}`);
+    for (const view of ['list', 'grid']) {
+      const s = await measureScroll(page, view);
+      console.log(
+        `  scroll ${view} top to bottom (${(s.run.max / 1e6).toFixed(2)} M px in ${SCROLL_FRAMES} frames): ${s.fps.toFixed(1)} fps, frame p95 ${ms(s.p95)}, worst ${ms(s.worst)}; last row drawn ${s.run.lastDrawn}`,
+      );
+    }
+    await context.close();
+
+    const writersPage = await browser.newPage();
+    await writersPage.goto(`${base}/__writers`);
+    const results = await writersPage.evaluate(`window.writersBench((${generateLibrary})(${count}), ${WRITER_RUNS})`);
+    for (const r of results) console.log(`  ${r.name}: ${ms(r.ms)} (${(r.chars / 1e6).toFixed(1)} M chars), median of ${WRITER_RUNS}`);
+    await writersPage.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+  await rm(outDir, { recursive: true, force: true });
+}

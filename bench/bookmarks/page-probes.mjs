@@ -1,0 +1,74 @@
+// Installed in the page before the application starts; reads only what the page already does.
+export function installProbes() {
+  const marks = {};
+  const paints = [];
+  window.benchProbe = { marks, paints };
+  const afterPaint = (done) => requestAnimationFrame(() => setTimeout(done, 0));
+
+  // The store parses the stored list once; its end is where applying the library starts.
+  const parse = JSON.parse;
+  JSON.parse = function (text, reviver) {
+    const value = parse.call(this, text, reviver);
+    if (marks.parsed === undefined && typeof text === 'string' && text.length > 100_000) marks.parsed = performance.now();
+    return value;
+  };
+  new MutationObserver((_, observer) => {
+    if (!document.querySelector('[data-bookmark-card]')) return;
+    observer.disconnect();
+    marks.cardsInserted = performance.now();
+    afterPaint(() => (marks.painted = performance.now()));
+  }).observe(document, { subtree: true, childList: true });
+
+  // From the input event's own time stamp to the end of the next painted frame.
+  for (const type of ['keydown', 'click']) {
+    document.addEventListener(
+      type,
+      (event) => {
+        const started = event.timeStamp;
+        afterPaint(() => paints.push({ type, ms: performance.now() - started }));
+      },
+      true,
+    );
+  }
+
+  window.benchScroll = (frames) =>
+    new Promise((done) => {
+      const el = document.querySelector('[data-bookmark-scroll]');
+      const max = el.scrollHeight - el.clientHeight;
+      const stamps = [];
+      let frame = 0;
+      const tick = (time) => {
+        stamps.push(time);
+        if (frame === frames) {
+          const drawn = [...document.querySelectorAll('[data-virtual-list] > [data-row-index]')].map((r) => Number(r.dataset.rowIndex));
+          done({ stamps, max, top: el.scrollTop, lastDrawn: Math.max(...drawn) });
+          return;
+        }
+        frame += 1;
+        el.scrollTop = Math.round((max * frame) / frames);
+        requestAnimationFrame(tick);
+      };
+      el.scrollTop = 0;
+      requestAnimationFrame(() => requestAnimationFrame(tick));
+    });
+}
+
+/** Stores a library the way the store keeps it: local storage, or IndexedDB behind a marker when too large. */
+export async function storeLibrary({ text, overflow }) {
+  localStorage.clear();
+  const db = await new Promise((ok, fail) => {
+    const request = indexedDB.open('quillon', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('lists');
+    request.onsuccess = () => ok(request.result);
+    request.onerror = () => fail(request.error);
+  });
+  await new Promise((ok, fail) => {
+    const tx = db.transaction('lists', 'readwrite');
+    if (overflow) tx.objectStore('lists').put(text, 'quillon-bookmarks');
+    else tx.objectStore('lists').clear();
+    tx.oncomplete = ok;
+    tx.onerror = () => fail(tx.error);
+  });
+  db.close();
+  localStorage.setItem('quillon-bookmarks', overflow ? '{"storedIn":"indexedDB"}' : text);
+}
