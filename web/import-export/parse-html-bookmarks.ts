@@ -1,0 +1,101 @@
+import type { Bookmark } from '../store';
+import { faviconUrl } from './favicon-url';
+import { joinFolderPath } from './folder-path';
+import { generateId } from './generate-id';
+import { parseAddDate } from './parse-add-date';
+
+export const UNNAMED_FOLDER = 'Unnamed Folder';
+
+interface ListFrame {
+  next: Element | null;
+  path: string;
+}
+
+interface EntryParts {
+  heading: Element | null;
+  link: Element | null;
+  list: Element | null;
+}
+
+// Only direct children count; a DT holds at most a heading, a link and a list.
+function entryParts(entry: Element): EntryParts {
+  const parts: EntryParts = { heading: null, link: null, list: null };
+  for (let child = entry.firstElementChild; child !== null; child = child.nextElementSibling) {
+    const name = child.localName;
+    if (name === 'h3') parts.heading ??= child;
+    else if (name === 'a') parts.link ??= child;
+    else if (name === 'dl') parts.list ??= child;
+  }
+  return parts;
+}
+
+function splitTags(attribute: string | null): string[] {
+  if (!attribute) return [];
+  return attribute
+    .split(',')
+    .map((piece) => piece.trim())
+    .filter((piece) => piece !== '');
+}
+
+function bookmarkFromLink(link: Element, url: string, folder: string, importTime: string): Bookmark {
+  return {
+    id: generateId(),
+    title: (link.textContent ?? '').trim() || url,
+    url,
+    folder,
+    tags: splitTags(link.getAttribute('tags')),
+    addedAt: parseAddDate(link.getAttribute('add_date'), importTime),
+    favicon: faviconUrl(url),
+  };
+}
+
+// Iterative so that a file nested many thousands of levels deep cannot exhaust the stack.
+function walkList(start: Element, out: Bookmark[], importTime: string): void {
+  const stack: ListFrame[] = [{ next: start.firstElementChild, path: '' }];
+  while (stack.length > 0) {
+    const frame = stack[stack.length - 1];
+    const element = frame.next;
+    if (element === null) {
+      stack.pop();
+      continue;
+    }
+    frame.next = element.nextElementSibling;
+    const name = element.localName;
+    if (name === 'dl') {
+      stack.push({ next: element.firstElementChild, path: frame.path });
+      continue;
+    }
+    if (name !== 'dt') continue;
+    const { heading, link, list } = entryParts(element);
+    if (heading !== null && list !== null) {
+      const folderName = (heading.textContent ?? '').trim() || UNNAMED_FOLDER;
+      stack.push({ next: list.firstElementChild, path: joinFolderPath(frame.path, folderName) });
+      continue;
+    }
+    if (link !== null) {
+      const url = link.getAttribute('href') ?? '';
+      if (url.startsWith('http')) out.push(bookmarkFromLink(link, url, frame.path, importTime));
+    }
+    if (list !== null) stack.push({ next: list.firstElementChild, path: frame.path });
+  }
+}
+
+function isStartList(list: Element): boolean {
+  const parent = list.parentElement?.localName;
+  return parent !== 'dt' && parent !== 'dl';
+}
+
+/** The links of a parsed browser bookmark file, in the order the walk meets them. */
+export function bookmarksFromDocument(document: Document): Bookmark[] {
+  const importTime = new Date().toISOString();
+  const out: Bookmark[] = [];
+  for (const list of Array.from(document.getElementsByTagName('dl'))) {
+    if (isStartList(list)) walkList(list, out, importTime);
+  }
+  return out;
+}
+
+/** The links of a browser bookmark file; never fails. */
+export function parseHtmlBookmarks(text: string): Bookmark[] {
+  return bookmarksFromDocument(new DOMParser().parseFromString(text, 'text/html'));
+}
