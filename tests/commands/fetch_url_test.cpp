@@ -113,6 +113,14 @@ class FetchUrl : public ::testing::Test {
     r.Get("/to-data", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("data:text/plain,hello", 307);
     });
+    r.Get("/bad-location", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 302;
+      res.set_header("Location", "http://[");
+    });
+    r.Get("/no-location", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 301;
+      res.set_content("a redirect with nowhere to go", "text/plain");
+    });
     r.Get("/relative", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("empty?x=1", 308); });
     r.Get("/identity", [](const httplib::Request& req, httplib::Response& res) {
       json seen = json::object();
@@ -175,7 +183,9 @@ TEST_F(FetchUrl, RefusesRedirectsOutsideHttp) {
   expect_rejection(fetch(server.url("/to-ftp")),
                    "builder error for url (ftp://127.0.0.1:" + std::to_string(server.port()) + "/file)");
   expect_rejection(fetch(server.url("/to-data")), "builder error for url (data:text/plain,hello)");
-  EXPECT_EQ(server.requests - before, 2);  // nothing was requested from the targets
+  expect_rejection(fetch(server.url("/bad-location")), "builder error for url (" + server.url("/bad-location") + ")");
+  EXPECT_EQ(server.requests - before, 3);  // nothing was requested from the targets
+  expect_body(fetch(server.url("/no-location")), "a redirect with nowhere to go");
 }
 
 TEST_F(FetchUrl, RefusesAddressesItCannotRequestBeforeConnecting) {
