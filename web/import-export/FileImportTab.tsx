@@ -1,0 +1,98 @@
+import { UploadIcon } from 'lucide-react';
+import { useRef, useState, type ChangeEvent, type DragEvent } from 'react';
+import { Card, joinClassNames } from '../controls';
+import { ACCEPTED_FILE_TYPES } from './import-summary';
+import { importTexts } from './import-texts';
+
+function HowToExport() {
+  return (
+    <Card className="gap-3 p-6">
+      <h3 className="font-semibold">{importTexts.howToTitle}</h3>
+      <ol className="space-y-2 text-sm text-muted-foreground">
+        {importTexts.howToSteps.map((step, index) => (
+          <li key={step} className="flex items-start gap-3">
+            <span className="flex size-5 shrink-0 items-center justify-center rounded bg-muted text-xs font-medium text-foreground">
+              {index + 1}
+            </span>
+            {step}
+          </li>
+        ))}
+      </ol>
+    </Card>
+  );
+}
+
+interface DropZoneProps {
+  parsing: boolean;
+  onFile(file: File): void;
+}
+
+function DropZone({ parsing, onFile }: DropZoneProps) {
+  const chooser = useRef<HTMLInputElement>(null);
+  const [dragging, setDragging] = useState(false);
+
+  const onDragOver = (event: DragEvent) => {
+    event.preventDefault();
+    setDragging(true);
+  };
+  const onDrop = (event: DragEvent) => {
+    event.preventDefault();
+    setDragging(false);
+    const file = event.dataTransfer.files[0];
+    if (file !== undefined) onFile(file);
+  };
+  const onChosen = (event: ChangeEvent<HTMLInputElement>) => {
+    const file = event.target.files?.[0];
+    // Cleared so that choosing the same file again imports it again.
+    event.target.value = '';
+    if (file !== undefined) onFile(file);
+  };
+
+  return (
+    <div
+      data-testid="drop-zone"
+      data-dragging={dragging || undefined}
+      onClick={() => chooser.current?.click()}
+      onDragOver={onDragOver}
+      onDragLeave={() => setDragging(false)}
+      onDrop={onDrop}
+      className={joinClassNames(
+        'flex cursor-pointer flex-col items-center justify-center gap-3 rounded-xl border-2 border-dashed p-12 text-center transition-colors',
+        dragging ? 'border-primary bg-primary/5' : 'border-border bg-card hover:border-muted-foreground/50 hover:bg-muted/50',
+      )}
+    >
+      <input
+        ref={chooser}
+        type="file"
+        accept={ACCEPTED_FILE_TYPES}
+        aria-label={importTexts.fileInputLabel}
+        className="hidden"
+        onClick={(event) => event.stopPropagation()}
+        onChange={onChosen}
+      />
+      {parsing ? (
+        <>
+          <div className="size-8 animate-spin rounded-full border-2 border-primary border-t-transparent" aria-hidden />
+          <p className="text-sm font-medium">{importTexts.parsing}</p>
+        </>
+      ) : (
+        <>
+          <div className={joinClassNames('rounded-xl p-3', dragging ? 'bg-primary/10 text-primary' : 'bg-muted')}>
+            <UploadIcon className="size-6" aria-hidden />
+          </div>
+          <p className="font-medium">{dragging ? importTexts.dropHere : importTexts.dropOrBrowse}</p>
+          <p className="text-xs text-muted-foreground">{importTexts.supports}</p>
+        </>
+      )}
+    </div>
+  );
+}
+
+export function FileImportTab(props: DropZoneProps) {
+  return (
+    <div className="space-y-4">
+      <HowToExport />
+      <DropZone {...props} />
+    </div>
+  );
+}

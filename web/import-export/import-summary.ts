@@ -1,0 +1,38 @@
+import type { Bookmark } from '../store';
+
+export type BookmarkFileKind = 'json' | 'html';
+
+export const ACCEPTED_FILE_TYPES = '.html,.htm,.json';
+export const MAX_FOLDER_CHIPS = 12;
+/** Lets the emptied library settle before the replacement arrives. */
+export const REPLACE_SETTLE_MS = 50;
+
+export interface ImportResult {
+  count: number;
+  duplicates: number;
+  /** File imports only: distinct folder texts in order of first appearance, "" included. */
+  folders?: string[];
+  replaced: boolean;
+}
+
+export function bookmarkFileKind(fileName: string): BookmarkFileKind | null {
+  const name = fileName.toLowerCase();
+  if (name.endsWith('.json')) return 'json';
+  if (name.endsWith('.html') || name.endsWith('.htm')) return 'html';
+  return null;
+}
+
+/** Imported bookmarks whose address the library already holds; repeats count each time. */
+export function countDuplicates(imported: readonly Bookmark[], library: readonly Bookmark[]): number {
+  const known = new Set(library.map((bookmark) => bookmark.url));
+  return imported.reduce((n, bookmark) => (known.has(bookmark.url) ? n + 1 : n), 0);
+}
+
+export function distinctFolders(imported: readonly Bookmark[]): string[] {
+  return [...new Set(imported.map((bookmark) => bookmark.folder))];
+}
+
+/** The chips a result card shows: the first folders and how many are left over. */
+export function folderChips(folders: readonly string[]): { shown: string[]; more: number } {
+  return { shown: folders.slice(0, MAX_FOLDER_CHIPS), more: Math.max(0, folders.length - MAX_FOLDER_CHIPS) };
+}
