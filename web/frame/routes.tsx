@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { BookmarksPage } from '../bookmarks/bookmarks-page';
+import { ImportPage } from '../import-export/ImportPage';
 import { PlaceholderPage } from './PlaceholderPage';
 
 export type RoutePath = '/' | '/folders' | '/import' | '/settings';
@@ -17,7 +18,7 @@ interface Route {
 export const routes: Record<RoutePath, Route> = {
   '/': { title: 'Bookmarks', render: (onNavigate) => <BookmarksPage onNavigate={onNavigate} /> },
   '/folders': { title: 'Folder Tree', render: () => <PlaceholderPage title="Folder Tree" /> },
-  '/import': { title: 'Import', render: () => <PlaceholderPage title="Import" /> },
+  '/import': { title: 'Import', render: (onNavigate) => <ImportPage onNavigate={onNavigate} /> },
   '/settings': { title: 'Settings', render: () => <PlaceholderPage title="Settings" /> },
 };
 
