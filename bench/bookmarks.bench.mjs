@@ -13,7 +13,10 @@ import { installProbes, storeLibrary } from './bookmarks/page-probes.mjs';
 const root = fileURLToPath(new URL('..', import.meta.url));
 const SIZES = [10_000, 100_000];
 const KEYSTROKES = 'example guide';
+const SEARCH_STEPS = ['e', 'ex', 'exa', 'exam', 'ex', 'e', '', 'g', 'gu', 'gui', 'guid', 'guide', 'gui', 'g', ''];
 const SCROLL_FRAMES = 600;
+// A quick wheel or trackpad flick: about 3,000 px a second.
+const FLICK_STEP = 48;
 const WRITER_RUNS = 5;
 // Beyond what local storage holds, the store keeps the list in IndexedDB.
 const LOCAL_STORAGE_LIMIT = 20_000;
@@ -86,10 +89,10 @@ async function measureTyping(page) {
   return page.typed;
 }
 
-async function measureScroll(page, view) {
+async function measureScroll(page, view, step) {
   await page.getByRole('button', { name: view === 'list' ? 'List view' : 'Grid view' }).click();
   await page.waitForSelector('[data-virtual-list] > [data-row-index]');
-  const run = await page.evaluate((frames) => window.benchScroll(frames), SCROLL_FRAMES);
+  const run = await page.evaluate(([frames, px]) => window.benchScroll(frames, px), [SCROLL_FRAMES, step]);
   const gaps = run.stamps.slice(1).map((t, i) => t - run.stamps[i]);
   const seconds = (run.stamps.at(-1) - run.stamps[0]) / 1000;
   return { fps: gaps.length / seconds, p95: percentile(gaps, 0.95), worst: Math.max(...gaps), run };
@@ -123,11 +126,15 @@ try {
     const typed = await measureTyping(page);
     console.log(`  search keystroke to next painted frame: median ${ms(median(typed))}, p95 ${ms(percentile(typed, 0.95))}, worst ${ms(Math.max(...typed))} over ${typed.length} keys`);
     console.log(`  delete one card to next painted frame: ${ms(await measureRemoval(page))}`);
+    const work = await page.evaluate((texts) => window.benchSearchWork(texts), SEARCH_STEPS);
+    console.log(`  search change, script and layout only: median ${ms(median(work))}, worst ${ms(Math.max(...work))} over ${work.length} changes`);
     for (const view of ['list', 'grid']) {
       const s = await measureScroll(page, view);
       console.log(
         `  scroll ${view} top to bottom (${(s.run.max / 1e6).toFixed(2)} M px in ${SCROLL_FRAMES} frames): ${s.fps.toFixed(1)} fps, frame p95 ${ms(s.p95)}, worst ${ms(s.worst)}; last row drawn ${s.run.lastDrawn}`,
       );
+      const f = await measureScroll(page, view, FLICK_STEP);
+      console.log(`  scroll ${view} at ${FLICK_STEP} px a frame for ${SCROLL_FRAMES} frames: ${f.fps.toFixed(1)} fps, frame p95 ${ms(f.p95)}, worst ${ms(f.worst)}`);
     }
     await context.close();
 

@@ -20,6 +20,19 @@ export function installProbes() {
   }).observe(document, { subtree: true, childList: true });
 
   // From the input event's own time stamp to the end of the next painted frame.
+  // Script and layout of one search change, without the wait for the next frame.
+  window.benchSearchWork = (texts) => {
+    const field = document.querySelector('input[placeholder^="Search"]');
+    const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+    return texts.map((text) => {
+      const start = performance.now();
+      setValue.call(field, text);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      void document.body.offsetHeight;
+      return performance.now() - start;
+    });
+  };
+
   for (const type of ['keydown', 'click']) {
     document.addEventListener(
       type,
@@ -31,10 +44,11 @@ export function installProbes() {
     );
   }
 
-  window.benchScroll = (frames) =>
+  // `step` px a frame, or the whole height in `frames` frames when no step is given.
+  window.benchScroll = (frames, step) =>
     new Promise((done) => {
       const el = document.querySelector('[data-bookmark-scroll]');
-      const max = el.scrollHeight - el.clientHeight;
+      const max = step ? Math.min(step * frames, el.scrollHeight - el.clientHeight) : el.scrollHeight - el.clientHeight;
       const stamps = [];
       let frame = 0;
       const tick = (time) => {

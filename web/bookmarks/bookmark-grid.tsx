@@ -1,4 +1,4 @@
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Search } from 'lucide-react';
 import type { Bookmark } from '../store';
@@ -11,8 +11,9 @@ import {
   INITIAL_COLUMNS,
   LIST_OVERSCAN,
   LIST_ROW_HEIGHT,
-  chunkRows,
   columnCountFor,
+  rowCount,
+  rowOf,
 } from './grid-layout';
 import { pageTexts } from './page-texts';
 
@@ -47,7 +48,8 @@ function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks
           key={row.key}
           data-row-index={row.index}
           className="absolute top-0 left-0 w-full"
-          style={{ transform: `translateY(${row.start - CONTAINER_PADDING}px)` }}
+          // Each row lays out and paints on its own, so a new row costs only itself.
+          style={{ transform: `translateY(${row.start - CONTAINER_PADDING}px)`, contain: 'content' }}
         >
           <MemoizedBookmarkCard bookmark={bookmarks[row.index]} onRemove={onRemove} />
         </div>
@@ -56,8 +58,8 @@ function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks
   );
 }
 
-function GridLayout({ rows, columns, scroller, onRemove }: LayoutProps & { rows: Bookmark[][]; columns: number }) {
-  const virtualizer = useRows(scroller, rows.length, GRID_ROW_HEIGHT, GRID_OVERSCAN);
+function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[]; columns: number }) {
+  const virtualizer = useRows(scroller, rowCount(bookmarks.length, columns), GRID_ROW_HEIGHT, GRID_OVERSCAN);
   const template = `repeat(${columns}, minmax(0, 1fr))`;
   return (
     <div data-virtual-list="grid" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
@@ -70,9 +72,10 @@ function GridLayout({ rows, columns, scroller, onRemove }: LayoutProps & { rows:
             height: GRID_ROW_BOX_HEIGHT,
             gridTemplateColumns: template,
             transform: `translateY(${row.start - CONTAINER_PADDING}px)`,
+            contain: 'strict',
           }}
         >
-          {rows[row.index].map((bookmark) => (
+          {rowOf(bookmarks, row.index, columns).map((bookmark) => (
             <GridItem key={bookmark.id} bookmark={bookmark} onRemove={onRemove} />
           ))}
         </div>
@@ -104,11 +107,6 @@ function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) 
     return () => observer.disconnect();
   }, [scroller]);
 
-  const rows = useMemo(
-    () => (viewMode === 'grid' ? chunkRows(bookmarks, columns) : []),
-    [bookmarks, columns, viewMode],
-  );
-
   if (bookmarks.length === 0) {
     return (
       <div className="flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground">
@@ -124,7 +122,7 @@ function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) 
         (viewMode === 'list' ? (
           <ListLayout bookmarks={bookmarks} scroller={scroller} onRemove={remove} />
         ) : (
-          <GridLayout rows={rows} columns={columns} scroller={scroller} onRemove={remove} />
+          <GridLayout bookmarks={bookmarks} columns={columns} scroller={scroller} onRemove={remove} />
         ))}
     </div>
   );

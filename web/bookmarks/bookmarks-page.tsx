@@ -38,12 +38,15 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
     lastShown.current = findShown(searchIndexFor(bookmarks), filters, lastShown.current);
     return lastShown.current.bookmarks;
   }, [bookmarks, search, folderFilter, tagFilter]);
-  const folders = useMemo(() => folderFacet(bookmarks), [bookmarks]);
-  const tags = useMemo(() => tagFacet(bookmarks), [bookmarks]);
+  // Counted only while the panel shows them; a closed panel costs a change of the library nothing.
+  const folders = useMemo(() => (filtersOpen ? folderFacet(bookmarks) : []), [bookmarks, filtersOpen]);
+  const tags = useMemo(() => (filtersOpen ? tagFacet(bookmarks) : []), [bookmarks, filtersOpen]);
 
-  // The search index is built after the page has painted, so neither showing nor typing waits for it.
+  // The search index is built in a task of its own after a change has painted: effects of a
+  // click or a keystroke run before the paint, and typing must not wait for it either.
   useEffect(() => {
-    searchIndexFor(bookmarks);
+    const timer = setTimeout(() => searchIndexFor(bookmarks), 0);
+    return () => clearTimeout(timer);
   }, [bookmarks]);
 
   const exportShown = useCallback(

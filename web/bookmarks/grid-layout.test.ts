@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { chunkRows, columnCountFor } from './grid-layout';
+import { columnCountFor, rowCount, rowOf } from './grid-layout';
 
 describe('columnCountFor', () => {
   it.each([
@@ -16,9 +16,12 @@ describe('columnCountFor', () => {
   });
 });
 
-describe('chunkRows', () => {
+describe('grid rows', () => {
   it('cuts in order with a short last row', () => {
-    expect(chunkRows([1, 2, 3, 4, 5], 4)).toEqual([[1, 2, 3, 4], [5]]);
-    expect(chunkRows([], 3)).toEqual([]);
+    const items = [1, 2, 3, 4, 5];
+    expect(rowCount(items.length, 4)).toBe(2);
+    expect([rowOf(items, 0, 4), rowOf(items, 1, 4)]).toEqual([[1, 2, 3, 4], [5]]);
+    expect(rowCount(0, 3)).toBe(0);
+    expect(rowCount(6, 3)).toBe(2);
   });
 });

@@ -16,8 +16,13 @@ export function columnCountFor(innerWidth: number): number {
   return below === -1 ? COLUMN_BREAKPOINTS.length + 1 : below + 1;
 }
 
-export function chunkRows<T>(items: readonly T[], columns: number): T[][] {
-  const rows: T[][] = [];
-  for (let start = 0; start < items.length; start += columns) rows.push(items.slice(start, start + columns));
-  return rows;
+// Rows are cut on demand, only for the rows drawn: cutting every row of a long list
+// on each keystroke costs more than the whole drawn page.
+export function rowCount(items: number, columns: number): number {
+  return Math.ceil(items / columns);
+}
+
+/** Row `row` of the list cut in order into rows of `columns`; the last row may be shorter. */
+export function rowOf<T>(items: readonly T[], row: number, columns: number): T[] {
+  return items.slice(row * columns, row * columns + columns);
 }

@@ -57,9 +57,11 @@ function newNode<T>(name: string): TreeNode<T> {
 
 function buildTree<T>(bookmarks: readonly ExportedBookmark[], item: (b: ExportedBookmark) => T): TreeNode<T> {
   const root = newNode<T>('');
-  for (const bookmark of bookmarks) {
+  // Libraries hold few distinct folder texts: each is split and walked once.
+  const nodeOfFolder = new Map<string, TreeNode<T>>();
+  const walk = (folder: string) => {
     let node = root;
-    for (const level of exportLevels(asText(bookmark.folder))) {
+    for (const level of exportLevels(folder)) {
       let child = node.children.get(level);
       if (child === undefined) {
         child = newNode<T>(level);
@@ -67,7 +69,12 @@ function buildTree<T>(bookmarks: readonly ExportedBookmark[], item: (b: Exported
       }
       node = child;
     }
-    node.items.push(item(bookmark));
+    nodeOfFolder.set(folder, node);
+    return node;
+  };
+  for (const bookmark of bookmarks) {
+    const folder = asText(bookmark.folder);
+    (nodeOfFolder.get(folder) ?? walk(folder)).items.push(item(bookmark));
   }
   return root;
 }
@@ -98,7 +105,7 @@ export function exportJsonTree(bookmarks: readonly ExportedBookmark[]): string {
 const CSV_HEADER = ['Title', 'URL', 'Folder', 'Tags', 'Added At'].join(',');
 
 function csvField(value: string): string {
-  return `"${value.replaceAll('"', '""')}"`;
+  return `"${value.includes('"') ? value.replaceAll('"', '""') : value}"`;
 }
 
 export function exportCsv(bookmarks: readonly ExportedBookmark[]): string {
@@ -111,10 +118,13 @@ export function exportCsv(bookmarks: readonly ExportedBookmark[]): string {
 }
 
 const HTML_ENTITIES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+const MARKUP = /[&<>"]/;
+const MARKUP_ALL = /[&<>"]/g;
 
 /** One pass gives the same text as replacing "&" first, then "<", ">" and the double quote. */
 export function escapeHtml(text: string): string {
-  return text.replace(/[&<>"]/g, (c) => HTML_ENTITIES[c]);
+  // Most texts hold no markup character; they are returned as they are.
+  return MARKUP.test(text) ? text.replace(MARKUP_ALL, (c) => HTML_ENTITIES[c]) : text;
 }
 
 const NETSCAPE_HEAD = [
