@@ -9,6 +9,8 @@ import {
   type ExportNode,
   type ExportedBookmark,
 } from './export-writers';
+import { parseHtmlBookmarks } from './parse-html-bookmarks';
+import { parseJsonBookmarks } from './parse-json-bookmarks';
 
 function bm(patch: Partial<ExportedBookmark> = {}): ExportedBookmark {
   return { title: 'T', url: 'https://a.test/', folder: '', tags: [], addedAt: '2024-01-02T03:04:05.678Z', ...patch };
@@ -252,5 +254,38 @@ describe('exportNetscapeHtml', () => {
     const odd = { title: 5, url: 'u', folder: null, tags: 'x', addedAt: null } as unknown as ExportedBookmark;
     expect(htmlBody([odd])).toContain('            <DT><A HREF="u" ADD_DATE="NaN">5</A>');
     expect(exportCsv([odd])).toBe('Title,URL,Folder,Tags,Added At\n"5","u","","",""');
+  });
+});
+
+describe('reading an export back', () => {
+  const written = [
+    bm({ title: 'a "q" <b> & c', url: 'https://x.test/?a=1&b=2', folder: 'Work/Projects', tags: ['p', 'a,b'], addedAt: '2024-01-02T03:04:05.678Z' }),
+    bm({ title: 'loose', url: 'https://y.test/', folder: '', tags: [], addedAt: '2023-05-06T07:08:09.000Z' }),
+    bm({ title: 'root', url: 'https://z.test/', folder: ' / ', tags: ['r'], addedAt: '2020-02-02T00:00:00.000Z' }),
+  ];
+
+  it('gives back addresses, titles, tags, seconds and joined folders from the browser file', () => {
+    const read = parseHtmlBookmarks(exportNetscapeHtml(written));
+    const byUrl = new Map(read.map((b) => [b.url, b]));
+    expect(byUrl.get('https://x.test/?a=1&b=2')).toMatchObject({
+      title: 'a "q" <b> & c',
+      folder: 'Work / Projects',
+      tags: ['p', 'a', 'b'],
+      addedAt: '2024-01-02T03:04:05.000Z',
+    });
+    expect(byUrl.get('https://y.test/')).toMatchObject({ folder: 'Unsorted', tags: [] });
+    expect(byUrl.get('https://z.test/')).toMatchObject({ title: 'root', tags: ['r'] });
+  });
+
+  it('gives back joined folders and unchanged dates from the JSON tree', () => {
+    const read = parseJsonBookmarks(exportJsonTree(written));
+    expect(read.map((b) => [b.url, b.folder, b.addedAt])).toEqual(
+      expect.arrayContaining([
+        ['https://x.test/?a=1&b=2', 'Work / Projects', '2024-01-02T03:04:05.678Z'],
+        ['https://y.test/', 'Unsorted', '2023-05-06T07:08:09.000Z'],
+        ['https://z.test/', '', '2020-02-02T00:00:00.000Z'],
+      ]),
+    );
+    expect(new Set(read.map((b) => b.id)).size).toBe(3);
   });
 });
