@@ -33,7 +33,7 @@ function ListCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
       {tags.length > 0 && (
         <div className="hidden shrink-0 items-center gap-1 md:flex">
           {tags.slice(0, LIST_TAG_LIMIT).map((tag, i) => (
-            <Badge key={i} variant="secondary" className="text-[10px]">
+            <Badge key={i} variant="secondary" className="text-[10px] leading-3">
               {tag}
             </Badge>
           ))}
@@ -63,27 +63,27 @@ function GridCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
     <div data-bookmark-card="grid" className={joinClassNames(cardFrame, 'flex h-full flex-col overflow-hidden')}>
       <div className="min-h-0 flex-1 overflow-hidden p-4">
         <div data-card-title="" className="line-clamp-2 text-sm font-medium">{title}</div>
-        <div className="mt-1 truncate text-xs text-muted-foreground">{host}</div>
-        <div className="mt-2 flex items-center gap-1 text-xs text-muted-foreground">
+        <div className="mt-0.5 truncate text-xs text-muted-foreground">{host}</div>
+        <div className="mt-1 flex items-center gap-1 text-xs text-muted-foreground">
           <FolderOpen className="size-3 shrink-0" />
           <span className="truncate">{folder}</span>
         </div>
         {tags.length > 0 && (
-          <div className="mt-3 flex flex-wrap gap-1">
+          <div className="mt-2 flex flex-wrap gap-1">
             {tags.slice(0, GRID_TAG_LIMIT).map((tag, i) => (
-              <Badge key={i} variant="secondary" className="text-[10px] font-normal">
+              <Badge key={i} variant="secondary" className="text-[10px] leading-3 font-normal">
                 {tag}
               </Badge>
             ))}
             {hidden > 0 && (
-              <Badge variant="secondary" className="text-[10px] font-normal">
+              <Badge variant="secondary" className="text-[10px] leading-3 font-normal">
                 +{hidden}
               </Badge>
             )}
           </div>
         )}
       </div>
-      <div className="flex items-center justify-between border-t px-4 py-2">
+      <div className="flex items-center justify-between border-t px-4 py-0.5">
         <a href={url} {...EXTERNAL_LINK} className="inline-flex items-center gap-1 text-xs text-primary hover:underline">
           <ExternalLink className="size-3" />
           Open

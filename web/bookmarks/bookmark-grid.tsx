@@ -71,6 +71,8 @@ function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { 
           style={{
             height: GRID_ROW_BOX_HEIGHT,
             gridTemplateColumns: template,
+            // One track of the row's full height: a taller card is cut inside, never past the row.
+            gridTemplateRows: 'minmax(0, 1fr)',
             transform: `translateY(${row.start - CONTAINER_PADDING}px)`,
             contain: 'strict',
           }}
