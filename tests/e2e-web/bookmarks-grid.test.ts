@@ -116,5 +116,12 @@ describe('bookmark grid', () => {
     const cards = page.locator('[data-bookmark-card="grid"]');
     expect(await cards.nth(0).innerText()).toMatch(/^Five\nfive\.test\nWork \/ A\n1\n2\n3\n4\n\+1\nOpen\nRemove$/);
     expect(await cards.nth(1).innerText()).toMatch(/^Bad\nnot an address\n\n?1\n2\n3\n4\nOpen\nRemove$/);
+    // A card fills its row and keeps its footer inside it, whatever its body holds.
+    const fit = await cards.nth(0).evaluate((card) => {
+      const box = card.getBoundingClientRect();
+      const remove = card.querySelector('button')!.getBoundingClientRect();
+      return { height: box.height, footerInside: remove.bottom <= box.bottom };
+    });
+    expect(fit).toEqual({ height: 172, footerInside: true });
   });
 });
