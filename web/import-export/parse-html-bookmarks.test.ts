@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { UNNAMED_FOLDER, parseHtmlBookmarks } from './parse-html-bookmarks';
+import { MAX_HTML_NESTING, TOO_DEEP_HTML_MESSAGE, UNNAMED_FOLDER, listNestingDepth, parseHtmlBookmarks } from './parse-html-bookmarks';
 
 const links = (html: string) => parseHtmlBookmarks(html).map(({ title, url, folder }) => [title, url, folder]);
 
@@ -74,6 +74,24 @@ describe('parseHtmlBookmarks structure', () => {
     ],
   ])('%s', (_name, html, expected) => {
     expect(links(html)).toEqual(expected);
+  });
+});
+
+describe('parseHtmlBookmarks nesting limit', () => {
+  const nested = (depth: number) => '<DL><p><DT><H3>f</H3>'.repeat(depth) + '<DL><DT><A HREF="https://deep.test/">d</A></DL>' + '</DL><p>'.repeat(depth);
+
+  it.each([
+    ['<dl><DL >x</dl><dL/></Dl>', 2],
+    ['<dl><dl></dl></dl><dl></dl>', 2],
+    ['</dl></dl><dl>', 1],
+    ['<dlx><dl-', 0],
+  ])('%s nests %i deep', (text, depth) => {
+    expect(listNestingDepth(text)).toBe(depth);
+  });
+
+  it('reads a file at the limit and refuses one level more', () => {
+    expect(parseHtmlBookmarks(nested(MAX_HTML_NESTING - 1))).toHaveLength(1);
+    expect(() => parseHtmlBookmarks(nested(MAX_HTML_NESTING))).toThrow(TOO_DEEP_HTML_MESSAGE);
   });
 });
 

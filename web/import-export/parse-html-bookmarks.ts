@@ -5,6 +5,9 @@ import { generateId } from './generate-id';
 import { parseAddDate } from './parse-add-date';
 
 export const UNNAMED_FOLDER = 'Unnamed Folder';
+/** Deepest list nesting read; the web view's own parser slows quadratically far below 100,000 levels. */
+export const MAX_HTML_NESTING = 1000;
+export const TOO_DEEP_HTML_MESSAGE = `Invalid bookmark file: folders nested more than ${MAX_HTML_NESTING} levels deep`;
 
 interface ListFrame {
   next: Element | null;
@@ -95,7 +98,21 @@ export function bookmarksFromDocument(document: Document): Bookmark[] {
   return out;
 }
 
-/** The links of a browser bookmark file; never fails. */
+const LIST_TAG = /<(\/?)dl[\s/>]/gi;
+
+/** How deeply the file's list tags nest, counted on the text before any parsing. */
+export function listNestingDepth(text: string): number {
+  let depth = 0;
+  let deepest = 0;
+  for (const [, closing] of text.matchAll(LIST_TAG)) {
+    depth = closing ? Math.max(0, depth - 1) : depth + 1;
+    deepest = Math.max(deepest, depth);
+  }
+  return deepest;
+}
+
+/** The links of a browser bookmark file; fails only on a file nested past the limit. */
 export function parseHtmlBookmarks(text: string): Bookmark[] {
+  if (listNestingDepth(text) > MAX_HTML_NESTING) throw new Error(TOO_DEEP_HTML_MESSAGE);
   return bookmarksFromDocument(new DOMParser().parseFromString(text, 'text/html'));
 }
