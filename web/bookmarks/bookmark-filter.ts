@@ -84,15 +84,30 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
       : needle.includes(FIELD_JOINER)
         ? (i: number) => lowerFields(all[i]).some((field) => field.includes(needle))
         : (i: number) => texts[i].includes(needle);
-  const places: number[] = [];
-  const test = (i: number) => {
-    const b = all[i];
-    if ((folder === null || b.folder === folder) && (tag === null || b.tags.includes(tag)) && matches(i)) places.push(i);
-  };
   const candidates = narrows(previous, index, filters) ? previous.places : null;
-  if (candidates === null) for (let i = 0; i < all.length; i += 1) test(i);
-  else for (const i of candidates) test(i);
-  return { index, filters, places, bookmarks: places.map((i) => all[i]) };
+  const count = candidates === null ? all.length : candidates.length;
+  const places: number[] = [];
+  const shown: Bookmark[] = [];
+  if (folder === null && tag === null && !needle.includes(FIELD_JOINER)) {
+    // The common case, a search alone, in one tight loop.
+    for (let k = 0; k < count; k += 1) {
+      const i = candidates === null ? k : candidates[k];
+      if (texts[i].includes(needle)) {
+        places.push(i);
+        shown.push(all[i]);
+      }
+    }
+  } else {
+    for (let k = 0; k < count; k += 1) {
+      const i = candidates === null ? k : candidates[k];
+      const b = all[i];
+      if ((folder === null || b.folder === folder) && (tag === null || b.tags.includes(tag)) && matches(i)) {
+        places.push(i);
+        shown.push(b);
+      }
+    }
+  }
+  return { index, filters, places, bookmarks: shown };
 }
 
 export function filterBookmarks(bookmarks: readonly Bookmark[], filters: BookmarkFilters): readonly Bookmark[] {
