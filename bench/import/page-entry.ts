@@ -1,7 +1,7 @@
 import parseWithNpmParser from 'node-bookmarks-parser';
 import { parseHtmlBookmarks } from '../../web/import-export/parse-html-bookmarks';
-import { generateBookmarkFile } from './generate-bookmark-file.js';
-import { tokenizeOnly } from './tokenize-floor.js';
+import { generateBookmarkFile } from './generate-bookmark-file';
+import { tokenizeOnly } from './tokenize-floor';
 
 interface NpmNode {
   type?: string;

@@ -1,5 +1,5 @@
 // The floor: visit every tag and text run once and do nothing else.
-export function tokenizeOnly(text) {
+export function tokenizeOnly(text: string): number {
   let tags = 0;
   let texts = 0;
   let at = 0;
