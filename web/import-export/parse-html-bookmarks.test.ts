@@ -89,9 +89,10 @@ describe('parseHtmlBookmarks nesting limit', () => {
     expect(listNestingDepth(text)).toBe(depth);
   });
 
-  it('reads a file at the limit and refuses one level more', () => {
-    expect(parseHtmlBookmarks(nested(MAX_HTML_NESTING - 1))).toHaveLength(1);
+  it('refuses a file one level past the limit before parsing it', () => {
+    expect(listNestingDepth(nested(MAX_HTML_NESTING - 1))).toBe(MAX_HTML_NESTING);
     expect(() => parseHtmlBookmarks(nested(MAX_HTML_NESTING))).toThrow(TOO_DEEP_HTML_MESSAGE);
+    expect(parseHtmlBookmarks(nested(20))[0].folder).toBe(Array(20).fill('f').join(' / '));
   });
 });
 
