@@ -9,6 +9,8 @@ import { parseHtmlBookmarks } from './parse-html-bookmarks';
 // Read in place from the shared fixtures beside the work tree (tests run from its root).
 const FIXTURES = resolve('../shared/fixtures/bookmark-files') + '/';
 const read = (name: string) => new TextDecoder().decode(readFileSync(FIXTURES + name));
+// The largest shared file holds 10,000 links; the test parser is slow on slow machines.
+const LARGE_FILE_MS = 60_000;
 const ISO = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
 
 // Links a reader of each file gets under the reader's rules; comments say where a browser shows more.
@@ -61,7 +63,7 @@ describe('shared bookmark files', () => {
       expect(bookmark.addedAt).toMatch(/^[+]?\d{4,6}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
       expect(bookmark.tags.every((tag) => tag !== '' && tag === tag.trim())).toBe(true);
     }
-  });
+  }, LARGE_FILE_MS);
 
   const find = (name: string, url: string) => parseHtmlBookmarks(read(name)).find((b) => b.url === url) as Bookmark;
 
@@ -107,7 +109,7 @@ describe('browser-file round trip', () => {
       const expected = bookmark.folder === '' ? 'Unsorted' : bookmark.folder.split(/\s*\/\s*/).join(' / ');
       expect(folders.get(bookmark.url + bookmark.title)).toBe(expected);
     }
-  });
+  }, LARGE_FILE_MS);
 
   it('a tag holding a comma comes back as two tags', () => {
     const [bookmark] = parseHtmlBookmarks(
