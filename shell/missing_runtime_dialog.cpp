@@ -22,8 +22,9 @@ void show_missing_runtime_dialog() {
   g_free(markup);
   g_free(link);
 
-  GtkWidget* dialog = gtk_message_dialog_new_with_markup(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                                         GTK_BUTTONS_OK, "%s", text.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                             GTK_BUTTONS_OK, nullptr);
+  gtk_message_dialog_set_markup(GTK_MESSAGE_DIALOG(dialog), text.c_str());
   const std::string title(texts::kErrorDialogTitle);
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_dialog_run(GTK_DIALOG(dialog));

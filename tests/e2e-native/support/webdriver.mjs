@@ -1,0 +1,156 @@
+// A small WebDriver client for the real program: WebKitWebDriver starts it through the launch
+// wrapper, which records its standard error and exit status. Only 127.0.0.1 is ever reached.
+import { spawn } from 'node:child_process';
+import { mkdtemp, readFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const WRAPPER = join(here, 'launch-wrapper.sh');
+
+export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+export function requireEnv(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (run through ctest)`);
+  return value;
+}
+
+export async function freePort() {
+  const server = createServer();
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const { port } = server.address();
+  await new Promise((done) => server.close(done));
+  return port;
+}
+
+export async function tempDir(label) {
+  return mkdtemp(join(tmpdir(), `quillon-e2e-${label}-`));
+}
+
+// Waits until `probe` yields a value other than undefined; fails after `limitMs`.
+export async function waitFor(what, probe, limitMs = 20_000) {
+  const start = Date.now();
+  for (;;) {
+    const value = await probe();
+    if (value !== undefined) return value;
+    if (Date.now() - start > limitMs) throw new Error(`gave up waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+async function readOrUndefined(path) {
+  try {
+    return await readFile(path, 'utf8');
+  } catch {
+    return undefined;
+  }
+}
+
+/**
+ * One run of the program under WebDriver. `env` adds to the environment; every run gets its
+ * own XDG_DATA_HOME unless `dataHome` names one to share.
+ */
+export async function startProgram({ dataHome, env = {} } = {}) {
+  const work = await tempDir('run');
+  const port = await freePort();
+  const files = { status: join(work, 'status'), stderr: join(work, 'stderr'), pid: join(work, 'pid') };
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=local'], {
+    stdio: 'ignore',
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: dataHome ?? join(work, 'data'),
+      ...env,
+      QUILLON_WEBVIEW_AUTOMATION: 'true',
+      QUILLON_STATUS_FILE: files.status,
+      QUILLON_STDERR_FILE: files.stderr,
+      QUILLON_PID_FILE: files.pid,
+    },
+  });
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const reply = await response.json();
+    if (reply.value && reply.value.error) throw new Error(`${method} ${path}: ${reply.value.error} ${reply.value.message}`);
+    return reply.value;
+  };
+  await waitFor('the WebDriver service', async () => {
+    try {
+      await fetch(`${base}/status`);
+      return true;
+    } catch {
+      return undefined;
+    }
+  });
+  const session = await call('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: WRAPPER, args: [] } } },
+  });
+  const s = `/session/${session.sessionId}`;
+
+  const program = {
+    files,
+    call: (method, path, body) => call(method, s + path, body),
+    title: () => call('GET', `${s}/title`),
+    url: () => call('GET', `${s}/url`),
+    navigate: (url) => call('POST', `${s}/url`, { url }),
+    rect: () => call('GET', `${s}/window/rect`),
+    setRect: (rect) => call('POST', `${s}/window/rect`, rect),
+    // Runs `body` as an async function in the page; its return value comes back.
+    run: (body, ...args) =>
+      call('POST', `${s}/execute/async`, {
+        script: `const done = arguments[arguments.length - 1];
+          (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+            .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
+        args,
+      }).then((r) => (r && 'error' in r ? Promise.reject(new Error(r.error)) : r?.value)),
+    find: (css) =>
+      call('POST', `${s}/element`, { using: 'css selector', value: css }).then((e) => Object.values(e)[0]),
+    click: (element) => call('POST', `${s}/element/${element}/click`, {}),
+    actions: (actions) => call('POST', `${s}/actions`, { actions }),
+    closeWindow: () => call('DELETE', `${s}/window`),
+    stderr: async () => (await readOrUndefined(files.stderr)) ?? '',
+    // The program's exit status once it has ended on its own.
+    exitStatus: () =>
+      waitFor('the program to exit', async () => {
+        const text = await readOrUndefined(files.status);
+        return text && text.trim() !== '' ? Number(text.trim()) : undefined;
+      }),
+    // Ends whatever is still running: the program first, then the driver.
+    async stop() {
+      const pid = Number((await readOrUndefined(files.pid))?.trim());
+      if (pid && (await readOrUndefined(files.status)) === undefined) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {}
+      }
+      driver.kill();
+      await new Promise((done) => (driver.exitCode !== null ? done() : driver.once('exit', done)));
+    },
+  };
+  return program;
+}
+
+/** Runs a program directly (no driver) and collects its outcome. */
+export function runDirect(binary, args, { env = {}, limitMs = 60_000 } = {}) {
+  return new Promise((done, fail) => {
+    const child = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (d) => (stdout += d));
+    child.stderr.on('data', (d) => (stderr += d));
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      fail(new Error(`${binary} ${args.join(' ')} did not end`));
+    }, limitMs);
+    child.on('exit', (code, signal) => {
+      clearTimeout(timer);
+      done({ code, signal, stdout, stderr });
+    });
+  });
+}
