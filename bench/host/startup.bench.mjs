@@ -1,0 +1,107 @@
+// Start-up of the real program against a bare WebKitGTK window (the floor): process start to
+// the page's first contentful paint, peak memory of the process tree, and the time the page
+// waits for its script from the asset protocol. Medians of several runs; prints the figures.
+import { spawnSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { readFile } from 'node:fs/promises';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
+if (process.env.QUILLON_TEST_SESSION !== '1') {
+  // Needs a display and a private session: run again inside one.
+  const r = spawnSync(join(root, 'scripts/with-test-session'), [process.execPath, fileURLToPath(import.meta.url)], { stdio: 'inherit' });
+  process.exit(r.status ?? 1);
+}
+
+const { startProgram } = await import('../../tests/e2e-native/support/webdriver.mjs');
+const build = process.env.QUILLON_BUILD_DIR ?? join(root, 'build');
+const RUNS = Number(process.env.QUILLON_BENCH_RUNS ?? 7);
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+function descendants(pid) {
+  const children = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(name));
+    } catch {}
+  }
+  const out = [pid];
+  for (let i = 0; i < out.length; i++) out.push(...(children.get(out[i]) ?? []));
+  return out;
+}
+
+function peakKiB(pid) {
+  let total = 0;
+  for (const p of descendants(pid)) {
+    try {
+      const m = readFileSync(`/proc/${p}/status`, 'utf8').match(/VmHWM:\s+(\d+) kB/);
+      if (m) total += Number(m[1]);
+    } catch {}
+  }
+  return total;
+}
+
+async function measure(binary, withScript) {
+  const startFile = join(process.env.XDG_RUNTIME_DIR ?? '/tmp', `quillon-start-${process.pid}-${Date.now()}`);
+  const program = await startProgram({ env: { QUILLON_BIN: binary, QUILLON_START_FILE: startFile } });
+  try {
+    const paintEpochMs = await program.run(`
+      const entry = await new Promise((done) => {
+        const found = performance.getEntriesByName('first-contentful-paint')[0];
+        if (found) return done(found);
+        new PerformanceObserver((list) => done(list.getEntries()[0])).observe({ type: 'paint', buffered: true });
+      });
+      return performance.timeOrigin + entry.startTime;`);
+    const startNs = BigInt((await readFile(startFile, 'utf8')).trim());
+    const startup = paintEpochMs - Number(startNs / 1000n) / 1000;
+    const pid = Number((await readFile(program.files.pid, 'utf8')).trim());
+    const memory = peakKiB(pid);
+    let script;
+    if (withScript) {
+      script = await program.run(`
+        const src = document.querySelector('script[src]').src;
+        const times = [];
+        for (let i = 0; i < 15; i++) {
+          const t = performance.now();
+          await (await fetch(src, { cache: 'no-store' })).arrayBuffer();
+          times.push(performance.now() - t);
+        }
+        times.sort((a, b) => a - b);
+        return times[7];`);
+    }
+    await program.closeWindow();
+    await program.exitStatus();
+    return { startup, memory, script };
+  } finally {
+    await program.stop();
+  }
+}
+
+const rows = {};
+for (const [name, binary, withScript] of [
+  ['bare WebKitGTK window (floor)', join(build, 'bench/host/host_bare_view'), false],
+  ['quillon', join(build, 'src/quillon'), true],
+]) {
+  const runs = [];
+  for (let i = 0; i < RUNS; i++) runs.push(await measure(binary, withScript));
+  rows[name] = {
+    startup: median(runs.map((r) => r.startup)),
+    memory: median(runs.map((r) => r.memory)),
+    script: withScript ? median(runs.map((r) => r.script)) : undefined,
+  };
+}
+
+const floor = rows['bare WebKitGTK window (floor)'];
+const app = rows.quillon;
+console.log(`median of ${RUNS} runs each`);
+for (const [name, r] of Object.entries(rows)) {
+  console.log(`${name.padEnd(32)} start to first paint ${r.startup.toFixed(1).padStart(7)} ms   peak memory (process tree) ${(r.memory / 1024).toFixed(1).padStart(6)} MiB`);
+}
+console.log(`quillon script request from the page (median of 15 fetches)   ${app.script.toFixed(2)} ms`);
+console.log(`start-up ratio to the floor: ${(app.startup / floor.startup).toFixed(2)}x (goal: within 1.3x)`);
