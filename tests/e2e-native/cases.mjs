@@ -131,8 +131,8 @@ export const cases = {
     // Large enough that an exit straight after the write would lose it.
     const value = 'q'.repeat(2_000_000);
     await withProgram({ dataHome }, async (program) => {
-      await program.run('localStorage.setItem("quillon-e2e", args[0]); return true;', value);
-      await program.closeWindow();
+      // The write and the close come back to back, as when the user quits right after a change.
+      await program.run('localStorage.setItem("quillon-e2e", args[0]); return true;', value).then(() => program.closeWindow());
       assert.equal(await program.exitStatus(), 0);
     });
     await withProgram({ dataHome }, async (program) => {
