@@ -233,11 +233,13 @@ export const cases = {
     try {
       await withProgram({ dataHome, env: { XDG_CONFIG_HOME: configHome } }, async (program) => {
         await program.run(
+          // Above the page's own layout, which otherwise takes the clicks.
           `document.body.insertAdjacentHTML('beforeend',
+             '<div style="position:fixed;top:0;left:0;z-index:2147483647;background:#fff">' +
              '<a id="ftp" target="_blank" href="ftp://127.0.0.1/file">ftp</a> ' +
              '<a id="blank" target="_blank" href="http://example.test/blank?q=1">blank</a> ' +
              '<a id="ctrl" href="https://example.test/ctrl/a/b">ctrl</a> ' +
-             '<a id="plain" href="' + args[0] + '/plain">plain</a>');
+             '<a id="plain" href="' + args[0] + '/plain">plain</a></div>');
            return true;`,
           server.origin,
         );
