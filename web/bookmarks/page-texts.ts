@@ -1,3 +1,5 @@
+import { UNSORTED_LABEL } from '../store/folder-path';
+
 // Every text the Bookmarks page shows, in one place.
 export const pageTexts = {
   count: (shown: number, total: number) => (shown === total ? `${total} bookmarks` : `${shown} of ${total} bookmarks`),
@@ -11,7 +13,7 @@ export const pageTexts = {
   active: 'Active:',
   folders: 'Folders',
   tags: 'Tags',
-  unsorted: 'Unsorted',
+  unsorted: UNSORTED_LABEL,
   emptyTitle: 'No bookmarks yet',
   emptyText: 'Import your browser bookmarks to get started. We support exports from Chrome, Firefox, Safari, and Edge.',
   emptyAction: 'Import Bookmarks',

@@ -1,4 +1,5 @@
 import type { Bookmark } from '../store';
+import { UNSORTED_LABEL } from '../store/folder-path';
 
 /** What the writers read of a bookmark; they never change it. */
 export type ExportedBookmark = Pick<Bookmark, 'title' | 'url' | 'folder' | 'tags' | 'addedAt'>;
@@ -9,7 +10,7 @@ export const EXPORT_CONTENT_TYPES = {
   html: 'text/html',
 } as const;
 
-export const UNSORTED_EXPORT_FOLDER = 'Unsorted';
+export const UNSORTED_EXPORT_FOLDER = UNSORTED_LABEL;
 const JSON_ROOT_NAME = 'Bookmarks';
 
 export interface ExportEntry {

@@ -1,3 +1,5 @@
+import { UNSORTED_LABEL } from '../store/folder-path';
+
 // Every text the Import page shows or notifies.
 const plural = (n: number, one: string, many: string) => (n === 1 ? one : many);
 
@@ -29,7 +31,7 @@ export const importTexts = {
   linksMerged: (added: number) => `${added} new links added`,
   duplicatesSkipped: (n: number) => `, ${n} duplicates skipped`,
   foldersFound: (n: number) => `Folders Found (${n})`,
-  unsorted: 'Unsorted',
+  unsorted: UNSORTED_LABEL,
   moreFolders: (k: number) => `+${k} more`,
   viewBookmarks: 'View Your Bookmarks',
   linksTitle: 'Paste Links',

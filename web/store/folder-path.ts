@@ -1,5 +1,8 @@
 import type { FolderPath } from './types';
 
+/** How the empty path, unsorted bookmarks, is named wherever it is shown or exported. */
+export const UNSORTED_LABEL = 'Unsorted';
+
 // "/" alone separates levels: blanks around it belong to the level names.
 export function parentPath(path: FolderPath): FolderPath {
   const cut = path.lastIndexOf('/');

@@ -3,7 +3,7 @@ export { useBookmarks } from './bookmark-context';
 export type { AiProviderId, Bookmark, BookmarkStore, BookmarkUpdate, FolderPath, MovePosition } from './types';
 export { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
 export { readBookmarkList } from './load-library';
-export { parentPath, lastLevel, isInside } from './folder-path';
+export { parentPath, lastLevel, isInside, UNSORTED_LABEL } from './folder-path';
 export {
   API_KEY_SECRET,
   GITHUB_TOKEN_SECRET,
