@@ -1,4 +1,4 @@
-import { OrganizingSparkle } from '../frame/OrganizingSparkle';
+import { OrganizingSparkle } from '../frame/organizing-sparkle';
 import { pageTexts } from './page-texts';
 
 export function OrganizingProgress({ current, total, progress }: { current: number; total: number; progress: number }) {

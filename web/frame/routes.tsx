@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import { BookmarksPage } from '../bookmarks/bookmarks-page';
-import { ImportPage } from '../import-export/ImportPage';
-import { PlaceholderPage } from './PlaceholderPage';
+import { ImportPage } from '../import-export/import-page';
+import { PlaceholderPage } from './placeholder-page';
 
 export type RoutePath = '/' | '/folders' | '/import' | '/settings';
 

@@ -1,4 +1,4 @@
-export { BookmarkProvider } from './BookmarkProvider';
+export { BookmarkProvider } from './bookmark-provider';
 export { useBookmarks } from './bookmark-context';
 export type { AiProviderId, Bookmark, BookmarkStore, BookmarkUpdate, FolderPath, MovePosition } from './types';
 export { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';

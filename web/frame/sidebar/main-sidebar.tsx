@@ -1,14 +1,14 @@
 import { useBookmarks } from '../../store';
 import { frameTexts } from '../frame-texts';
-import { OrganizingSparkle } from '../OrganizingSparkle';
-import { ProductLogo } from '../ProductLogo';
+import { OrganizingSparkle } from '../organizing-sparkle';
+import { ProductLogo } from '../product-logo';
 import type { RoutePath } from '../routes';
-import { ClearLibraryButton } from './ClearLibraryButton';
-import { LibraryStats } from './LibraryStats';
+import { ClearLibraryButton } from './clear-library-button';
+import { LibraryStats } from './library-stats-panel';
 import { navigationItems } from './navigation-items';
-import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader } from './Sidebar';
-import { SidebarNavigation } from './SidebarNavigation';
-import { useSidebar } from './SidebarProvider';
+import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader } from './sidebar';
+import { SidebarNavigation } from './sidebar-navigation';
+import { useSidebar } from './sidebar-provider';
 
 export function MainSidebar({ onNavigate }: { onNavigate(route: RoutePath): void }) {
   const { state } = useSidebar();

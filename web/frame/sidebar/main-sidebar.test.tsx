@@ -2,8 +2,8 @@ import { render, screen } from '@testing-library/react';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TooltipProvider } from '../../controls/tooltip';
 import { stubMatchMedia } from '../match-media-stub';
-import { MainSidebar } from './MainSidebar';
-import { SidebarProvider } from './SidebarProvider';
+import { MainSidebar } from './main-sidebar';
+import { SidebarProvider } from './sidebar-provider';
 
 const store = vi.hoisted(() => ({
   bookmarks: [] as { folder: string; tags: string[] }[],

@@ -1,6 +1,6 @@
 import type { RoutePath } from '../routes';
 import type { NavigationItem } from './navigation-items';
-import { SidebarGroup, SidebarMenu, SidebarMenuButton, SidebarMenuItem } from './Sidebar';
+import { SidebarGroup, SidebarMenu, SidebarMenuButton, SidebarMenuItem } from './sidebar';
 
 export function SidebarNavigation({
   items,

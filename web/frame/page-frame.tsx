@@ -1,10 +1,10 @@
 import type { ReactNode } from 'react';
 import type { Navigate } from './routes';
-import { MainSidebar } from './sidebar/MainSidebar';
-import { SidebarInset, SidebarTrigger } from './sidebar/Sidebar';
-import { SidebarProvider } from './sidebar/SidebarProvider';
+import { MainSidebar } from './sidebar/main-sidebar';
+import { SidebarInset, SidebarTrigger } from './sidebar/sidebar';
+import { SidebarProvider } from './sidebar/sidebar-provider';
 import { useTheme } from './theme';
-import { ThemeToggle } from './ThemeToggle';
+import { ThemeToggle } from './theme-toggle';
 
 export function PageFrame({
   pageTitle,

@@ -9,7 +9,7 @@ import { Sheet, SheetContent, SheetDescription, SheetHeader, SheetTitle } from '
 import { Tooltip, TooltipContent, TooltipTrigger, type TooltipContentProps } from '../../controls/tooltip';
 import { frameTexts } from '../frame-texts';
 import { sidebarWidthMobile } from './sidebar-constants';
-import { useSidebar } from './SidebarProvider';
+import { useSidebar } from './sidebar-provider';
 
 export type SidebarSide = 'left' | 'right';
 export type SidebarVariant = 'sidebar' | 'floating' | 'inset';

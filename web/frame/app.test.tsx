@@ -1,13 +1,13 @@
 import { act, render, renderHook, screen, waitFor } from '@testing-library/react';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { App } from './App';
+import { App } from './app';
 import { stubMatchMedia } from './match-media-stub';
 import { routeFor } from './routes';
-import { useSidebar } from './sidebar/SidebarProvider';
+import { useSidebar } from './sidebar/sidebar-provider';
 import { isSidebarShortcut, sidebarCookie } from './sidebar/sidebar-constants';
 import { useTheme } from './theme';
 import { toast } from './toast';
-import { ToastRegion } from './ToastRegion';
+import { ToastRegion } from './toast-region';
 
 beforeAll(() => stubMatchMedia());
 

@@ -6,13 +6,13 @@ import { toast } from '../frame/toast';
 import { useBookmarks, type Bookmark } from '../store';
 import { fetchPageTitles } from './fetch-page-titles';
 import { extractUrls } from './extract-urls';
-import { FileImportTab } from './FileImportTab';
-import { ImportResultCard } from './ImportResultCard';
-import { LinksImportTab } from './LinksImportTab';
+import { FileImportTab } from './file-import-tab';
+import { ImportResultCard } from './import-result-card';
+import { LinksImportTab } from './links-import-tab';
 import { parseHtmlBookmarks } from './parse-html-bookmarks';
 import { parseJsonBookmarks } from './parse-json-bookmarks';
 import { pastedLinkBookmark } from './pasted-link-bookmark';
-import { ReplaceOption } from './ReplaceOption';
+import { ReplaceOption } from './replace-option';
 import { bookmarkFileKind, countDuplicates, distinctFolders, REPLACE_SETTLE_MS, type ImportResult } from './import-summary';
 import { importNotices, importTexts } from './import-texts';
 

@@ -1,11 +1,11 @@
 import { useState, type ReactNode } from 'react';
 import { TooltipProvider } from '../controls/tooltip';
 import { BookmarkProvider } from '../store';
-import { PageFrame } from './PageFrame';
+import { PageFrame } from './page-frame';
 import { initialRoute, routeFor, type Navigate, type RoutePath } from './routes';
 import { GitHubSyncProvider } from './sync-placeholder';
 import { themeStorageKey, ThemeProvider } from './theme';
-import { ToastRegion } from './ToastRegion';
+import { ToastRegion } from './toast-region';
 
 export function App() {
   // Held in memory only: every start and reload opens the Bookmarks page.
