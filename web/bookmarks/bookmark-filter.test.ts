@@ -1,6 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import { filterBookmarks, findShown, searchIndexFor, type BookmarkFilters, type ShownList } from './bookmark-filter';
+import { findShown, searchIndexFor, type BookmarkFilters, type ShownList } from './bookmark-filter';
+import type { Bookmark } from '../store';
 import { makeBookmark } from './bookmark-fixture';
+
+// A fresh search with nothing carried over from an earlier one.
+function filterBookmarks(bookmarks: readonly Bookmark[], filters: BookmarkFilters): readonly Bookmark[] {
+  return findShown(searchIndexFor(bookmarks), filters).bookmarks;
+}
 
 const library = [
   makeBookmark({ title: 'Two  blanks', url: 'https://a.test/', folder: 'Work', tags: ['JavaScript'] }),

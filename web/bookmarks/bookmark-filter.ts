@@ -109,7 +109,3 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
   }
   return { index, filters, places, bookmarks: shown };
 }
-
-export function filterBookmarks(bookmarks: readonly Bookmark[], filters: BookmarkFilters): readonly Bookmark[] {
-  return findShown(searchIndexFor(bookmarks), filters).bookmarks;
-}

@@ -19,5 +19,4 @@ export const frameTexts = {
   tags: 'tags',
   version: 'v0.1.8',
   productName: 'Quillon',
-  notYetAvailable: 'This page is not available yet.',
 } as const;

@@ -3,15 +3,6 @@ export const SECRET_READ_COMMAND = 'secret_read';
 export const SECRET_WRITE_COMMAND = 'secret_write';
 export const SECRET_REMOVE_COMMAND = 'secret_remove';
 
-export interface SecretReadArgs {
-  name: string;
-}
-export interface SecretWriteArgs {
-  name: string;
-  value: string;
-}
-export type SecretRemoveArgs = SecretReadArgs;
-
 /** What the native host injects: resolves with the command's JSON value, rejects with its error text. */
 export interface NativeHost {
   invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
