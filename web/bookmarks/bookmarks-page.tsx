@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Filter, Search } from 'lucide-react';
+import { AiActionsControl } from '../ai/ai-actions-control';
 import { useBookmarks } from '../store';
 import { Badge, Button, Input } from '../controls';
 import type { RoutePath } from '../frame/routes';
@@ -82,7 +83,7 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
             </Button>
             <ViewSwitch viewMode={viewMode} onChange={setViewMode} />
             <ExportMenu open={exportOpen} onToggle={() => setExportOpen((open) => !open)} onExport={exportShown} />
-            {/* The AI actions control stands here. */}
+            <AiActionsControl onNavigateToSettings={() => onNavigate('/settings')} />
           </div>
         </div>
         <div className="relative">

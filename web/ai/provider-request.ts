@@ -1,0 +1,68 @@
+// One request to a provider and the reading of its reply; failures are thrown as their texts.
+import { serviceUrl } from '../service-addresses';
+import { replyTexts } from './ai-texts';
+import { endpointFor, type AiProviderConfig } from './provider-configs';
+
+export interface ProviderRequest {
+  url: string;
+  headers: Record<string, string>;
+  body: string;
+}
+
+export interface PromptPair {
+  systemPrompt: string;
+  userPrompt: string;
+}
+
+export function buildProviderRequest(
+  provider: string,
+  config: AiProviderConfig,
+  apiKey: string,
+  model: string,
+  prompts: PromptPair,
+): ProviderRequest {
+  return {
+    url: endpointFor(provider, config, model),
+    headers: config.buildHeaders(apiKey),
+    body: JSON.stringify(config.buildBody(model, prompts.systemPrompt, prompts.userPrompt)),
+  };
+}
+
+/** What the run needs of a reply; a fetch Response is one. */
+export interface ReplyLike {
+  ok: boolean;
+  status: number;
+  text(): Promise<string>;
+}
+
+function nonEmptyText(value: unknown): string | undefined {
+  return typeof value === 'string' && value !== '' ? value : undefined;
+}
+
+/** The text of a refused request, from what its body says or from its status. */
+export function refusalText(status: number, body: string): string {
+  let parsed: unknown = {};
+  try {
+    parsed = JSON.parse(body);
+  } catch {
+    // A body that cannot be read says nothing.
+  }
+  const error = parsed !== null && typeof parsed === 'object' ? (parsed as Record<string, unknown>).error : undefined;
+  const message = error !== null && typeof error === 'object' ? (error as Record<string, unknown>).message : undefined;
+  return nonEmptyText(message) ?? nonEmptyText(error) ?? replyTexts.statusFailed(status);
+}
+
+export async function readAnswer(reply: ReplyLike, config: AiProviderConfig): Promise<string> {
+  const body = await reply.text();
+  if (!reply.ok) throw new Error(refusalText(reply.status, body));
+  const answer = config.extractContent(JSON.parse(body));
+  if (answer === undefined || answer === '') throw new Error(replyTexts.noContent);
+  return answer;
+}
+
+export type FetchLike = (url: string, init: { method: string; headers: Record<string, string>; body: string }) => Promise<ReplyLike>;
+
+export async function sendProviderRequest(request: ProviderRequest, config: AiProviderConfig, send: FetchLike): Promise<string> {
+  const reply = await send(serviceUrl(request.url), { method: 'POST', headers: request.headers, body: request.body });
+  return readAnswer(reply, config);
+}
