@@ -1,0 +1,157 @@
+import { describe, expect, it } from 'vitest';
+import type { BookmarkUpdate } from '../store';
+import type { OrganizeItem } from './organize-prompt';
+import { runOrganize, type OrganizeOptions } from './organize-run';
+import type { FetchLike, ReplyLike } from './provider-request';
+
+const item = (id: string, patch: Partial<OrganizeItem> = {}): OrganizeItem => ({
+  id,
+  title: `T ${id}`,
+  url: `https://${id}.test/`,
+  folder: '',
+  ...patch,
+});
+
+const options = (patch: Partial<OrganizeOptions> = {}): OrganizeOptions => ({
+  apiKey: 'test-key-0123456789',
+  provider: 'openai',
+  model: '',
+  actions: ['organizeFolders'],
+  reorganizeAll: false,
+  additionalPrompt: undefined,
+  mergeDuplicates: false,
+  ...patch,
+});
+
+const chatReply = (answer: string, status = 200): ReplyLike => ({
+  ok: status < 300,
+  status,
+  text: async () => (status < 300 ? JSON.stringify({ choices: [{ message: { content: answer } }] }) : answer),
+});
+
+/** Runs with a recording store and notifier; `reply` answers the one request, if any. */
+async function run(items: OrganizeItem[], opts: OrganizeOptions, reply?: () => Promise<ReplyLike>) {
+  const events: string[] = [];
+  const notes: [string, string][] = [];
+  const updates: BookmarkUpdate[][] = [];
+  const sent: { url: string; headers: Record<string, string>; body: string }[] = [];
+  const send: FetchLike = async (url, init) => {
+    sent.push({ url, headers: init.headers, body: init.body });
+    events.push('request');
+    if (!reply) throw new Error('no request expected');
+    return reply();
+  };
+  const note = (kind: string) => (text: string) => void notes.push([kind, text]);
+  await runOrganize(items, opts, {
+    store: {
+      removeBookmark: (id) => void events.push(`remove ${id}`),
+      updateBookmarks: (u) => {
+        updates.push(u);
+        events.push('update');
+      },
+      setIsOrganizing: (v) => void events.push(`organizing ${v}`),
+      setOrganizingProgress: (v) => void events.push(`progress ${v}`),
+      setOrganizingCurrent: (v) => void events.push(`current ${v}`),
+      setOrganizingTotal: (v) => void events.push(`total ${v}`),
+    },
+    notify: { success: note('success'), info: note('info'), warning: note('warning'), error: note('error') },
+    send,
+  });
+  return { events, notes, updates, sent };
+}
+
+const START = ['organizing true', 'progress 0', 'current 0', 'total 2'];
+const RESET = ['organizing false', 'progress 0', 'current 0', 'total 0'];
+
+describe('runOrganize', () => {
+  it('applies a folder-only answer in one update and reports the summary', async () => {
+    const answer = JSON.stringify({ results: [{ id: 'a', folder: 'Dev / Tools' }, { id: 'ghost', folder: 'X' }] });
+    const r = await run([item('a'), item('b'), item('c', { isOrganized: true })], options(), async () => chatReply(answer));
+    expect(r.updates).toEqual([[{ id: 'a', isOrganized: true, folder: 'Dev / Tools' }, { id: 'ghost', isOrganized: true, folder: 'X' }]]);
+    expect(r.events).toEqual([...START, 'request', 'update', 'current 2', 'progress 100', ...RESET]);
+    expect(r.notes).toEqual([['success', 'Successfully organize folders for 2 bookmarks with AI (1 already organized skipped)']]);
+    expect(r.sent[0].url).toBe('https://api.openai.com/v1/chat/completions');
+    expect(JSON.parse(r.sent[0].body).model).toBe('gpt-4o-mini');
+    expect(r.sent[0].body).not.toContain('[ID: c]');
+  });
+
+  it('merges copies first, keeps them merged when the run then fails, and sends the chosen model', async () => {
+    const items = [item('a'), item('b', { url: 'https://a.test/' }), item('c', { url: 'https://a.test/' }), item('d')];
+    const r = await run(items, options({ mergeDuplicates: true, model: 'gpt-4o' }), async () => chatReply('{"error":{"message":"Invalid key"}}', 401));
+    expect(r.events.slice(0, 2)).toEqual(['remove b', 'remove c']);
+    expect(r.notes).toEqual([
+      ['success', 'Merged 2 duplicate bookmarks'],
+      ['error', 'Invalid key'],
+    ]);
+    expect(JSON.parse(r.sent[0].body).model).toBe('gpt-4o');
+    expect(r.updates).toEqual([]);
+    expect(r.events.slice(-4)).toEqual(RESET);
+  });
+
+  it('writes the summary with every action, skipped and merged counts', async () => {
+    const items = [item('a'), item('b', { url: 'https://a.test/' }), item('c', { isOrganized: true }), item('d')];
+    const answer = '{"results":[{"id":"a","title":"A","tags":["x"],"folder":"F"}]}';
+    const r = await run(items, options({ mergeDuplicates: true, actions: ['organizeFolders', 'renameBookmarks', 'addTags'] }), async () =>
+      chatReply(answer),
+    );
+    expect(r.notes.at(-1)).toEqual([
+      'success',
+      'Successfully organize folders, rename bookmarks, add tags for 1 bookmarks with AI (1 already organized skipped), 1 duplicates merged',
+    ]);
+  });
+
+  it.each([
+    ['no key', options({ apiKey: '', mergeDuplicates: true }), [item('a'), item('b', { url: 'https://a.test/' })], ['error', 'Please add your AI API key in Settings first'], []],
+    ['an empty library', options(), [], ['error', 'No bookmarks to organize'], []],
+    ['one bookmark already organized', options(), [item('a', { isOrganized: true })], ['info', 'All 1 bookmark already organized. Enable "Re-organize all" to process them again.'], []],
+    [
+      'two already organized after a merge',
+      options({ mergeDuplicates: true }),
+      [item('a', { isOrganized: true }), item('b', { isOrganized: true }), item('c', { url: 'https://a.test/' })],
+      ['info', 'All 2 bookmarks already organized. Enable "Re-organize all" to process them again.'],
+      ['remove c'],
+    ],
+  ])('ends early on %s without a request or progress', async (_, opts, items, last, events) => {
+    const r = await run(items, opts);
+    expect(r.notes.at(-1)).toEqual(last);
+    expect(r.events).toEqual(events);
+  });
+
+  const big = 'x'.repeat(4_000_000);
+  it.each([
+    ['an unknown provider', options({ provider: 'nobody' }), undefined, ['error', 'Unknown provider: nobody']],
+    ['a failed connection', options(), async () => Promise.reject(new TypeError('Failed to fetch')), ['error', 'Failed to fetch']],
+    ['a failure without a message', options(), async () => Promise.reject(new Error('')), ['error', 'Organization failed']],
+    ['a refusal without a body', options(), async () => chatReply('', 500), ['error', 'API request failed with status 500']],
+    ['an empty answer', options(), async () => chatReply(''), ['error', 'Failed to extract content from AI response']],
+    ['an answer cut short', options(), async () => chatReply('{"results":[{"id":"a",'), ['error', expect.stringMatching(/JSON/)]],
+    ['a reply body that is not JSON', options(), async () => ({ ok: true, status: 200, text: async () => `<html>${big}` }), ['error', expect.stringMatching(/JSON|token/)]],
+    ['results that are not a list', options(), async () => chatReply('{"results":"none"}'), ['warning', 'No bookmarks were updated']],
+    ['results without ids', options(), async () => chatReply('{"results":[{"title":"x"},{"id":""}]}'), ['warning', 'No bookmarks were updated']],
+    ['a reply of several megabytes', options(), async () => chatReply(JSON.stringify({ results: [], pad: big })), ['warning', 'No bookmarks were updated']],
+  ])('reports %s, applies nothing and resets the progress', async (_, opts, reply, last) => {
+    const r = await run([item('a'), item('b')], opts, reply);
+    expect(r.notes).toEqual([last]);
+    expect(r.updates).toEqual([]);
+    expect(r.events.slice(0, 4)).toEqual(START);
+    expect(r.events.slice(-4)).toEqual(RESET);
+  });
+
+  it('never shows the key when a service quotes it back', async () => {
+    const key = 'sk-live-abcdefghijkl';
+    const r = await run([item('a')], options({ apiKey: key }), async () => chatReply(`{"error":{"message":"Incorrect API key provided: ${key}."}}`, 401));
+    expect(r.notes).toEqual([['error', 'Incorrect API key provided: [API key hidden].']]);
+  });
+
+  it('sends every bookmark with re-organize all and passes the instructions', async () => {
+    const r = await run(
+      [item('a', { isOrganized: true }), item('b')],
+      options({ reorganizeAll: true, additionalPrompt: 'Keep "it" short' }),
+      async () => chatReply('{"results":[]}'),
+    );
+    const user = JSON.parse(r.sent[0].body).messages[1].content as string;
+    expect(user).toContain('[ID: a]');
+    expect(user).toContain('ADDITIONAL USER INSTRUCTIONS:\nKeep "it" short\n');
+    expect(r.notes).toEqual([['warning', 'No bookmarks were updated']]);
+  });
+});
