@@ -5,6 +5,8 @@ describe('tabFromFragment', () => {
   it.each([
     ['#ai', 'ai'],
     ['#  AI ', 'ai'],
+    ['#%20%20AI%20', 'ai'],
+    ['#%E0%A4%A', undefined],
     ['GitHub', 'github'],
     ['#About', 'about'],
     ['#general', 'general'],

@@ -7,9 +7,19 @@ export function isSettingsTab(value: string): value is SettingsTabId {
   return (SETTINGS_TAB_IDS as readonly string[]).includes(value);
 }
 
+// The address keeps blanks of a fragment percent-encoded; the tab is read from the text they stand for.
+function decoded(fragment: string): string {
+  try {
+    return decodeURIComponent(fragment);
+  } catch {
+    return fragment;
+  }
+}
+
 /** The tab a fragment names, or undefined when it names none. */
 export function tabFromFragment(fragment: string): SettingsTabId | undefined {
-  const text = (fragment.startsWith('#') ? fragment.slice(1) : fragment).trim().toLowerCase();
+  const bare = fragment.startsWith('#') ? fragment.slice(1) : fragment;
+  const text = decoded(bare).trim().toLowerCase();
   return isSettingsTab(text) ? text : undefined;
 }
 
