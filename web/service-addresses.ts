@@ -21,7 +21,18 @@ export const AI_API_HOSTS = {
   groq: 'https://api.groq.com',
 } as const;
 
-/** Every outside request passes its full address through here when it is sent. */
+/** Local-storage key through which the test-only build points outside services at a loopback server. */
+export const TEST_SERVICE_ORIGIN_KEY = 'quillon-e2e-service-origin';
+
+/**
+ * The address a request to an outside service goes to. Only the test-only build (mode "e2e")
+ * can send it elsewhere; in the shipped build this is the identity and the rest is compiled out,
+ * so nothing at run time can redirect a key or token.
+ */
 export function serviceUrl(address: string): string {
-  return address;
+  if (import.meta.env.MODE !== 'e2e') return address;
+  const origin = localStorage.getItem(TEST_SERVICE_ORIGIN_KEY);
+  if (!origin || !/^http:\/\/127\.0\.0\.1:\d+$/.test(origin)) return address;
+  const url = new URL(address);
+  return `${origin}/${url.host}${url.pathname}${url.search}`;
 }
