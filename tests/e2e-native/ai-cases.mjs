@@ -1,0 +1,153 @@
+// End-to-end cases of the Settings key and an organize run in the real program.
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+
+import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+
+const APP = 'quillon://localhost';
+const KEY = 'sk-e2e-native-0123456789';
+
+async function withProgram(options, body) {
+  const program = await startProgram(options);
+  try {
+    return await body(program);
+  } finally {
+    await program.stop();
+  }
+}
+
+// Waits until the page has mounted its frame.
+const pageReady = (program) =>
+  waitFor('the page', async () => ((await program.run('return !!document.querySelector("header h1");')) ? true : undefined));
+
+// Clicks the first element matching `css` whose text is `text`, from inside the page.
+function clickText(program, css, text) {
+  return waitFor(`"${text}" to click`, async () =>
+    (await program.run(
+      `const el = [...document.querySelectorAll(args[0])].find((e) => e.textContent.trim() === args[1]);
+       if (!el || el.disabled) return false;
+       el.click();
+       return true;`,
+      css,
+      text,
+    ))
+      ? true
+      : undefined,
+  );
+}
+
+const present = (program, css) =>
+  waitFor(css, async () => ((await program.run('return !!document.querySelector(args[0]);', css)) ? true : undefined));
+
+async function openAiSettings(program) {
+  await pageReady(program);
+  await clickText(program, '[data-sidebar="menu-button"]', 'Settings');
+  await clickText(program, '[role="tab"]', 'AI');
+  await present(program, '#api-key');
+}
+
+// Every local-storage entry as one text, to look for a trace of the key.
+const storageText = (program) =>
+  program.run('return Object.keys(localStorage).map((k) => k + "=" + localStorage.getItem(k)).join("\\n");');
+
+const storedKey = (program) => program.run('return window.__QUILLON__.invoke("secret_read", { name: "quillon-api-key" });');
+
+export const cases = {
+  async ai_key_saved_in_settings_survives_restart() {
+    const dataHome = join(await tempDir('ai-key'), 'data');
+    await withProgram({ dataHome }, async (program) => {
+      await openAiSettings(program);
+      const field = await program.find('#api-key');
+      await program.call('POST', `/element/${field}/value`, { text: `  ${KEY} ` });
+      await program.click(await program.find('[data-save-key]'));
+      await present(program, '[data-key-active]');
+      // The write to the protected storage is not awaited by the page; let it land before quitting.
+      await waitFor('the key in the protected storage', async () => ((await storedKey(program)) === KEY ? true : undefined));
+      assert.ok(!(await storageText(program)).includes(KEY), 'the key reached local storage');
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      await openAiSettings(program);
+      await present(program, '[data-key-active]');
+      assert.equal(await program.run('return document.querySelector("#api-key").value;'), '');
+      assert.ok(!(await storageText(program)).includes(KEY), 'the key reached local storage');
+    });
+  },
+
+  async ai_organize_run_against_a_loopback_provider() {
+    const seen = [];
+    const answer = { results: [{ id: 'b1', folder: 'Dev / Tools', title: 'Renamed by the service' }] };
+    const server = createServer((req, res) => {
+      let body = '';
+      req.on('data', (chunk) => (body += chunk));
+      req.on('end', () => {
+        res.setHeader('Access-Control-Allow-Origin', APP);
+        if (req.method === 'OPTIONS') {
+          res.setHeader('Access-Control-Allow-Headers', 'authorization, content-type');
+          res.setHeader('Access-Control-Allow-Methods', 'POST');
+          res.writeHead(204).end();
+          return;
+        }
+        seen.push({ method: req.method, url: req.url, headers: req.headers, body });
+        res.setHeader('Content-Type', 'application/json');
+        res.end(JSON.stringify({ choices: [{ message: { content: JSON.stringify(answer) } }] }));
+      });
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    try {
+      await withProgram({ env: { QUILLON_BIN: requireEnv('QUILLON_E2E_BIN') } }, async (program) => {
+        await pageReady(program);
+        const bookmarks = [
+          { id: 'b1', title: 'One', url: 'https://one.test/', folder: '', tags: ['t'], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' },
+          { id: 'b2', title: 'Two', url: 'https://two.test/', folder: 'Old', tags: [], addedAt: '2026-01-01T00:00:00.000Z', favicon: '', isOrganized: true },
+        ];
+        await program.run(
+          `localStorage.setItem('quillon-e2e-service-origin', args[0]);
+           localStorage.setItem('quillon-bookmarks', args[1]);
+           await window.__QUILLON__.invoke('secret_write', { name: 'quillon-api-key', value: args[2] });
+           return true;`,
+          origin,
+          JSON.stringify(bookmarks),
+          KEY,
+        );
+        await program.navigate(`${APP}/`);
+        await pageReady(program);
+        await present(program, 'button[aria-label="AI Actions"]');
+        await waitFor('the key to load', async () =>
+          (await program.run('document.querySelector(\'button[aria-label="AI Actions"]\').click(); return !!document.querySelector("[data-ai-dialog]");'))
+            ? true
+            : undefined,
+        );
+        await clickText(program, '[data-ai-dialog] button', 'Organize');
+        const stored = await waitFor('the answer to be applied', async () => {
+          const list = JSON.parse((await program.run('return localStorage.getItem("quillon-bookmarks");')) ?? '[]');
+          return list[0]?.folder === 'Dev / Tools' ? list : undefined;
+        });
+        assert.deepEqual(
+          stored.map((b) => [b.id, b.title, b.folder, b.tags, b.isOrganized]),
+          [
+            ['b1', 'Renamed by the service', 'Dev / Tools', ['t'], true],
+            ['b2', 'Two', 'Old', [], true],
+          ],
+        );
+        assert.equal(seen.length, 1);
+        const [request] = seen;
+        assert.equal(request.method, 'POST');
+        assert.equal(request.url, '/api.deepseek.com/chat/completions');
+        assert.equal(request.headers.origin, APP);
+        assert.equal(request.headers.authorization, `Bearer ${KEY}`);
+        assert.match(request.headers['content-type'], /^application\/json/);
+        const body = JSON.parse(request.body);
+        assert.equal(body.model, 'deepseek-chat');
+        assert.match(body.messages[1].content, /1\. \[ID: b1\] Title: "One" \| URL: https:\/\/one\.test\/ \| Current folder: $/m);
+        assert.ok(!request.body.includes(KEY), 'the key travelled in the body');
+        assert.ok(!(await storageText(program)).includes(KEY), 'the key reached local storage');
+      });
+    } finally {
+      await new Promise((done) => server.close(done));
+    }
+  },
+};
