@@ -23,7 +23,7 @@ import { showSettingsTab } from '../settings/settings-fragment';
 import type { Bookmark } from '../store';
 import { dialogTexts } from './ai-texts';
 import { canOrganize, ORGANIZE_ACTIONS, type AiActions } from './organize-actions';
-import { duplicateFigures } from './organize-plan';
+import { duplicateFigures, type DuplicateFigures } from './organize-plan';
 import type { OrganizeDialogChoices } from './start-organizing';
 
 export interface AiActionsDialogProps {
@@ -47,6 +47,8 @@ function TriggerContent() {
     </>
   );
 }
+
+const noDuplicates: DuplicateFigures = { duplicateCount: 0, uniqueDuplicateUrls: 0, hasDuplicates: false };
 
 const triggerButton = <Button variant="outline" size="sm" aria-label={dialogTexts.trigger} />;
 
@@ -98,7 +100,8 @@ function OrganizeDialog({
   const [open, setOpen] = useState(false);
   const [instructions, setInstructions] = useState('');
   const [mergeChosen, setMergeChosen] = useState(false);
-  const figures = useMemo(() => duplicateFigures(bookmarks), [bookmarks]);
+  // Only the open dialog shows them; a closed one costs a change of a large library nothing.
+  const figures = useMemo(() => (open ? duplicateFigures(bookmarks) : noDuplicates), [open, bookmarks]);
   const allowed = canOrganize(aiActions, isOrganizing);
   const ids = useId();
 
