@@ -9,8 +9,20 @@ import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.
 const APP = 'quillon://localhost';
 const KEY = 'sk-e2e-native-0123456789';
 
+// With several drivers starting at once on this machine, a session now and then fails to get its
+// browsing context before the program has run at all; only that refusal is tried again.
+async function startWithRetry(options, attempts = 3) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await startProgram(options);
+    } catch (error) {
+      if (attempt >= attempts || !/session not created/.test(String(error))) throw error;
+    }
+  }
+}
+
 async function withProgram(options, body) {
-  const program = await startProgram(options);
+  const program = await startWithRetry(options);
   try {
     return await body(program);
   } finally {
@@ -149,6 +161,10 @@ export const cases = {
     try {
       await withProgram({ env: { QUILLON_BIN: requireEnv('QUILLON_E2E_BIN') } }, async (program) => {
         await pageReady(program);
+        // Seeded only once the store has loaded and written its empty list, or that write would win.
+        await waitFor('the store to load', async () =>
+          (await program.run('return localStorage.getItem("quillon-bookmarks");')) === '[]' ? true : undefined,
+        );
         const bookmarks = [
           { id: 'b1', title: 'One', url: 'https://one.test/', folder: '', tags: ['t'], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' },
           { id: 'b2', title: 'Two', url: 'https://two.test/', folder: 'Old', tags: [], addedAt: '2026-01-01T00:00:00.000Z', favicon: '', isOrganized: true },
