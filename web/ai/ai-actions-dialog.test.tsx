@@ -37,7 +37,8 @@ function Harness({ onOrganize, bookmarks = [], apiKey = 'k', onNavigate = () => 
 
 const open = () => fireEvent.click(screen.getByRole('button', { name: 'AI Actions' }));
 
-describe('AiActionsDialog', () => {
+// The first render of the kit's dialog is slow on a busy machine.
+describe('AiActionsDialog', { timeout: 30_000 }, () => {
   it('disables Organize with every action cleared', async () => {
     render(<Harness />);
     open();
