@@ -25,16 +25,20 @@ function library(n: number): LibraryState {
   return { bookmarks, folders: [] };
 }
 
+const reference = 20_000;
+
 const mid = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 /** Medians of `a` and `b`, timed in turn so neither always follows the other's garbage. */
-function pair(runs: number, a: () => void, b: () => void): [number, number] {
+function pair(runs: number, size: number, a: () => void, b: () => void): [number, number] {
   const ta: number[] = [];
   const tb: number[] = [];
+  // The page's clock is coarse (0.1 ms): small cases are timed over several calls.
+  const reps = Math.max(1, Math.round(reference / size));
   const time = (fn: () => void, into: number[], keep: boolean) => {
     const start = performance.now();
-    fn();
-    if (keep) into.push(performance.now() - start);
+    for (let i = 0; i < reps; i++) fn();
+    if (keep) into.push((performance.now() - start) / reps);
   };
   for (let r = 0; r <= runs; r++) {
     const keep = r > 0; // the first round warms up
@@ -65,6 +69,7 @@ function build(n: number, runs: number) {
   let floorText = '';
   const [ms, floor] = pair(
     runs,
+    n,
     () => void startOrganizing(organize, actions, store),
     () => void (floorText = JSON.stringify(items)),
   );
@@ -79,6 +84,7 @@ function apply(n: number, runs: number) {
   let applied = 0;
   const [ms, floor] = pair(
     runs,
+    n,
     () => void (applied = updateBookmarks(state, updatesFromAnswer(answer)).bookmarks.length),
     () => {
       // What any reader must do at least: parse the answer and make one new list of the library.
