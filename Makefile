@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja
 
-.PHONY: all deps web web-e2e native native-san run test test-only bench clean
+.PHONY: all deps web web-e2e native native-san program run test test-only bench clean
 
 all: native
 
@@ -25,7 +25,12 @@ native-san: web
 	cmake -S . -B build-san $(CMAKE_FLAGS) -DQUILLON_SANITIZE=ON >/dev/null
 	cmake --build build-san -j $(JOBS)
 
-run: native
+# The program alone: the tests and benchmarks are built by `make test` and `make bench`.
+program: web
+	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS) --target quillon
+
+run: program
 	scripts/run-app
 
 test: web-e2e native native-san

@@ -1,6 +1,7 @@
 // Speed and memory of reading browser bookmark files in Chromium: our reader beside a
 // tokenise-only floor, the browser's parser alone, and a widely used npm parser.
 // Run with plain node from the work tree's root; only a blank local page is used.
+import { existsSync } from 'node:fs';
 import { readFile, readdir } from 'node:fs/promises';
 import { chromium } from 'playwright-core';
 import { bundlePageScript } from './import/bundle-page.mjs';
@@ -111,4 +112,6 @@ for (const size of SIZES) {
   console.log(`${size} links: parseHtmlBookmarks = ${(ours / floor).toFixed(2)}x the tokenise floor, ${(ours / Number(table[1]['median ms'])).toFixed(2)}x the browser parser alone, ${(npm / ours).toFixed(2)}x faster than node-bookmarks-parser`);
 }
 console.log('Shared fixtures: links found (url, title, folder path), ours against node-bookmarks-parser');
-console.table(await compareOnFixtures(script));
+// The shared files sit beside the work tree in a full checkout only.
+if (existsSync(FIXTURES)) console.table(await compareOnFixtures(script));
+else console.log(`skipped the comparison on shared files: ${FIXTURES} is absent`);

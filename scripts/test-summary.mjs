@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // Adds up the reports of every test runner in test-results/ and prints one closing line.
-// A runner that ran no test counts as a failure, so an empty suite can never pass.
+// A runner that ran no test counts as a failure, so an empty suite can never pass. Skipped tests
+// are counted and listed by group, so a checkout that lacks something says what it left out.
 import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { join, relative } from 'node:path';
 
 const dir = process.argv[2] ?? 'test-results';
 const expected = process.argv.slice(3);
@@ -11,11 +12,28 @@ let failed = 0;
 let skipped = 0;
 let bad = false;
 
+const SKIPPED_STATES = new Set(['pending', 'skipped', 'todo', 'disabled']);
+
+// Counts skipped tests under "file › outermost group" (or the test's own title when it has none).
+function skippedGroups(report) {
+  const groups = new Map();
+  for (const file of report.testResults ?? []) {
+    const name = relative(process.cwd(), file.name ?? '');
+    for (const test of file.assertionResults ?? []) {
+      if (!SKIPPED_STATES.has(test.status)) continue;
+      const key = `${name} › ${test.ancestorTitles?.[0] ?? test.title}`;
+      groups.set(key, (groups.get(key) ?? 0) + 1);
+    }
+  }
+  return groups;
+}
+
 function fromVitest(report) {
   return {
     passed: report.numPassedTests,
     failed: report.numFailedTests + (report.success === false && report.numFailedTests === 0 ? 1 : 0),
     skipped: report.numPendingTests + report.numTodoTests,
+    groups: skippedGroups(report),
   };
 }
 
@@ -28,7 +46,11 @@ function fromJunit(xml) {
     const skip = attr('skipped') + attr('disabled');
     p += total - fail - skip; f += fail; s += skip;
   }
-  return { passed: p, failed: f, skipped: s };
+  const groups = new Map();
+  for (const m of xml.matchAll(/<testcase\b[^>]*\bname="([^"]*)"[^>]*>(?:(?!<\/testcase>)[\s\S])*?<skipped\b/g)) {
+    groups.set(m[1], (groups.get(m[1]) ?? 0) + 1);
+  }
+  return { passed: p, failed: f, skipped: s, groups };
 }
 
 const files = readdirSync(dir).filter((f) => f.endsWith('.json') || f.endsWith('.xml')).sort();
@@ -42,6 +64,7 @@ for (const file of files) {
   const empty = r.passed + r.failed === 0;
   if (empty || r.failed) bad = true;
   console.log(`  ${name}: ${r.passed} passed, ${r.failed} failed, ${r.skipped} skipped${empty ? '  <- ran no test' : ''}`);
+  for (const [group, count] of r.groups) console.log(`    skipped ${count}: ${group}`);
 }
 for (const name of expected) {
   if (!seen.has(name)) {

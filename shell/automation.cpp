@@ -13,8 +13,22 @@ struct AutomationState {
   std::function<WebKitWebView*()> view_for_session;
 };
 
+// A driver may ask for its view before the window is up; until then the answer would be
+// "no view" and its session would fail. Run the loop (which opens the window) until the view
+// exists, or give up after a bound that only a broken start reaches.
+constexpr gint64 kViewWaitUs = 60 * G_USEC_PER_SEC;
+
 WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
-  return static_cast<AutomationState*>(data)->view_for_session();
+  auto* state = static_cast<AutomationState*>(data);
+  const gint64 deadline = g_get_monotonic_time() + kViewWaitUs;
+  WebKitWebView* view = state->view_for_session();
+  if (view) return view;
+  // Wakes the nested iteration now and then, so the deadline is seen on an idle loop too.
+  guint tick = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  while (!(view = state->view_for_session()) && g_get_monotonic_time() < deadline)
+    g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(tick);
+  return view;
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {

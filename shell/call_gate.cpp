@@ -1,5 +1,8 @@
 #include "call_gate.hpp"
 
+#include "config/app_constants.hpp"
+#include "config/app_origin.hpp"
+#include "config/permissions/refusal_texts.hpp"
 #include "invoke_key.hpp"
 
 namespace quillon::shell {
@@ -8,6 +11,14 @@ std::optional<config::Verdict> judge_call(const CallFacts& call, std::string_vie
                                           const config::PermissionChecker& checker) {
   // The key keeps out frames and pages that never ran this run's bridge.
   if (!invoke_keys_match(call.presented_key, expected_key)) return std::nullopt;
+  // The engine sends the page's origin as it stands; only the exact bytes of the app origin are
+  // the app. A spelling the address parser would decode to it ("local%68ost") is a look-alike,
+  // and gets what a foreign page without a grant gets.
+  if (call.caller.origin != config::kAppOrigin && config::is_app_origin(call.caller.origin)) {
+    config::Verdict refused;
+    refused.error = config::not_allowed_text(call.command);
+    return refused;
+  }
   return checker.judge(call.command, call.caller);
 }
 

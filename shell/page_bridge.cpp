@@ -41,12 +41,15 @@ CommandReply reply_to(WebKitURISchemeRequest* request, std::string origin) {
 }
 }  // namespace
 
-PageBridge::PageBridge(std::string invoke_key, const ModuleList& modules,
-                       OwnCommandHandler& own_commands, const config::PermissionChecker& checker)
+PageBridge::PageBridge(std::string invoke_key, const ModuleList& builtins,
+                       const ModuleList& modules, OwnCommandHandler& own_commands,
+                       const config::PermissionChecker& checker)
     : invoke_key_(std::move(invoke_key)),
+      builtins_(builtins),
       modules_(modules),
       own_commands_(own_commands),
-      checker_(checker) {}
+      checker_(checker),
+      dropped_(texts::kHeldRefusalLimit) {}
 
 void PageBridge::install(WebKitWebContext* context, WebKitUserContentManager* scripts) {
   const std::string scheme(texts::kIpcScheme);
@@ -75,11 +78,17 @@ void PageBridge::on_ipc_request(WebKitURISchemeRequest* request, gpointer self) 
   static_cast<PageBridge*>(self)->handle(request);
 }
 
-void PageBridge::drop(WebKitURISchemeRequest* request) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(texts::kWrongInvokeKey.size()),
-               texts::kWrongInvokeKey.data());
-  std::fflush(stderr);
-  dropped_.push_back(retain(request));
+void PageBridge::drop(WebKitURISchemeRequest* request, RefusalKind kind) {
+  if (reporter_.should_report(kind, RefusalReporter::Clock::now())) {
+    const std::string_view line = refusal_line(kind);
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+  }
+  if (auto oldest = dropped_.hold(retain(request))) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
+    webkit_uri_scheme_request_finish_error(oldest->get(), error);
+    g_error_free(error);
+  }
 }
 
 void PageBridge::handle(WebKitURISchemeRequest* request) {
@@ -92,13 +101,13 @@ void PageBridge::handle(WebKitURISchemeRequest* request) {
     return;
   }
   std::optional<IpcEnvelope> call = parse_ipc_envelope(read_body(request));
-  if (!call) return drop(request);
+  if (!call) return drop(request, RefusalKind::no_call);
 
   const std::string origin = origin_of(request);
   CallFacts facts{call->command, call->key,
                   config::Caller{view->second.window, view->second.webview, origin}};
   std::optional<config::Verdict> verdict = judge_call(facts, invoke_key_, checker_);
-  if (!verdict) return drop(request);
+  if (!verdict) return drop(request, RefusalKind::wrong_key);
 
   CommandReply reply = reply_to(request, origin);
   switch (verdict->route) {
@@ -116,7 +125,8 @@ void PageBridge::handle(WebKitURISchemeRequest* request) {
 }
 
 void PageBridge::to_module(const config::Verdict& verdict, CommandArgs args, CommandReply reply) {
-  Module* module = modules_.find(verdict.module);
+  Module* module = builtins_.find(verdict.module);
+  if (!module) module = modules_.find(verdict.module);
   ModuleCall call{verdict.command, std::move(args), std::move(reply), verdict, &checker_};
   if (!module || !module->handle(call)) call.reply.reject(config::not_found_text(call.command));
 }

@@ -1,12 +1,12 @@
 #pragma once
 #include <map>
 #include <string>
-#include <vector>
 
 #include "config/permissions/permission_checker.hpp"
 #include "gobject_ptr.hpp"
 #include "module_list.hpp"
 #include "own_command_handler.hpp"
+#include "refused_calls.hpp"
 #include "webkit_compat.hpp"
 
 namespace quillon::shell {
@@ -15,8 +15,9 @@ namespace quillon::shell {
 // POST to the IPC scheme, checks it and hands it on.
 class PageBridge {
  public:
-  PageBridge(std::string invoke_key, const ModuleList& modules, OwnCommandHandler& own_commands,
-             const config::PermissionChecker& checker);
+  // `builtins` are the shell's own modules; they answer before the added ones.
+  PageBridge(std::string invoke_key, const ModuleList& builtins, const ModuleList& modules,
+             OwnCommandHandler& own_commands, const config::PermissionChecker& checker);
   PageBridge(const PageBridge&) = delete;
   PageBridge& operator=(const PageBridge&) = delete;
 
@@ -29,16 +30,18 @@ class PageBridge {
   };
   static void on_ipc_request(WebKitURISchemeRequest* request, gpointer self);
   void handle(WebKitURISchemeRequest* request);
-  void drop(WebKitURISchemeRequest* request);
+  void drop(WebKitURISchemeRequest* request, RefusalKind kind);
   void to_module(const config::Verdict& verdict, CommandArgs args, CommandReply reply);
 
   std::string invoke_key_;
+  const ModuleList& builtins_;
   const ModuleList& modules_;
   OwnCommandHandler& own_commands_;
   const config::PermissionChecker& checker_;
   std::map<WebKitWebView*, Labels> views_;
-  // Refused calls are held open so that they never settle.
-  std::vector<GObjectPtr<WebKitURISchemeRequest>> dropped_;
+  // Refused calls are held open so that a prober learns nothing, but only the newest few.
+  HeldRequests<GObjectPtr<WebKitURISchemeRequest>> dropped_;
+  RefusalReporter reporter_;
 };
 
 }  // namespace quillon::shell

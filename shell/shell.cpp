@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app_module.hpp"
 #include "asset_scheme.hpp"
 #include "automation.hpp"
 #include "data_folder.hpp"
@@ -23,6 +24,12 @@ namespace {
 // A local-storage write still in the network process is lost if we exit at once.
 constexpr guint kStorageSettleMs = 400;
 
+ModuleList builtin_modules(const config::Context& context) {
+  ModuleList list;
+  list.add(make_app_module(context));
+  return list;
+}
+
 class App {
  public:
   App(config::Context context, ShellBuilder& builder, OwnCommandHandler& own_commands,
@@ -31,7 +38,8 @@ class App {
         modules_(builder.modules()),
         probe_(probe),
         on_event_(std::move(on_event)),
-        bridge_(std::move(invoke_key), modules_, own_commands, *context_.permissionChecker) {}
+        builtins_(builtin_modules(context_)),
+        bridge_(std::move(invoke_key), builtins_, modules_, own_commands, *context_.permissionChecker) {}
 
   void start() {
     automation_ = automation_switch_on();
@@ -97,6 +105,7 @@ class App {
   const ModuleList& modules_;
   RuntimeProbe& probe_;
   EventCallback on_event_;
+  ModuleList builtins_;
   PageBridge bridge_;
   bool automation_ = false;
   std::optional<std::string> runtime_version_;

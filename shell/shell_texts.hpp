@@ -1,5 +1,6 @@
 #pragma once
 // Texts and names the shell shows, sends or listens on; the page's own texts live in web/.
+#include <cstddef>
 #include <string_view>
 
 #include "config/app_constants.hpp"
@@ -16,6 +17,10 @@ inline constexpr std::string_view kModulePrefix = "plugin:";
 inline constexpr std::string_view kAssetNotFound = "asset not found: ";
 inline constexpr std::string_view kWrongInvokeKey =
     "refused a page-to-native call that carried a wrong invoke key";
+inline constexpr std::string_view kNotACall =
+    "refused a request to the call scheme that held no page-to-native call";
+// A refused call is held unanswered; past this many the oldest is failed, so memory stays bounded.
+inline constexpr std::size_t kHeldRefusalLimit = 64;
 inline constexpr std::string_view kSetupFailed = "Failed to setup app: ";
 
 inline constexpr std::string_view kAutomationSwitch = "QUILLON_WEBVIEW_AUTOMATION";

@@ -1,7 +1,10 @@
 #include <glib.h>
 
+#include <algorithm>
+
 #include "command_names.hpp"
 #include "command_table.hpp"
+#include "dispatcher.hpp"
 #include "lib.hpp"
 #include "secret_commands.hpp"
 
@@ -25,16 +28,20 @@ void on_job(gpointer data, gpointer) {
   job->run(std::move(job->request));
 }
 
-// Made at the first command and kept for the life of the process. Unbounded and shared, so
-// a slow fetch never queues another command behind it.
+// Made at the first command and kept for the life of the process. Wide enough that a slow
+// fetch rarely queues another command behind it, bounded so a burst of calls from the page
+// waits its turn instead of starting a thread per call.
 GThreadPool* worker_pool() {
-  static GThreadPool* pool = g_thread_pool_new(on_job, nullptr, -1, FALSE, nullptr);
+  static GThreadPool* pool =
+      g_thread_pool_new(on_job, nullptr, static_cast<gint>(worker_limit()), FALSE, nullptr);
   return pool;
 }
 
 }  // namespace
 
 std::span<const CommandEntry> program_commands() { return commands; }
+
+unsigned worker_limit() { return kWorkersPerCore * std::max(1u, g_get_num_processors()); }
 
 const CommandEntry* find_command(std::span<const CommandEntry> table, std::string_view name) {
   for (const CommandEntry& entry : table) {

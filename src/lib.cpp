@@ -10,6 +10,7 @@
 #include "command_args.hpp"
 #include "command_names.hpp"
 #include "config/assets/compiled_assets.hpp"
+#include "dispatcher.hpp"
 #include "fatal_error.hpp"
 #include "http_fetch.hpp"
 #include "opener_module.hpp"

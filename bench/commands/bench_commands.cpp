@@ -8,6 +8,7 @@
 
 #include "command.hpp"
 #include "command_names.hpp"
+#include "dispatcher.hpp"
 #include "http_fetch.hpp"
 #include "utf8_lossy.hpp"
 #include "web_address.hpp"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "command.hpp"
+#include "dispatcher.hpp"
 
 namespace quillon::testing {
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "answer_log.hpp"
 #include "command_names.hpp"
@@ -118,6 +120,38 @@ TEST(Dispatcher, EachCommandAnswersABadCallOnce) {
                                        logged.tag + " expected a value for key " + key +
                                        " but the IPC call used a bytes payload");
   }
+}
+
+// A burst larger than the pool waits in its queue: never more tasks at once than the limit.
+std::atomic<unsigned> running{0}, peak{0}, started{0};
+std::atomic<bool> gate_open{false};
+
+void blocking_task(CommandRequest request) {
+  const unsigned now = ++running;
+  for (unsigned seen = peak; now > seen && !peak.compare_exchange_weak(seen, now);) {
+  }
+  ++started;
+  while (!gate_open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  --running;
+  request.reply.resolve(nullptr);
+}
+
+TEST(Dispatcher, ABurstQueuesBehindABoundedPool) {
+  const CommandEntry table[] = {{"block", blocking_task}};
+  const unsigned limit = worker_limit();
+  ASSERT_GE(limit, 4u);
+  const unsigned burst = 3 * limit;
+  AnswerLog log;
+  for (unsigned i = 0; i < burst; ++i)
+    ASSERT_TRUE(dispatch_to(table, CommandRequest{"block", nlohmann::json::object(), log.reply("block")}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (started < limit && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(started.load(), limit);
+  gate_open = true;
+  ASSERT_TRUE(log.wait_for(burst, std::chrono::seconds(120)));
+  EXPECT_EQ(started.load(), burst);
+  EXPECT_LE(peak.load(), limit);
 }
 
 }  // namespace

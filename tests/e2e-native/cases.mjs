@@ -157,10 +157,8 @@ export const cases = {
       await program.closeWindow();
       assert.equal(await program.exitStatus(), 0);
       const lines = (await program.stderr()).split('\n').filter((l) => l !== '');
-      assert.deepEqual(lines, [
-        'refused a page-to-native call that carried a wrong invoke key',
-        'refused a page-to-native call that carried a wrong invoke key',
-      ]);
+      // One line per kind and second, however many calls were refused.
+      assert.deepEqual(lines, ['refused a page-to-native call that carried a wrong invoke key']);
     });
   },
 

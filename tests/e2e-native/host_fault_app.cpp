@@ -52,8 +52,17 @@ int main(int argc, char** argv) {
   } else if (mode == "missing-runtime") {
     parts.runtime_probe = [] { return std::optional<std::string>(); };
     g_timeout_add(50, dismiss_error_dialog, nullptr);
+  } else if (mode == "out-of-memory") {
+    // More than any machine here can give: the allocation itself fails, not a later touch.
+    parts.build_context = [](const quillon::config::AssetTable&) -> quillon::config::Context {
+      volatile std::size_t size = std::size_t{1} << 46;
+      char* block = new char[size];
+      block[0] = 1;
+      std::printf("allocated %p\n", static_cast<void*>(block));
+      throw quillon::config::ContextBuildFailure("the allocation did not fail");
+    };
   } else {
-    std::fprintf(stderr, "usage: host_fault_app context-failure|thread-failure|missing-runtime\n");
+    std::fprintf(stderr, "usage: host_fault_app context-failure|thread-failure|missing-runtime|out-of-memory\n");
     return 2;
   }
   return quillon::shell::run_as_main_thread([&] { quillon::run(parts); });

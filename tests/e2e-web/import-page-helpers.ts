@@ -1,9 +1,14 @@
+import { existsSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import type { Page } from 'playwright-core';
 import type { Bookmark } from '../../web/store';
 import { openFrame, sidebar, type Seed } from './frame-helpers';
 
-export const FIXTURES = '../shared/fixtures/bookmark-files/';
+// Beside the work tree in a full checkout only; the project's own files are always there.
+export const SHARED_FIXTURES = '../shared/fixtures/bookmark-files/';
+export const OWN_FIXTURES = 'tests/fixtures/bookmark-files/';
+export const SHARED_PRESENT = existsSync(SHARED_FIXTURES);
+export const SHARED_SKIPPED = SHARED_PRESENT ? '' : ' [skipped: ../shared/fixtures is absent beside the work tree]';
 
 /** Opens the application on a seeded library and goes to the Import page. */
 export async function openImportPage(page: Page, baseUrl: string, seed: Seed = {}): Promise<void> {
@@ -18,13 +23,13 @@ export function storedBookmarks(page: Page): Promise<Bookmark[]> {
 
 export const fileChooser = (page: Page) => page.getByLabel('Upload bookmark file');
 
-export function chooseFile(page: Page, name: string, content: string | Buffer, mimeType = 'text/html'): Promise<void> {
-  return fileChooser(page).setInputFiles({ name, mimeType, buffer: Buffer.from(content) });
+export function chooseFile(page: Page, name: string, content: string | Buffer, mimeType = 'text/html', timeout?: number): Promise<void> {
+  return fileChooser(page).setInputFiles({ name, mimeType, buffer: Buffer.from(content) }, { timeout });
 }
 
 /** Waits for a notification with exactly this text. */
-export function notified(page: Page, text: string): Promise<void> {
-  return page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout: 30_000 });
+export function notified(page: Page, text: string, timeout = 30_000): Promise<void> {
+  return page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ timeout });
 }
 
 /** Drops one or more files on the drop zone the way the system's drag and drop hands them over. */

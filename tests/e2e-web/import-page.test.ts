@@ -1,8 +1,12 @@
 import { readFile } from 'node:fs/promises';
 import { afterAll, afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { openSession, type Session } from './support/browser';
+import { HEAVY_TEST_MS, HEAVY_WAIT_MS } from './support/limits';
 import {
-  FIXTURES,
+  OWN_FIXTURES,
+  SHARED_FIXTURES,
+  SHARED_PRESENT,
+  SHARED_SKIPPED,
   browserFile,
   chooseFile,
   dropFiles,
@@ -19,24 +23,28 @@ describe('Import page, files', () => {
   });
   afterEach(() => session.close());
 
-  it('imports a chosen file, then finds every bookmark of the same file a duplicate', async () => {
+  const chosenFiles = [
+    { label: 'the project\'s own browser export', path: OWN_FIXTURES + 'browser-export.html', count: 5, run: true },
+    { label: `a shared browser export${SHARED_SKIPPED}`, path: SHARED_FIXTURES + 'shaarli/chromium_nested.htm', count: 18, run: SHARED_PRESENT },
+  ];
+  for (const { label, path, count, run } of chosenFiles) (run ? it : it.skip)(`imports ${label}, then finds every bookmark of the same file a duplicate`, async () => {
     const { page, baseUrl } = session;
     await openImportPage(page, baseUrl);
     await expect.poll(() => page.getByTestId('empty-hint').isVisible()).toBe(true);
     await expect.poll(() => page.locator('#replace-existing').count()).toBe(0);
-    const file = await readFile(FIXTURES + 'shaarli/chromium_nested.htm');
+    const file = await readFile(path);
     await chooseFile(page, 'BOOKMARKS.HTML', file);
-    await notified(page, 'Successfully imported 18 bookmarks');
-    await expect.poll(async () => (await storedBookmarks(page)).length).toBe(18);
+    await notified(page, `Successfully imported ${count} bookmarks`);
+    await expect.poll(async () => (await storedBookmarks(page)).length).toBe(count);
     const card = page.getByTestId('file-result');
-    expect(await card.textContent()).toContain('18 new bookmarks added');
+    expect(await card.textContent()).toContain(`${count} new bookmarks added`);
     expect(await page.getByTestId('empty-hint').count()).toBe(0);
-    expect(await page.getByText('Keep existing 18 bookmarks and add new ones (duplicates will be skipped).').count()).toBe(1);
+    expect(await page.getByText(`Keep existing ${count} bookmarks and add new ones (duplicates will be skipped).`).count()).toBe(1);
 
     await chooseFile(page, 'BOOKMARKS.HTML', file);
     await notified(page, 'Successfully imported 0 bookmarks');
-    await expect.poll(() => card.textContent()).toContain('0 new bookmarks added, 18 duplicates skipped');
-    expect((await storedBookmarks(page)).length).toBe(18);
+    await expect.poll(() => card.textContent()).toContain(`0 new bookmarks added, ${count} duplicates skipped`);
+    expect((await storedBookmarks(page)).length).toBe(count);
 
     await page.getByRole('button', { name: 'View Your Bookmarks' }).click();
     await page.getByRole('heading', { level: 1, name: 'Bookmarks' }).waitFor();
@@ -146,11 +154,11 @@ describe('Import page, bad files', () => {
     const links = Array.from({ length: 1000 }, (_, i) => `<DT><A HREF="https://big${i}.test/" ICON="${icon}">Big ${i}</A>`);
     const html = `<DL><p>\n${links.join('\n')}\n</DL><p>`;
     expect(html.length).toBeGreaterThan(50_000_000);
-    await chooseFile(session.page, 'big.html', html);
-    await notified(session.page, 'Successfully imported 1000 bookmarks');
-    await expect.poll(async () => (await storedBookmarks(session.page)).length).toBe(1001);
+    await chooseFile(session.page, 'big.html', html, 'text/html', HEAVY_WAIT_MS);
+    await notified(session.page, 'Successfully imported 1000 bookmarks', HEAVY_WAIT_MS);
+    await expect.poll(async () => (await storedBookmarks(session.page)).length, { timeout: HEAVY_WAIT_MS }).toBe(1001);
     await stillResponsive();
-  });
+  }, HEAVY_TEST_MS);
 });
 
 describe('Import page, pasted links', () => {

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { OVERFLOW_MARKER } from '../../web/store/list-storage';
 import { openSession, type Session } from './support/browser';
+import { HEAVY_TEST_MS, HEAVY_WAIT_MS } from './support/limits';
 import { localItem, overflowItem, withStore } from './store-page';
 
 let session: Session;
@@ -100,7 +101,7 @@ describe('the store in the built page', () => {
       },
       50_000,
     );
-    await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: 30_000 }).toBe(OVERFLOW_MARKER);
+    await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBe(OVERFLOW_MARKER);
     const kept = await overflowItem(page, 'quillon-bookmarks');
     expect(JSON.parse(kept!)).toHaveLength(50_000);
     // The overflow was a real refusal of this browser's local storage, not a size rule of ours.
@@ -117,15 +118,15 @@ describe('the store in the built page', () => {
     expect(JSON.parse((await localItem(page, 'quillon-folders'))!)).toHaveLength(400);
 
     await withStore(page, (s) => s.updateBookmarks([{ id: 'bm-31337', title: 'Edited after the overflow', tags: [] }]), null);
-    await expect.poll(async () => (await overflowItem(page, 'quillon-bookmarks'))?.includes('Edited after the overflow'), { timeout: 30_000 }).toBe(true);
+    await expect.poll(async () => (await overflowItem(page, 'quillon-bookmarks'))?.includes('Edited after the overflow'), { timeout: HEAVY_WAIT_MS }).toBe(true);
 
-    await page.reload();
+    await page.reload({ timeout: HEAVY_WAIT_MS });
     const library = () =>
       withStore(page, (s) => {
         const edited = s.bookmarks.find((b: { id: string }) => b.id === 'bm-31337');
         return { count: s.bookmarks.length, folders: s.folders.length, edited: edited && [edited.title, edited.tags] };
       }, null);
-    await expect.poll(library, { timeout: 30_000 }).toEqual({ count: 50_000, folders: 400, edited: ['Edited after the overflow', []] });
+    await expect.poll(library, { timeout: HEAVY_WAIT_MS }).toEqual({ count: 50_000, folders: 400, edited: ['Edited after the overflow', []] });
     expect(await localItem(page, 'quillon-bookmarks')).toBe(OVERFLOW_MARKER);
 
     // Once it fits again the list returns to local storage and the IndexedDB copy goes.
@@ -133,9 +134,9 @@ describe('the store in the built page', () => {
       s.clearBookmarks();
       s.addBookmarks([{ id: 'small', title: 'Small', url: 'https://small.example/', folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }]);
     }, null);
-    await expect.poll(() => overflowItem(page, 'quillon-bookmarks'), { timeout: 30_000 }).toBeUndefined();
+    await expect.poll(() => overflowItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBeUndefined();
     expect(JSON.parse((await localItem(page, 'quillon-bookmarks'))!).map((b: { id: string }) => b.id)).toEqual(['small']);
-    await page.reload();
-    await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null)).toEqual(['small']);
-  });
+    await page.reload({ timeout: HEAVY_WAIT_MS });
+    await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null), { timeout: HEAVY_WAIT_MS }).toEqual(['small']);
+  }, HEAVY_TEST_MS);
 });

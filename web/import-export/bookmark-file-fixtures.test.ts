@@ -1,14 +1,20 @@
 /// <reference types="node" />
-import { readFileSync, readdirSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import type { Bookmark } from '../store';
 import { exportNetscapeHtml } from './export-writers';
 import { parseHtmlBookmarks } from './parse-html-bookmarks';
 
-// Read in place from the shared fixtures beside the work tree (tests run from its root).
-const FIXTURES = resolve('../shared/fixtures/bookmark-files') + '/';
-const read = (name: string) => new TextDecoder().decode(readFileSync(FIXTURES + name));
+// Tests run from the work tree's root. The shared files sit beside it in a full checkout only;
+// the project's own small files show the same behaviours everywhere.
+const SHARED = resolve('../shared/fixtures/bookmark-files') + '/';
+const OWN = resolve('tests/fixtures/bookmark-files') + '/';
+const SHARED_PRESENT = existsSync(SHARED);
+const SKIPPED = SHARED_PRESENT ? '' : ' [skipped: ../shared/fixtures is absent beside the work tree]';
+const readFrom = (folder: string) => (name: string) => new TextDecoder().decode(readFileSync(folder + name));
+const read = readFrom(SHARED);
+const readOwn = readFrom(OWN);
 // The largest shared file holds 10,000 links; the test parser is slow on slow machines.
 const LARGE_FILE_MS = 60_000;
 const ISO = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
@@ -44,11 +50,15 @@ const COUNTS: Record<string, number> = {
   'shaarli/shaarli_with_whitespace_tags.htm': 0,
 };
 
-const fixtureFiles = readdirSync(FIXTURES, { recursive: true, encoding: 'utf8' })
-  .filter((name) => /\.html?$/.test(name))
-  .sort();
+// Without the folder the same cases are listed, and reported as skipped.
+const fixtureFiles = SHARED_PRESENT
+  ? readdirSync(SHARED, { recursive: true, encoding: 'utf8' })
+      .filter((name) => /\.html?$/.test(name))
+      .sort()
+  : Object.keys(COUNTS).sort();
+const sharedSuite = SHARED_PRESENT ? describe : describe.skip;
 
-describe('shared bookmark files', () => {
+sharedSuite(`shared bookmark files${SKIPPED}`, () => {
   it('are all listed here', () => {
     expect(fixtureFiles).toEqual(Object.keys(COUNTS).sort());
   });
@@ -98,19 +108,73 @@ describe('shared bookmark files', () => {
   });
 });
 
-describe('browser-file round trip', () => {
+// Parses a file, writes it out and parses that again: every bookmark must come back.
+function expectRoundTrip(html: string) {
+  const first = parseHtmlBookmarks(html);
+  const again = parseHtmlBookmarks(exportNetscapeHtml(first));
+  const key = ({ title, url, tags, addedAt }: Bookmark) => JSON.stringify([url, title, tags, addedAt]);
+  expect(again.map(key).sort()).toEqual(first.map(key).sort());
+  const folders = new Map(again.map((b) => [b.url + b.title, b.folder]));
+  for (const bookmark of first) {
+    const expected = bookmark.folder === '' ? 'Unsorted' : bookmark.folder.split(/\s*\/\s*/).join(' / ');
+    expect(folders.get(bookmark.url + bookmark.title)).toBe(expected);
+  }
+}
+
+sharedSuite(`shared browser-file round trip${SKIPPED}`, () => {
   it.each(['shaarli/chromium_nested.htm', 'shaarli/delicious.htm', 'netscape-go/flat1000.htm'])('%s comes back from its export', (name) => {
-    const first = parseHtmlBookmarks(read(name));
-    const again = parseHtmlBookmarks(exportNetscapeHtml(first));
-    const key = ({ title, url, tags, addedAt }: Bookmark) => JSON.stringify([url, title, tags, addedAt]);
-    expect(again.map(key).sort()).toEqual(first.map(key).sort());
-    const folders = new Map(again.map((b) => [b.url + b.title, b.folder]));
-    for (const bookmark of first) {
-      const expected = bookmark.folder === '' ? 'Unsorted' : bookmark.folder.split(/\s*\/\s*/).join(' / ');
-      expect(folders.get(bookmark.url + bookmark.title)).toBe(expected);
-    }
+    expectRoundTrip(read(name));
+  }, LARGE_FILE_MS);
+});
+
+describe('the project\'s own browser files', () => {
+  const exported = () => parseHtmlBookmarks(readOwn('browser-export.html'));
+
+  it('reads every link of a browser export, past its byte-order mark and CRLF lines', () => {
+    expect(exported().map(({ title, url, folder }) => [title, url, folder])).toEqual([
+      ['First link after the mark', 'https://first.test/', ''],
+      ['An essay', 'https://read.test/essay', 'Reading'],
+      // The link inside the description is not a bookmark; the folder name keeps its comma.
+      ['Dated as text', 'http://deep.test/1', 'Reading / Deep, and  deeper'],
+      ['Milliseconds', 'https://ms.test/', ''],
+      // The relative address before it is left out.
+      ['Café & more', 'https://shop.test/caf%C3%A9', ''],
+    ]);
+  });
+
+  it.each<[string, Partial<Bookmark>]>([
+    ['https://first.test/', { addedAt: '2016-02-25T20:55:48.000Z', favicon: 'https://www.google.com/s2/favicons?domain=first.test&sz=32' }],
+    ['https://read.test/essay', { tags: ['essays', 'long form'], addedAt: '2016-06-15T17:31:24.000Z' }],
+    // A date written as text reads only its leading digits.
+    ['http://deep.test/1', { addedAt: '1970-01-01T00:00:10.000Z' }],
+    // Milliseconds read as seconds land far in the future.
+    ['https://ms.test/', { addedAt: '+048122-07-20T02:00:00.000Z' }],
+  ])('%s', (url, expected) => {
+    expect(exported().find((b) => b.url === url)).toMatchObject(expected);
+  });
+
+  it('dates in microseconds fall back to the import time', () => {
+    const before = new Date().toISOString();
+    const bookmarks = parseHtmlBookmarks(readOwn('microsecond-dates.html'));
+    expect(bookmarks.map((b) => b.folder)).toEqual(['Saved', 'Saved']);
+    expect(new Set(bookmarks.map((b) => b.addedAt)).size).toBe(1);
+    expect(bookmarks[0].addedAt >= before).toBe(true);
+    expect(bookmarks[0].addedAt).toMatch(ISO);
+  });
+
+  it('a flat file of 10,000 links reads whole', () => {
+    const links = Array.from({ length: 10_000 }, (_, i) => `<DT><A HREF="https://flat${i}.test/" ADD_DATE="${1_600_000_000 + i}">Flat ${i}</A>`);
+    const bookmarks = parseHtmlBookmarks(`<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n${links.join('\n')}\n</DL><p>\n`);
+    expect(bookmarks).toHaveLength(10_000);
+    expect(bookmarks[9_999]).toMatchObject({ title: 'Flat 9999', url: 'https://flat9999.test/', addedAt: '2020-09-13T15:13:19.000Z' });
   }, LARGE_FILE_MS);
 
+  it('comes back from its export', () => {
+    expectRoundTrip(readOwn('browser-export.html'));
+  });
+});
+
+describe('browser-file round trip', () => {
   it('a tag holding a comma comes back as two tags', () => {
     const [bookmark] = parseHtmlBookmarks(
       exportNetscapeHtml([{ title: 'T', url: 'https://a.test/', folder: 'A/B', tags: ['x,y'], addedAt: '2021-03-21T14:39:19.999Z' }]),

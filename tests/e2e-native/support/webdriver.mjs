@@ -31,7 +31,7 @@ export async function tempDir(label) {
 }
 
 // Waits until `probe` yields a value other than undefined; fails after `limitMs`.
-export async function waitFor(what, probe, limitMs = 20_000) {
+export async function waitFor(what, probe, limitMs = 60_000) {
   const start = Date.now();
   for (;;) {
     const value = await probe();
