@@ -50,27 +50,36 @@ export function libraryOf(page: Page): Promise<{ folders: string[]; bookmarks: {
   return withStore(page, (s) => ({ folders: s.folders, bookmarks: s.bookmarks.map((b: Bookmark) => ({ id: b.id, folder: b.folder })) }), null);
 }
 
+const pointOf = async (target: Locator, fraction: number) => {
+  const box = await target.boundingBox();
+  if (!box) throw new Error('row not drawn');
+  return { x: box.x + Math.min(60, box.width / 2), y: box.y + box.height * fraction };
+};
+
 /**
- * A real mouse drag: press at a point of `from`, move in several steps, release at a point of
- * `to` given as a fraction of its height.
+ * A real mouse drag: press on `from`, move in several steps onto `to` at `fraction` of its
+ * height, look at the page with `whileOver`, then release.
  */
-export async function drag(
-  page: Page,
-  from: Locator,
-  to: Locator,
-  fraction = 0.5,
-): Promise<void> {
-  const start = await from.boundingBox();
-  const end = await to.boundingBox();
-  if (!start || !end) throw new Error('row not drawn');
-  const sx = start.x + 40;
-  const sy = start.y + start.height / 2;
-  const ex = end.x + end.width / 2;
-  const ey = end.y + end.height * fraction;
-  await page.mouse.move(sx, sy);
+export async function drag(page: Page, from: Locator, to: Locator, fraction = 0.5, whileOver?: () => Promise<void>): Promise<void> {
+  const start = await pointOf(from, 0.5);
+  await page.mouse.move(start.x, start.y);
   await page.mouse.down();
-  await page.mouse.move(sx, sy + 10, { steps: 3 });
-  await page.mouse.move(ex, ey, { steps: 8 });
-  await page.mouse.move(ex, ey, { steps: 2 });
+  await page.mouse.move(start.x, start.y + 10, { steps: 3 });
+  const end = await pointOf(to, fraction);
+  await page.mouse.move(end.x, end.y, { steps: 8 });
+  await page.mouse.move(end.x + 1, end.y, { steps: 2 });
+  if (whileOver) await whileOver();
   await page.mouse.up();
+}
+
+/** The drop states the rows show: "into:<drag id>" and "<before|after>:<drag id>". */
+export function dropStates(page: Page): Promise<string[]> {
+  return page.$$eval('[data-drag-id]', (slots) =>
+    slots.flatMap((slot) => {
+      const id = (slot as HTMLElement).dataset.dragId;
+      const into = slot.querySelector('[data-drop-into]') ? [`into:${id}`] : [];
+      const line = slot.querySelector<HTMLElement>('[data-drop-line]');
+      return line ? [...into, `${line.dataset.dropLine}:${id}`] : into;
+    }),
+  );
 }
