@@ -58,6 +58,19 @@ describe('folder tree drag-and-drop', () => {
     expect((await libraryOf(page)).folders).toEqual(FOLDERS);
   });
 
+  it('leaves everything as it was when the store refuses the move', async () => {
+    await toggle(page, 'A');
+    const before = await libraryOf(page);
+    // A/Sub already is the last folder inside A: moving it into A changes nothing.
+    await drag(page, folderRow(page, 'A/Sub'), folderRow(page, 'A'), 0.5, async () => {
+      expect(await dropStates(page)).toEqual(['into:a:folder:A']);
+    });
+    await expect.poll(() => page.locator('[data-drag-card]').count()).toBe(0);
+    expect(await libraryOf(page)).toEqual(before);
+    expect(await paneRows(page)).toEqual(['A/', 'A/Sub/', 'a1', 'a2', 'B/', 'C/', 'u1']);
+    expect(await page.locator('[data-sonner-toast]').count()).toBe(0);
+  });
+
   it('loses the folder row’s target over a bookmark row and moves nothing there', async () => {
     await toggle(page, 'B');
     const source = await folderRow(page, 'A').boundingBox();
