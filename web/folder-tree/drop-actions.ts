@@ -1,6 +1,6 @@
-import type { Bookmark, BookmarkStore, FolderPath } from '../store';
+import type { BookmarkStore, FolderPath } from '../store';
 import { folderOf, pathPrefixes } from './folder-tree-model';
-import type { DropTarget, RowData } from './drop-target';
+import type { BookmarkLookup, DropTarget, RowData } from './drop-target';
 import { folderIdPrefix, isPaneId, paneOf, stripPaneId, type PaneId } from './tree-ids';
 
 export interface DropHandlers {
@@ -17,7 +17,7 @@ export interface DropHandlers {
 export function applyDrop(
   source: { id: string; data: RowData } | null,
   dropTarget: DropTarget | null,
-  shown: ReadonlyMap<string, Bookmark>,
+  shown: BookmarkLookup,
   handlers: DropHandlers,
 ): void {
   if (source === null || dropTarget === null) return;

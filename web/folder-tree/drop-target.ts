@@ -17,6 +17,12 @@ export interface DragOperation {
   pointerY: number | null;
 }
 
+/** The bookmarks of the tree shown, by id. */
+export interface BookmarkLookup {
+  has(id: string): boolean;
+  get(id: string): Bookmark | undefined;
+}
+
 export const BEFORE_BAND = 0.15;
 export const AFTER_BAND = 0.85;
 
@@ -34,7 +40,7 @@ function ratioIn(operation: DragOperation): number | null {
   return (operation.pointerY - rect.top) / rect.height;
 }
 
-export function computeDropTarget(operation: DragOperation, shown: ReadonlyMap<string, Bookmark>): DropTarget | null {
+export function computeDropTarget(operation: DragOperation, shown: BookmarkLookup): DropTarget | null {
   const { source, target } = operation;
   const dragged = source && rowDataOf(source.data);
   const over = target && rowDataOf(target.data);

@@ -7,10 +7,10 @@ import {
   type DragOverEvent,
   type DragStartEvent,
 } from '@dnd-kit/core';
-import { useBookmarks, type FolderPath } from '../store';
+import { useBookmarks, type Bookmark, type FolderPath } from '../store';
 import { DragCard, type DraggedItem } from './drag-card';
 import { applyDrop } from './drop-actions';
-import { computeDropTarget, rowDataOf, sameDropTarget, type DragOperation, type DropTarget } from './drop-target';
+import { computeDropTarget, rowDataOf, sameDropTarget, type BookmarkLookup, type DragOperation, type DropTarget } from './drop-target';
 import { expandedFor, type ExpandedByPane } from './expanded-by-pane';
 import { bookmarksById, type FolderNode } from './folder-tree-model';
 import { FolderTreePane } from './folder-tree-pane';
@@ -42,7 +42,12 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
   const sensors = useTreeSensors();
   const [dropTarget, setDropTarget] = useState<DropTarget | null>(null);
   const [dragged, setDragged] = useState<DraggedItem | null>(null);
-  const shown = useMemo(() => bookmarksById(tree), [tree]);
+  // Built on the first drag over a new tree, not on every change of the library.
+  const shown = useMemo<BookmarkLookup>(() => {
+    let byId: Map<string, Bookmark> | undefined;
+    const all = () => (byId ??= bookmarksById(tree));
+    return { has: (id) => all().has(id), get: (id) => all().get(id) };
+  }, [tree]);
 
   // The drop reads the target of that very moment, not the one of the last render.
   const current = useRef<DropTarget | null>(null);

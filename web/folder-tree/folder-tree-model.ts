@@ -146,6 +146,13 @@ export function getAllBookmarksInNode(node: FolderNode): Bookmark[] {
   return out;
 }
 
+/** How many bookmarks getAllBookmarksInNode gives, without collecting them. */
+export function countBookmarksInNode(node: FolderNode): number {
+  let count = node.bookmarks.length;
+  for (const child of node.children) count += countBookmarksInNode(child);
+  return count;
+}
+
 /** 'Work/Projects/2024' gives 'Work', 'Work/Projects', 'Work/Projects/2024'. */
 export function pathPrefixes(path: FolderPath): FolderPath[] {
   const parts = path.split('/');

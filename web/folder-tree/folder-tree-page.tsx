@@ -8,7 +8,7 @@ import * as expansion from './expanded-by-pane';
 import { ExportAllMenu } from './export-all-menu';
 import { FolderTreeBoard } from './folder-tree-board';
 import { FolderTreeHeader } from './folder-tree-header';
-import { buildFolderTree, filterFolderTree, getAllBookmarksInNode } from './folder-tree-model';
+import { buildFolderTree, countBookmarksInNode, filterFolderTree } from './folder-tree-model';
 import { folderTreeTexts } from './folder-tree-texts';
 import { NewFolderPopover } from './new-folder-popover';
 import type { PaneId } from './tree-ids';
@@ -29,7 +29,7 @@ export function FolderTreePage(_props: FolderTreePageProps) {
 
   const tree = useMemo(() => buildFolderTree(bookmarks, folders), [bookmarks, folders]);
   const filteredTree = useMemo(() => filterFolderTree(tree, search), [tree, search]);
-  const totalBookmarks = useMemo(() => getAllBookmarksInNode(filteredTree).length, [filteredTree]);
+  const totalBookmarks = useMemo(() => countBookmarksInNode(filteredTree), [filteredTree]);
 
   const onToggleFolder = useCallback((pane: PaneId, path: FolderPath) => setExpandedByPane((r) => expansion.onToggleFolder(r, pane, path)), []);
   const onExpandFolder = useCallback((pane: PaneId, path: FolderPath) => setExpandedByPane((r) => expansion.onExpandFolder(r, pane, path)), []);
