@@ -91,6 +91,20 @@ describe('Folder Tree page', () => {
     expect(await badges('id-2')).toEqual([]);
   });
 
+  it('opens a bookmark’s link in a new window on a plain click, without starting a drag', async () => {
+    await openTree(page, session.baseUrl, [record(0, { folder: '', url: 'https://linked.test/page' })], []);
+    await session.context.route('https://linked.test/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>linked</title>' }));
+    const [opened] = await Promise.all([
+      session.context.waitForEvent('page'),
+      page.locator('[data-bookmark-row="id-0"] a').click(),
+    ]);
+    await opened.waitForLoadState();
+    expect(opened.url()).toBe('https://linked.test/page');
+    expect(await opened.evaluate(() => [window.opener, document.referrer])).toEqual([null, '']);
+    await opened.close();
+    expect(await page.locator('[data-drag-card]').count()).toBe(0);
+  });
+
   it('creates a folder with New Folder, opens its levels in every pane and reports it', async () => {
     await openTree(page, session.baseUrl, library, FOLDERS);
     await page.getByRole('button', { name: 'Split View' }).click();

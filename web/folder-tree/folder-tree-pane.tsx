@@ -50,7 +50,10 @@ function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onE
   const onExpand = useCallback((path: FolderPath) => onExpandFolder(paneId, path), [onExpandFolder, paneId]);
 
   const drawn = virtualizer.getVirtualItems();
-  const drawnIds = drawn.map((item) => dragIdOf(paneId, flattenedItems[item.index]));
+  const ids = drawn.map((item) => dragIdOf(paneId, flattenedItems[item.index]));
+  // The same rows give the same list, so the kit's context does not change on every draw.
+  const idsKey = ids.join('\n');
+  const drawnIds = useMemo(() => ids, [idsKey]);
 
   return (
     <div ref={setScroller} data-pane={paneId} className="h-full min-w-0 flex-1 overflow-y-auto p-4">
