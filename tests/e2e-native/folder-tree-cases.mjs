@@ -16,21 +16,20 @@ async function withProgram(options, body) {
 }
 
 // At start-up the view can load the page a second time; work only on a document that has
-// stayed the same for a while.
-async function settledPage(program) {
+// stayed the same for a while (and, after a reload, is not the one before it).
+async function settledPage(program, before = 0) {
   let seen = { origin: 0, since: Date.now() };
-  await waitFor('the page to settle', async () => {
+  return waitFor('the page to settle', async () => {
     const origin = await program
       .run('return document.readyState === "complete" && document.querySelector("h1") ? performance.timeOrigin : 0;')
       .catch(() => 0);
     if (origin !== seen.origin) seen = { origin, since: Date.now() };
-    return origin !== 0 && Date.now() - seen.since > 1500 ? true : undefined;
+    return origin !== 0 && origin !== before && Date.now() - seen.since > 1500 ? origin : undefined;
   }, 60_000);
 }
 
 // Opens the Folder Tree page from the sidebar and waits until `css` is drawn.
 async function openFolderTree(program, css) {
-  await settledPage(program);
   await waitFor('the sidebar', () =>
     program.run(`const entry = [...document.querySelectorAll('[data-sidebar="menu-button"]')].find((b) => b.textContent.includes('Folders'));
        if (!entry) return undefined;
@@ -52,20 +51,18 @@ export const cases = {
       { id: 'd1', title: 'Deep link', url: 'https://deep.test/', folder: 'Work/Deep', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' },
     ];
     const folders = ['Work', 'Work/Deep', 'Archive'];
-    // Seeded in a run of its own: the next start reads it as a returning user's library.
     await withProgram({ dataHome }, async (program) => {
-      await settledPage(program);
+      // The store has read the empty library; the reloaded page reads the seeded one.
+      const first = await settledPage(program);
       await program.run(
-        `localStorage.setItem('quillon-bookmarks', args[0]); localStorage.setItem('quillon-folders', args[1]); return true;`,
+        `localStorage.setItem('quillon-bookmarks', args[0]); localStorage.setItem('quillon-folders', args[1]);
+         setTimeout(() => location.reload(), 0); return true;`,
         JSON.stringify(bookmarks),
         JSON.stringify(folders),
       );
-      await program.closeWindow();
-      assert.equal(await program.exitStatus(), 0);
-    });
-
-    await withProgram({ dataHome }, async (program) => {
+      await settledPage(program, first);
       await openFolderTree(program, '[data-drag-id="a:folder:Archive"]');
+
       const source = await program.find('[data-drag-id="a:folder:Work"]');
       const target = await program.find('[data-drag-id="a:folder:Archive"]');
       const at = (element, y = 0) => ({ type: 'pointerMove', duration: 50, origin: { [ELEMENT]: element }, x: 0, y });
@@ -106,6 +103,7 @@ export const cases = {
     });
 
     await withProgram({ dataHome }, async (program) => {
+      await settledPage(program);
       await openFolderTree(program, '[data-drag-id="a:folder:Archive"]');
       assert.deepEqual(await storedLists(program), {
         folders: ['Archive', 'Archive/Work', 'Archive/Work/Deep'],
