@@ -59,7 +59,7 @@ async function pointerDrop(program, from, to) {
       actions: [at(source), { type: 'pointerDown', button: 0 }, at(source, 4), at(source, 10), at(source, 20), at(target, -3), at(target), at(target, 1), { type: 'pointerUp', button: 0 }],
     },
   ]);
-  return waitFor('the drop to paint', () => program.run('return window.dropProbe[0];'), LIMIT);
+  return waitFor('the drop to paint', async () => (await program.run('return window.dropProbe[0] ?? null;')) ?? undefined, LIMIT);
 }
 
 async function floorClick(program, element) {
@@ -67,7 +67,7 @@ async function floorClick(program, element) {
   await program.actions([
     { type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [at(element), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] },
   ]);
-  return waitFor('the floor change to paint', () => program.run('return window.dropProbe[0];'), LIMIT);
+  return waitFor('the floor change to paint', async () => (await program.run('return window.dropProbe[0] ?? null;')) ?? undefined, LIMIT);
 }
 
 const program = await startProgram({ env: { QUILLON_BIN: join(build, 'src/quillon') } });
@@ -100,7 +100,7 @@ try {
     `[...document.querySelectorAll('[data-sidebar="menu-button"]')].find((b) => b.textContent.includes('Folders')).click(); return true;`,
   );
   await waitFor('the tree', () =>
-    program.run('return document.querySelector("[data-tree-total]")?.textContent === args[0] + " total bookmarks" || undefined;', BOOKMARKS),
+    program.run('return document.querySelector("[data-tree-total]")?.textContent === args[0] + " total bookmarks";', BOOKMARKS).then((done) => done || undefined),
   LIMIT);
 
   const drops = [];

@@ -28,15 +28,18 @@ async function settledPage(program, before = 0) {
   }, 60_000);
 }
 
+// The page's undefined comes back as null, which would end a wait at once.
+const drawn = (program, css) => program.run('return document.querySelector(args[0]) !== null;', css).then((found) => found || undefined);
+
 // Opens the Folder Tree page from the sidebar and waits until `css` is drawn.
 async function openFolderTree(program, css) {
   await waitFor('the sidebar', () =>
     program.run(`const entry = [...document.querySelectorAll('[data-sidebar="menu-button"]')].find((b) => b.textContent.includes('Folders'));
-       if (!entry) return undefined;
+       if (!entry) return false;
        entry.click();
-       return true;`).catch(() => undefined),
+       return true;`).then((done) => done || undefined, () => undefined),
   );
-  await waitFor(`"${css}" to be drawn`, () => program.run('return document.querySelector(args[0]) ? true : undefined;', css));
+  await waitFor(`"${css}" to be drawn`, () => drawn(program, css));
 }
 
 const storedLists = (program) =>
@@ -97,7 +100,7 @@ export const cases = {
         ],
       });
       // The moved folder shows where it was dropped.
-      await waitFor('the moved folder row', () => program.run('return document.querySelector(\'[data-folder-row="Archive/Work"]\') ? true : undefined;'));
+      await waitFor('the moved folder row', () => drawn(program, '[data-folder-row="Archive/Work"]'));
       await program.closeWindow();
       assert.equal(await program.exitStatus(), 0);
     });
