@@ -14,8 +14,8 @@ import { installDropProbe, installFloorTarget } from './folder-tree/drop-probes.
 import { bundleModel } from './folder-tree/model-bundle.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
-const BOOKMARKS = 100_000;
-const FOLDERS = 10_000;
+const BOOKMARKS = Number(process.env.QUILLON_BENCH_BOOKMARKS ?? 100_000);
+const FOLDERS = BOOKMARKS / 10;
 const SEARCH = 'guide';
 const MODEL_RUNS = 7;
 const DROPS = 5;
@@ -68,7 +68,7 @@ async function mouseDrop(page, from, to) {
   await page.mouse.move(a.x + 60, a.y + a.height / 2 + 10, { steps: 3 });
   await page.mouse.move(b.x + 60, b.y + b.height / 2, { steps: 6 });
   await page.mouse.move(b.x + 61, b.y + b.height / 2, { steps: 2 });
-  await page.evaluate((css) => (window.dropProbeWatch = css), `[data-folder-row="${to}/${from}"]`);
+  await page.evaluate((css) => (window.dropProbeGone = css), `[data-folder-row="${from}"]`);
   await page.mouse.up();
 }
 
@@ -124,7 +124,7 @@ try {
   const { drops, floors } = await measureDrops(browser, base);
   const drop = median(drops.map((d) => d.ms));
   const floor = median(floors);
-  console.log(`  folder drop (a top-level folder of ~1,000 subfolders and ~10,000 bookmarks into another) to next painted frame: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames until the moved folder showed: ${drops.map((d) => d.frames).join(', ')})`);
+  console.log(`  folder drop (a top-level folder of ~1,000 subfolders and ~10,000 bookmarks into another) to next painted frame: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')}); of which the release's own task (handlers and render): median ${ms(median(drops.map((d) => d.script ?? NaN)))}`);
   console.log(`  floor, one text change to next painted frame: median ${ms(floor)} over ${floors.length}`);
   console.log(`  drop / floor: ${(drop / floor).toFixed(2)}x (goal: within ${DROP_GOAL_RATIO}x)`);
 } finally {

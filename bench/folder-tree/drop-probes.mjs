@@ -1,8 +1,8 @@
 // Installed in the page; reads only what the page already does.
 
 /**
- * From a pointerup's own time stamp to the end of the first painted frame that shows
- * `window.dropProbeWatch` (any frame when nothing is watched), with the frames it took.
+ * From a pointerup's own time stamp to the end of the first painted frame in which
+ * `window.dropProbeGone` no longer matches (any frame when it is unset), with the frames it took.
  */
 export function installDropProbe() {
   const drops = [];
@@ -11,12 +11,17 @@ export function installDropProbe() {
     'pointerup',
     (event) => {
       const started = event.timeStamp;
-      const watched = window.dropProbeWatch;
+      const gone = window.dropProbeGone;
       let frames = 0;
+      // A message arrives after the release's own task: its handlers and the render they started.
+      let script;
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => (script = performance.now() - started);
+      channel.port2.postMessage(0);
       const check = () => {
         frames += 1;
-        if (watched && !document.querySelector(watched)) return requestAnimationFrame(check);
-        setTimeout(() => drops.push({ ms: performance.now() - started, frames }), 0);
+        if (gone && document.querySelector(gone)) return requestAnimationFrame(check);
+        setTimeout(() => drops.push({ ms: performance.now() - started, frames, script }), 0);
       };
       requestAnimationFrame(check);
     },

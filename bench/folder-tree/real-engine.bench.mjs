@@ -20,13 +20,13 @@ const { installDropProbe, installFloorTarget } = await import('./drop-probes.mjs
 const { bundleModel } = await import('./model-bundle.mjs');
 
 const build = process.env.QUILLON_BUILD_DIR ?? join(root, 'build');
-const BOOKMARKS = 100_000;
-const FOLDERS = 10_000;
+const BOOKMARKS = Number(process.env.QUILLON_BENCH_BOOKMARKS ?? 100_000);
+const FOLDERS = BOOKMARKS / 10;
 const SEARCH = 'guide';
 const MODEL_RUNS = 7;
 const DROPS = 5;
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-const LIMIT = 180_000;
+const LIMIT = Number(process.env.QUILLON_BENCH_LIMIT_MS ?? 180_000);
 
 const ms = (value) => `${value.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -50,7 +50,7 @@ const at = (element, y = 0) => ({ type: 'pointerMove', duration: 30, origin: { [
 async function pointerDrop(program, from, to) {
   const source = await program.find(`[data-drag-id="a:folder:${from}"]`);
   const target = await program.find(`[data-drag-id="a:folder:${to}"]`);
-  await program.run('window.dropProbe.length = 0; window.dropProbeWatch = args[0]; return true;', `[data-folder-row="${to}/${from}"]`);
+  await program.run('window.dropProbe.length = 0; window.dropProbeGone = args[0]; return true;', `[data-folder-row="${from}"]`);
   await program.actions([
     {
       type: 'pointer',
@@ -59,11 +59,18 @@ async function pointerDrop(program, from, to) {
       actions: [at(source), { type: 'pointerDown', button: 0 }, at(source, 4), at(source, 10), at(source, 20), at(target, -3), at(target), at(target, 1), { type: 'pointerUp', button: 0 }],
     },
   ]);
-  return waitFor('the drop to paint', async () => (await program.run('return window.dropProbe[0] ?? null;')) ?? undefined, LIMIT);
+  try {
+    return await waitFor('the drop to paint', async () => (await program.run('return window.dropProbe[0] ?? null;')) ?? undefined, LIMIT);
+  } catch (error) {
+    const seen = await program.run(
+      'return { probe: window.dropProbe, rows: [...document.querySelectorAll("[data-folder-row]")].map((r) => r.dataset.folderRow).slice(0, 30) };',
+    );
+    throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
+  }
 }
 
 async function floorClick(program, element) {
-  await program.run('window.dropProbe.length = 0; window.dropProbeWatch = undefined; return true;');
+  await program.run('window.dropProbe.length = 0; window.dropProbeGone = undefined; return true;');
   await program.actions([
     { type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [at(element), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] },
   ]);
@@ -117,7 +124,7 @@ try {
   console.log(`  medians of ${MODEL_RUNS}; goal: each under 50 ms`);
   const drop = median(drops.map((d) => d.ms));
   const floor = median(floors);
-  console.log(`  folder drop to the painted frame that shows it: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')})`);
+  console.log(`  folder drop to the painted frame that shows it moved: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')}); of which the release's own task (handlers and render): median ${ms(median(drops.map((d) => d.script ?? NaN)))}`);
   console.log(`  floor, one text change on a release to next painted frame: median ${ms(floor)} over ${floors.length}`);
   console.log(`  drop / floor: ${(drop / floor).toFixed(2)}x (goal: within 1.5x)`);
   await program.closeWindow();
