@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { BookmarksPage } from '../bookmarks/bookmarks-page';
+import { FolderTreePage } from '../folder-tree/folder-tree-page';
 import { ImportPage } from '../import-export/import-page';
 import { SettingsPage } from '../settings/settings-page';
 import { PlaceholderPage } from './placeholder-page';
@@ -18,7 +19,7 @@ interface Route {
 // Pages still to be built show a placeholder of their own title.
 export const routes: Record<RoutePath, Route> = {
   '/': { title: 'Bookmarks', render: (onNavigate) => <BookmarksPage onNavigate={onNavigate} /> },
-  '/folders': { title: 'Folder Tree', render: () => <PlaceholderPage title="Folder Tree" /> },
+  '/folders': { title: 'Folder Tree', render: (onNavigate) => <FolderTreePage onNavigate={onNavigate} /> },
   '/import': { title: 'Import', render: (onNavigate) => <ImportPage onNavigate={onNavigate} /> },
   '/settings': { title: 'Settings', render: () => <SettingsPage /> },
 };

@@ -1,0 +1,134 @@
+// Folder tree figures in Chromium at 100,000 bookmarks in 10,000 folders (nested up to six
+// levels): building, searching and flattening the tree with every folder open, and a folder
+// drop to the next painted frame beside the floor of one text change to the next painted frame.
+import { createServer } from 'node:http';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { build } from 'vite';
+import { storeLibrary } from './bookmarks/page-probes.mjs';
+import { generateTreeLibrary } from './folder-tree/library.mjs';
+import { installDropProbe, installFloorTarget } from './folder-tree/drop-probes.mjs';
+import { bundleModel } from './folder-tree/model-bundle.mjs';
+
+const root = fileURLToPath(new URL('..', import.meta.url));
+const BOOKMARKS = Number(process.env.QUILLON_BENCH_BOOKMARKS ?? 100_000);
+const FOLDERS = BOOKMARKS / 10;
+const SEARCH = 'guide';
+const MODEL_RUNS = 7;
+const DROPS = 5;
+const MODEL_GOAL_MS = 50;
+const DROP_GOAL_RATIO = 1.5;
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2' };
+const ms = (value) => `${value.toFixed(1)} ms`;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function buildApp(outDir) {
+  await build({ configFile: join(root, 'vite.config.ts'), root: join(root, 'web'), logLevel: 'silent', build: { outDir, emptyOutDir: true } });
+}
+
+function serve(folder, modelScript) {
+  const page = (body) => `<!doctype html><meta charset="utf-8"><body>${body}`;
+  const server = createServer(async (req, res) => {
+    const path = new URL(req.url ?? '/', 'http://x').pathname;
+    if (path === '/__blank') return res.writeHead(200, { 'Content-Type': 'text/html' }).end(page(''));
+    if (path === '/__model') return res.writeHead(200, { 'Content-Type': 'text/html' }).end(page(`<script>${modelScript}</script>`));
+    const file = normalize(join(folder, path === '/' ? 'index.html' : path));
+    try {
+      if (!file.startsWith(folder)) throw new Error('outside');
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' }).end(body);
+    } catch {
+      res.writeHead(200, { 'Content-Type': 'text/html' }).end(await readFile(join(folder, 'index.html')));
+    }
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+async function measureModel(browser, base) {
+  const page = await browser.newPage();
+  await page.goto(`${base}/__model`);
+  const result = await page.evaluate(
+    `(() => { const { bookmarks, folders } = (${generateTreeLibrary})(${BOOKMARKS}, ${FOLDERS});
+      return window.folderTreeModelBench(bookmarks, folders, ${JSON.stringify(SEARCH)}, ${MODEL_RUNS}); })()`,
+  );
+  await page.close();
+  return result;
+}
+
+// A real mouse drag of `from` onto the middle of `to`; the probe times the release.
+async function mouseDrop(page, from, to) {
+  const a = await page.locator(`[data-drag-id="a:folder:${from}"]`).boundingBox();
+  const b = await page.locator(`[data-drag-id="a:folder:${to}"]`).boundingBox();
+  await page.mouse.move(a.x + 60, a.y + a.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(a.x + 60, a.y + a.height / 2 + 10, { steps: 3 });
+  await page.mouse.move(b.x + 60, b.y + b.height / 2, { steps: 6 });
+  await page.mouse.move(b.x + 61, b.y + b.height / 2, { steps: 2 });
+  await page.evaluate((css) => (window.dropProbeGone = css), `[data-folder-row="${from}"]`);
+  await page.mouse.up();
+}
+
+async function measureDrops(browser, base) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  await page.goto(`${base}/__blank`);
+  await page.evaluate(
+    `(async () => { const { bookmarks, folders } = (${generateTreeLibrary})(${BOOKMARKS}, ${FOLDERS});
+      await (${storeLibrary})({ text: JSON.stringify(bookmarks), overflow: true });
+      localStorage.setItem('quillon-folders', JSON.stringify(folders)); })()`,
+  );
+  await page.addInitScript(installDropProbe);
+  await page.goto(`${base}/`);
+  await page.locator('[data-sidebar="menu-button"]', { hasText: 'Folders' }).click();
+  await page.waitForFunction((n) => document.querySelector('[data-tree-total]')?.textContent === `${n} total bookmarks`, BOOKMARKS, { timeout: 120_000 });
+  const drops = [];
+  for (let i = 0; i < DROPS; i++) {
+    await page.evaluate(() => (window.dropProbe.length = 0));
+    await mouseDrop(page, `Top ${i}`, 'Top 9');
+    await page.waitForFunction(() => window.dropProbe.length > 0, null, { timeout: 60_000 });
+    drops.push(await page.evaluate(() => window.dropProbe[0]));
+  }
+
+  // The floor, in the same browser: one text change on a release, to the next painted frame.
+  await page.goto(`${base}/__blank`);
+  await page.evaluate(`(${installDropProbe})(); (${installFloorTarget})();`);
+  const floors = [];
+  for (let i = 0; i < DROPS * 2; i++) {
+    await page.evaluate(() => (window.dropProbe.length = 0));
+    await page.mouse.click(120, 30);
+    await page.waitForFunction(() => window.dropProbe.length > 0);
+    floors.push((await page.evaluate(() => window.dropProbe[0])).ms);
+  }
+  await context.close();
+  return { drops, floors };
+}
+
+const outDir = await mkdtemp(join(tmpdir(), 'quillon-folder-tree-bench-'));
+await buildApp(outDir);
+const server = await serve(outDir, await bundleModel());
+const base = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
+});
+try {
+  console.log(`Folder tree benchmarks in Chromium ${browser.version()} (headless, software rendering): ${BOOKMARKS} bookmarks in ${FOLDERS} folders`);
+  const model = await measureModel(browser, base);
+  console.log(`  build tree: ${ms(model.build)}   search "${SEARCH}": ${ms(model.filter)} (${model.kept} top-level folders kept)   flatten, every folder open: ${ms(model.flatten)} (${model.rows} rows)`);
+  console.log(`  medians of ${MODEL_RUNS}; goal: each under ${MODEL_GOAL_MS} ms`);
+  const { drops, floors } = await measureDrops(browser, base);
+  const drop = median(drops.map((d) => d.ms));
+  const floor = median(floors);
+  console.log(`  folder drop (a top-level folder of ~1,000 subfolders and ~10,000 bookmarks into another) to next painted frame: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')}); of which the release's own task (handlers and render): median ${ms(median(drops.map((d) => d.script ?? NaN)))}`);
+  console.log(`  floor, one text change to next painted frame: median ${ms(floor)} over ${floors.length}`);
+  console.log(`  drop / floor: ${(drop / floor).toFixed(2)}x (goal: within ${DROP_GOAL_RATIO}x)`);
+} finally {
+  await browser.close();
+  server.close();
+  await rm(outDir, { recursive: true, force: true });
+}

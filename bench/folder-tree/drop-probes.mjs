@@ -1,0 +1,44 @@
+// Installed in the page; reads only what the page already does.
+
+/**
+ * From a pointerup's own time stamp to the end of the first painted frame in which
+ * `window.dropProbeGone` no longer matches (any frame when it is unset), with the frames it took.
+ */
+export function installDropProbe() {
+  const drops = [];
+  window.dropProbe = drops;
+  document.addEventListener(
+    'pointerup',
+    (event) => {
+      const started = event.timeStamp;
+      const gone = window.dropProbeGone;
+      let frames = 0;
+      // A message arrives after the release's own task: its handlers and the render they started.
+      let script;
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => (script = performance.now() - started);
+      channel.port2.postMessage(0);
+      const check = () => {
+        frames += 1;
+        if (gone && document.querySelector(gone)) return requestAnimationFrame(check);
+        setTimeout(() => drops.push({ ms: performance.now() - started, frames, script }), 0);
+      };
+      requestAnimationFrame(check);
+    },
+    true,
+  );
+}
+
+/** The floor: one element whose text changes on a pointerup, nothing else on the page. */
+export function installFloorTarget() {
+  const target = document.createElement('div');
+  target.id = 'floor-target';
+  target.textContent = 'floor 0';
+  target.style.cssText = 'position:fixed;top:0;left:0;z-index:2147483647;width:240px;height:60px;background:#fff;color:#000;font:16px sans-serif';
+  let n = 0;
+  target.addEventListener('pointerup', () => {
+    n += 1;
+    target.textContent = `floor ${n}`;
+  });
+  document.body.appendChild(target);
+}

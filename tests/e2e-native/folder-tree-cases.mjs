@@ -1,0 +1,124 @@
+// End-to-end cases of the Folder Tree page in the real program.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+
+import { startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+async function withProgram(options, body) {
+  const program = await startProgram(options);
+  try {
+    return await body(program);
+  } finally {
+    await program.stop();
+  }
+}
+
+// At start-up the view can load the page a second time; work only on a document that has
+// stayed the same for a while (and, after a reload, is not the one before it).
+async function settledPage(program, before = 0) {
+  let seen = { origin: 0, since: Date.now() };
+  return waitFor('the page to settle', async () => {
+    const origin = await program
+      .run('return document.readyState === "complete" && document.querySelector("h1") ? performance.timeOrigin : 0;')
+      .catch(() => 0);
+    if (origin !== seen.origin) seen = { origin, since: Date.now() };
+    return origin !== 0 && origin !== before && Date.now() - seen.since > 1500 ? origin : undefined;
+  }, 60_000);
+}
+
+// The page's undefined comes back as null, which would end a wait at once.
+const drawn = (program, css) => program.run('return document.querySelector(args[0]) !== null;', css).then((found) => found || undefined);
+
+// Opens the Folder Tree page from the sidebar and waits until `css` is drawn.
+async function openFolderTree(program, css) {
+  await waitFor('the sidebar', () =>
+    program.run(`const entry = [...document.querySelectorAll('[data-sidebar="menu-button"]')].find((b) => b.textContent.includes('Folders'));
+       if (!entry) return false;
+       entry.click();
+       return true;`).then((done) => done || undefined, () => undefined),
+  );
+  await waitFor(`"${css}" to be drawn`, () => drawn(program, css));
+}
+
+const storedLists = (program) =>
+  program.run(`return { folders: JSON.parse(localStorage.getItem('quillon-folders') ?? '[]'),
+    bookmarks: JSON.parse(localStorage.getItem('quillon-bookmarks') ?? '[]').map((b) => [b.id, b.folder]) };`);
+
+export const cases = {
+  async folder_tree_drag_kept_across_restart() {
+    const dataHome = join(await tempDir('folders'), 'data');
+    const bookmarks = [
+      { id: 'w1', title: 'Work link', url: 'https://work.test/', folder: 'Work', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' },
+      { id: 'd1', title: 'Deep link', url: 'https://deep.test/', folder: 'Work/Deep', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' },
+    ];
+    const folders = ['Work', 'Work/Deep', 'Archive'];
+    await withProgram({ dataHome }, async (program) => {
+      // The store has read the empty library; the reloaded page reads the seeded one.
+      const first = await settledPage(program);
+      await program.run(
+        `localStorage.setItem('quillon-bookmarks', args[0]); localStorage.setItem('quillon-folders', args[1]);
+         setTimeout(() => location.reload(), 0); return true;`,
+        JSON.stringify(bookmarks),
+        JSON.stringify(folders),
+      );
+      await settledPage(program, first);
+      await openFolderTree(program, '[data-drag-id="a:folder:Archive"]');
+
+      const source = await program.find('[data-drag-id="a:folder:Work"]');
+      const target = await program.find('[data-drag-id="a:folder:Archive"]');
+      const at = (element, y = 0) => ({ type: 'pointerMove', duration: 50, origin: { [ELEMENT]: element }, x: 0, y });
+      await program.actions([
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [
+            at(source),
+            { type: 'pointerDown', button: 0 },
+            at(source, 4),
+            at(source, 10),
+            at(source, 20),
+            at(target, -4),
+            at(target),
+            { type: 'pause', duration: 100 },
+            at(target, 1),
+            { type: 'pointerUp', button: 0 },
+          ],
+        },
+      ]);
+      const moved = await waitFor('the move to be stored', async () => {
+        const lists = await storedLists(program);
+        return lists.folders.includes('Archive/Work') ? lists : undefined;
+      });
+      assert.deepEqual(moved, {
+        folders: ['Archive', 'Archive/Work', 'Archive/Work/Deep'],
+        bookmarks: [
+          ['w1', 'Archive/Work'],
+          ['d1', 'Archive/Work/Deep'],
+        ],
+      });
+      // The moved folder shows where it was dropped.
+      await waitFor('the moved folder row', () => drawn(program, '[data-folder-row="Archive/Work"]'));
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+
+    await withProgram({ dataHome }, async (program) => {
+      await settledPage(program);
+      await openFolderTree(program, '[data-drag-id="a:folder:Archive"]');
+      assert.deepEqual(await storedLists(program), {
+        folders: ['Archive', 'Archive/Work', 'Archive/Work/Deep'],
+        bookmarks: [
+          ['w1', 'Archive/Work'],
+          ['d1', 'Archive/Work/Deep'],
+        ],
+      });
+      const topLevel = await program.run(
+        `return [...document.querySelectorAll('[data-folder-row]')].map((row) => row.dataset.folderRow);`,
+      );
+      assert.deepEqual(topLevel, ['Archive']);
+    });
+  },
+};

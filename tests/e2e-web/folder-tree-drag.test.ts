@@ -1,0 +1,189 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { openSession, type Session } from './support/browser';
+import { record } from './bookmarks-library';
+import { bookmarkRow, drag, dropStates, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
+
+const FOLDERS = ['A', 'A/Sub', 'B', 'C'];
+const BOOKMARKS = [
+  record(1, { id: 'a1', folder: 'A' }),
+  record(2, { id: 'b1', folder: 'B' }),
+  record(3, { id: 'a2', folder: 'A' }),
+  record(4, { id: 's1', folder: 'A/Sub' }),
+  record(5, { id: 'b2', folder: 'B' }),
+  record(6, { id: 'u1', folder: '' }),
+];
+const folderOf = (library: { bookmarks: { id: string; folder: string }[] }) =>
+  Object.fromEntries(library.bookmarks.map((b) => [b.id, b.folder]));
+const order = (library: { bookmarks: { id: string }[] }) => library.bookmarks.map((b) => b.id);
+
+describe('folder tree drag-and-drop', () => {
+  let session: Session;
+  let page: Page;
+  beforeAll(async () => {
+    session = await openSession({ viewport: { width: 1280, height: 900 } });
+    page = session.page;
+  });
+  afterAll(() => session.close());
+  beforeEach(() => openTree(page, session.baseUrl, BOOKMARKS, FOLDERS));
+
+  it.each([
+    ['into another folder', 'A', 'B', 0.5, 'into:a:folder:B', ['B', 'B/A', 'B/A/Sub', 'C'], ['B/', 'B/A/', 'B/A/Sub/', 'a1', 'a2', 'b1', 'b2', 'C/', 'u1']],
+    ['before another folder (top 15 %)', 'B', 'A', 0.05, 'before:a:folder:A', ['B', 'A', 'A/Sub', 'C'], ['B/', 'b1', 'b2', 'A/', 'C/', 'u1']],
+    ['after another folder (bottom 15 %)', 'A', 'C', 0.95, 'after:a:folder:C', ['B', 'C', 'A', 'A/Sub'], ['B/', 'C/', 'A/', 'A/Sub/', 'a1', 'a2', 'u1']],
+  ])('moves a folder %s and opens every level of its new path', async (_, from, to, fraction, shown, folders, rows) => {
+    let during: string[] = [];
+    await drag(page, folderRow(page, from), folderRow(page, to), fraction, async () => {
+      during = await dropStates(page);
+    });
+    expect(during).toEqual([shown]);
+    await expect.poll(async () => (await libraryOf(page)).folders).toEqual(folders);
+    await expect.poll(() => paneRows(page)).toEqual(rows);
+    expect(await dropStates(page)).toEqual([]);
+  });
+
+  it.each([
+    ['onto itself', 'A'],
+    ['into its own subfolder', 'A/Sub'],
+  ])('shows no target and moves nothing for a folder dropped %s', async (_, onto) => {
+    await toggle(page, 'A');
+    await expect.poll(() => paneRows(page)).toContain('A/Sub/');
+    let during: string[] = ['not looked at'];
+    await drag(page, folderRow(page, 'A'), folderRow(page, onto), 0.5, async () => {
+      during = await dropStates(page);
+      expect(await page.locator('[data-drag-card="folder"]').textContent()).toBe('A');
+    });
+    expect(during).toEqual([]);
+    await expect.poll(() => page.locator('[data-drag-card]').count()).toBe(0);
+    expect((await libraryOf(page)).folders).toEqual(FOLDERS);
+  });
+
+  it('leaves everything as it was when the store refuses the move', async () => {
+    await toggle(page, 'A');
+    const before = await libraryOf(page);
+    // A/Sub already is the last folder inside A: moving it into A changes nothing.
+    await drag(page, folderRow(page, 'A/Sub'), folderRow(page, 'A'), 0.5, async () => {
+      expect(await dropStates(page)).toEqual(['into:a:folder:A']);
+    });
+    await expect.poll(() => page.locator('[data-drag-card]').count()).toBe(0);
+    expect(await libraryOf(page)).toEqual(before);
+    expect(await paneRows(page)).toEqual(['A/', 'A/Sub/', 'a1', 'a2', 'B/', 'C/', 'u1']);
+    expect(await page.locator('[data-sonner-toast]').count()).toBe(0);
+  });
+
+  it('loses the folder row’s target over a bookmark row and moves nothing there', async () => {
+    await toggle(page, 'B');
+    const source = await folderRow(page, 'A').boundingBox();
+    const over = await folderRow(page, 'C').boundingBox();
+    const bookmark = await bookmarkRow(page, 'b1').boundingBox();
+    await page.mouse.move(source!.x + 60, source!.y + 18);
+    await page.mouse.down();
+    await page.mouse.move(over!.x + 60, over!.y + 18, { steps: 8 });
+    await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:C']);
+    await page.mouse.move(bookmark!.x + 60, bookmark!.y + 18, { steps: 8 });
+    await expect.poll(() => dropStates(page)).toEqual([]);
+    await page.mouse.up();
+    expect((await libraryOf(page)).folders).toEqual(FOLDERS);
+  });
+
+  it('keeps open subfolders open under the moved folder’s new path', async () => {
+    await toggle(page, 'A');
+    await toggle(page, 'A/Sub');
+    await drag(page, folderRow(page, 'A'), folderRow(page, 'C'));
+    await expect.poll(() => paneRows(page)).toEqual(['B/', 'C/', 'C/A/', 'C/A/Sub/', 's1', 'a1', 'a2', 'u1']);
+  });
+
+  it('files a bookmark dropped on a folder row after that folder’s last bookmark', async () => {
+    await toggle(page, 'B');
+    await drag(page, bookmarkRow(page, 'b1'), folderRow(page, 'A'), 0.1);
+    await expect.poll(async () => folderOf(await libraryOf(page)).b1).toBe('A');
+    expect(order(await libraryOf(page))).toEqual(['a1', 'a2', 'b1', 's1', 'b2', 'u1']);
+  });
+
+  it.each([
+    ['just before a bookmark on its upper half', 'a2', 0.3, 'before:a:a2', 'A', ['a1', 'b1', 'a2', 's1', 'b2', 'u1']],
+    ['just after a bookmark on its lower half', 'a1', 0.7, 'after:a:a1', 'A', ['a1', 'b1', 'a2', 's1', 'b2', 'u1']],
+    ['among the unsorted at the foot of the tree', 'u1', 0.7, 'after:a:u1', '', ['a1', 'a2', 's1', 'b2', 'u1', 'b1']],
+  ])('moves a bookmark %s', async (_, onto, fraction, shown, folder, ids) => {
+    await toggle(page, 'A');
+    await toggle(page, 'B');
+    let during: string[] = [];
+    await drag(page, bookmarkRow(page, 'b1'), bookmarkRow(page, onto), fraction, async () => {
+      during = await dropStates(page);
+    });
+    expect(during).toEqual([shown]);
+    await expect.poll(async () => order(await libraryOf(page))).toEqual(ids);
+    expect(folderOf(await libraryOf(page)).b1).toBe(folder);
+  });
+
+  it('moves a folder from pane "a" onto a folder in pane "b" once, its open paths renamed in both', async () => {
+    await toggle(page, 'A');
+    await page.getByRole('button', { name: 'Split View' }).click();
+    await page.locator('[data-pane="b"]').waitFor();
+    await drag(page, folderRow(page, 'A', 'a'), folderRow(page, 'C', 'b'), 0.5, async () => {
+      expect(await dropStates(page)).toEqual(['into:b:folder:C']);
+    });
+    await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'C', 'C/A', 'C/A/Sub']);
+    expect(await paneRows(page, 'b')).toEqual(['B/', 'C/', 'C/A/', 'C/A/Sub/', 'a1', 'a2', 'u1']);
+    // Pane "a" had A open, and keeps it open under its new path; C itself opened only in "b".
+    expect(await paneRows(page, 'a')).toEqual(['B/', 'C/', 'u1']);
+    await toggle(page, 'C', 'a');
+    expect(await paneRows(page, 'a')).toEqual(['B/', 'C/', 'C/A/', 'C/A/Sub/', 'a1', 'a2', 'u1']);
+  });
+
+  it('changes nothing for a bookmark dropped on its own row in the other pane', async () => {
+    await toggle(page, 'B');
+    await page.getByRole('button', { name: 'Split View' }).click();
+    await page.locator('[data-pane="b"]').waitFor();
+    const before = await libraryOf(page);
+    await drag(page, bookmarkRow(page, 'b1', 'a'), bookmarkRow(page, 'b1', 'b'), 0.3);
+    await expect.poll(() => page.locator('[data-drag-card]').count()).toBe(0);
+    expect(await libraryOf(page)).toEqual(before);
+  });
+
+  it('starts no drag on a 5 px move, whose release opens the folder; 7 px starts one, Escape cancels it', async () => {
+    const box = (await folderRow(page, 'A').boundingBox())!;
+    const x = box.x + 60;
+    const y = box.y + 18;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x, y + 5, { steps: 5 });
+    expect(await page.locator('[data-drag-card]').count()).toBe(0);
+    await page.mouse.up();
+    await expect.poll(() => paneRows(page)).toEqual(['A/', 'A/Sub/', 'a1', 'a2', 'B/', 'C/', 'u1']);
+
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x, y + 7, { steps: 7 });
+    await page.locator('[data-drag-card="folder"]').waitFor();
+    const c = (await folderRow(page, 'C').boundingBox())!;
+    await page.mouse.move(c.x + 60, c.y + 18, { steps: 6 });
+    await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:C']);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('[data-drag-card]').count()).toBe(0);
+    await page.mouse.up();
+    expect(await dropStates(page)).toEqual([]);
+    expect((await libraryOf(page)).folders).toEqual(FOLDERS);
+    expect(await paneRows(page)).toEqual(['A/', 'A/Sub/', 'a1', 'a2', 'B/', 'C/', 'u1']);
+  });
+
+  it('drags from the keyboard: Space lifts, an arrow moves, Space drops; Escape cancels', async () => {
+    const row = folderRow(page, 'A');
+    await row.focus();
+    await page.keyboard.press('Space');
+    await page.locator('[data-drag-card="folder"]').waitFor();
+    await page.keyboard.press('ArrowDown');
+    await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:B']);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('[data-drag-card]').count()).toBe(0);
+    expect((await libraryOf(page)).folders).toEqual(FOLDERS);
+
+    await row.focus();
+    await page.keyboard.press('Space');
+    await page.locator('[data-drag-card="folder"]').waitFor();
+    await page.keyboard.press('ArrowDown');
+    await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:B']);
+    await page.keyboard.press('Space');
+    await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'B/A', 'B/A/Sub', 'C']);
+  });
+});

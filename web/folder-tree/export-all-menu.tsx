@@ -1,0 +1,26 @@
+import { useCallback } from 'react';
+import { ExportMenu } from '../bookmarks/export-menu';
+import type { ExportFormat } from '../bookmarks/export-formats';
+import { toast } from '../frame/toast';
+import { downloadFile } from '../import-export/download-file';
+import { getAllBookmarksInNode, type FolderNode } from './folder-tree-model';
+import { ALL_EXPORT_FORMATS, folderTreeTexts } from './folder-tree-texts';
+
+export interface ExportAllMenuProps {
+  filteredTree: FolderNode;
+  open: boolean;
+  onToggle: () => void;
+}
+
+/** Writes the bookmarks of the tree as its search leaves it; closes only on a choice or its button. */
+export function ExportAllMenu({ filteredTree, open, onToggle }: ExportAllMenuProps) {
+  const onExport = useCallback(
+    (format: ExportFormat) => {
+      downloadFile(format.write(getAllBookmarksInNode(filteredTree)), format.fileName, format.contentType);
+      toast.success(format.notification);
+      onToggle();
+    },
+    [filteredTree, onToggle],
+  );
+  return <ExportMenu open={open} onToggle={onToggle} onExport={onExport} label={folderTreeTexts.exportAll} formats={ALL_EXPORT_FORMATS} />;
+}

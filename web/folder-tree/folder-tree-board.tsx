@@ -1,0 +1,139 @@
+import { useCallback, useMemo, useRef, useState } from 'react';
+import {
+  DndContext,
+  DragOverlay,
+  type DragEndEvent,
+  type DragMoveEvent,
+  type DragOverEvent,
+  type DragStartEvent,
+} from '@dnd-kit/core';
+import { useBookmarks, type Bookmark, type FolderPath } from '../store';
+import { DragCard, type DraggedItem } from './drag-card';
+import { applyDrop } from './drop-actions';
+import { computeDropTarget, rowDataOf, sameDropTarget, type BookmarkLookup, type DragOperation, type DropTarget } from './drop-target';
+import { expandedFor, type ExpandedByPane } from './expanded-by-pane';
+import { bookmarksById, type FolderNode } from './folder-tree-model';
+import { FolderTreePane } from './folder-tree-pane';
+import { pointerYOf, treeCollisionDetection, useTreeSensors } from './tree-sensors';
+import type { PaneId } from './tree-ids';
+
+export interface FolderTreeBoardProps {
+  tree: FolderNode;
+  expandedByPane: ExpandedByPane;
+  onToggleFolder: (pane: PaneId, path: FolderPath) => void;
+  onExpandFolder: (pane: PaneId, path: FolderPath) => void;
+  onFoldersMoved: (from: FolderPath, to: FolderPath) => void;
+  split?: boolean;
+}
+
+type KitEvent = DragMoveEvent | DragOverEvent;
+
+function operationOf({ active, over, collisions }: KitEvent): DragOperation {
+  return {
+    source: { id: String(active.id), data: active.data.current },
+    target: over ? { id: String(over.id), data: over.data.current, rect: over.rect } : null,
+    pointerY: pointerYOf(collisions),
+  };
+}
+
+/** One drag-and-drop context for one pane, or both panes of split view. */
+export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpandFolder, onFoldersMoved, split = false }: FolderTreeBoardProps) {
+  const { moveFolder, moveBookmark } = useBookmarks();
+  const sensors = useTreeSensors();
+  const [dropTarget, setDropTarget] = useState<DropTarget | null>(null);
+  const [dragged, setDragged] = useState<DraggedItem | null>(null);
+  // Built on the first drag over a new tree, not on every change of the library.
+  const shown = useMemo<BookmarkLookup>(() => {
+    let byId: Map<string, Bookmark> | undefined;
+    const all = () => (byId ??= bookmarksById(tree));
+    return { has: (id) => all().has(id), get: (id) => all().get(id) };
+  }, [tree]);
+
+  // The drop reads the target of that very moment, not the one of the last render.
+  const current = useRef<DropTarget | null>(null);
+  const showTarget = useCallback((next: DropTarget | null) => {
+    // An equal target keeps the record in place, so no row draws again.
+    if (sameDropTarget(current.current, next)) return;
+    current.current = next;
+    setDropTarget(next);
+  }, []);
+  const clear = useCallback(() => {
+    showTarget(null);
+    setDragged(null);
+  }, [showTarget]);
+
+  const onDragStart = useCallback(({ active }: DragStartEvent) => {
+    const data = rowDataOf(active.data.current);
+    if (data === null) setDragged(null);
+    else setDragged(data.type === 'folder' ? { kind: 'folder', path: data.path } : { kind: 'bookmark', bookmark: data.bookmark });
+  }, []);
+
+  const onDragMove = useCallback(
+    (event: DragMoveEvent) => {
+      const next = computeDropTarget(operationOf(event), shown);
+      if (next !== null) showTarget(next);
+    },
+    [shown, showTarget],
+  );
+
+  const onDragOver = useCallback(
+    (event: DragOverEvent) => {
+      if (rowDataOf(event.active.data.current) === null) return;
+      showTarget(computeDropTarget(operationOf(event), shown));
+    },
+    [shown, showTarget],
+  );
+
+  const onDragEnd = useCallback(
+    ({ active }: DragEndEvent) => {
+      const target = current.current;
+      clear();
+      const data = rowDataOf(active.data.current);
+      applyDrop(data && { id: String(active.id), data }, target, shown, { moveFolder, moveBookmark, onFoldersMoved, onExpandFolder });
+    },
+    [clear, shown, moveFolder, moveBookmark, onFoldersMoved, onExpandFolder],
+  );
+
+  const pane = (paneId: PaneId) => (
+    <FolderTreePane
+      paneId={paneId}
+      tree={tree}
+      expandedFolders={expandedFor(expandedByPane, paneId)}
+      onToggleFolder={onToggleFolder}
+      onExpandFolder={onExpandFolder}
+      dropTarget={dropTarget}
+    />
+  );
+
+  return (
+    <DndContext
+      sensors={sensors}
+      collisionDetection={treeCollisionDetection}
+      onDragStart={onDragStart}
+      onDragMove={onDragMove}
+      onDragOver={onDragOver}
+      onDragEnd={onDragEnd}
+      onDragCancel={clear}
+    >
+      <div data-board={split ? 'split' : 'single'} className="flex h-full">
+        {pane('a')}
+        {split && (
+          <>
+            <div className="w-px shrink-0 bg-border" />
+            {pane('b')}
+          </>
+        )}
+      </div>
+      {/* No drop animation: the card goes the moment the drag ends. */}
+      <DragOverlay dropAnimation={null}>{dragged && <DragCard item={dragged} />}</DragOverlay>
+    </DndContext>
+  );
+}
+
+export function FolderTreeSingle(props: Omit<FolderTreeBoardProps, 'split'>) {
+  return <FolderTreeBoard {...props} />;
+}
+
+export function FolderTreeSplit(props: Omit<FolderTreeBoardProps, 'split'>) {
+  return <FolderTreeBoard {...props} split />;
+}

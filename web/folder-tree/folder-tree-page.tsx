@@ -1,0 +1,98 @@
+import { useCallback, useMemo, useState } from 'react';
+import { Columns2 } from 'lucide-react';
+import { Button, Card, CardContent } from '../controls';
+import type { RoutePath } from '../frame/routes';
+import { toast } from '../frame/toast';
+import { useBookmarks, type FolderPath } from '../store';
+import * as expansion from './expanded-by-pane';
+import { ExportAllMenu } from './export-all-menu';
+import { FolderTreeBoard } from './folder-tree-board';
+import { FolderTreeHeader } from './folder-tree-header';
+import { buildFolderTree, countBookmarksInNode, filterFolderTree } from './folder-tree-model';
+import { folderTreeTexts } from './folder-tree-texts';
+import { NewFolderPopover } from './new-folder-popover';
+import type { PaneId } from './tree-ids';
+
+export interface FolderTreePageProps {
+  onNavigate(route: RoutePath): void;
+}
+
+// onNavigate takes the AI actions control to Settings once that control stands in the header.
+export function FolderTreePage(_props: FolderTreePageProps) {
+  const { bookmarks, folders, addFolder, isOrganizing, organizingProgress, organizingCurrent, organizingTotal } = useBookmarks();
+  const [search, setSearch] = useState('');
+  const [expandedByPane, setExpandedByPane] = useState(expansion.initialExpandedByPane);
+  const [exportOpen, setExportOpen] = useState(false);
+  const [split, setSplit] = useState(false);
+  const [newFolderOpen, setNewFolderOpen] = useState(false);
+  const [newFolderName, setNewFolderName] = useState('');
+
+  const tree = useMemo(() => buildFolderTree(bookmarks, folders), [bookmarks, folders]);
+  const filteredTree = useMemo(() => filterFolderTree(tree, search), [tree, search]);
+  const totalBookmarks = useMemo(() => countBookmarksInNode(filteredTree), [filteredTree]);
+
+  const onToggleFolder = useCallback((pane: PaneId, path: FolderPath) => setExpandedByPane((r) => expansion.onToggleFolder(r, pane, path)), []);
+  const onExpandFolder = useCallback((pane: PaneId, path: FolderPath) => setExpandedByPane((r) => expansion.onExpandFolder(r, pane, path)), []);
+  const onFoldersMoved = useCallback((from: FolderPath, to: FolderPath) => setExpandedByPane((r) => expansion.onFoldersMoved(r, from, to)), []);
+  const toggleExport = useCallback(() => setExportOpen((open) => !open), []);
+
+  const createFolder = () => {
+    // Only the ends are trimmed: blanks around "/" stay, as the importers write them.
+    const path = newFolderName.trim();
+    if (path === '') return;
+    addFolder(path);
+    setExpandedByPane((r) => expansion.expandEverywhere(r, path));
+    setNewFolderName('');
+    setNewFolderOpen(false);
+    toast.success(folderTreeTexts.folderCreated(path));
+  };
+
+  const toggleSplit = () => {
+    if (!split) setExpandedByPane(expansion.withSecondPane);
+    setSplit(!split);
+  };
+
+  return (
+    <div data-folder-tree-page="" className="flex h-full flex-col">
+      <FolderTreeHeader
+        totalBookmarks={totalBookmarks}
+        search={search}
+        onSearchChange={setSearch}
+        isOrganizing={isOrganizing}
+        organizingProgress={organizingProgress}
+        organizingCurrent={organizingCurrent}
+        organizingTotal={organizingTotal}
+      >
+        <ExportAllMenu filteredTree={filteredTree} open={exportOpen} onToggle={toggleExport} />
+        {/* AI actions */}
+      </FolderTreeHeader>
+      <div className="flex items-center gap-2 px-6 pt-4">
+        <NewFolderPopover
+          open={newFolderOpen}
+          onOpenChange={setNewFolderOpen}
+          name={newFolderName}
+          onNameChange={setNewFolderName}
+          onCreate={createFolder}
+        />
+        <Button variant={split ? 'default' : 'outline'} size="sm" aria-pressed={split} onClick={toggleSplit}>
+          <Columns2 />
+          {folderTreeTexts.splitView}
+        </Button>
+      </div>
+      <div className="min-h-0 flex-1 p-6 pt-4">
+        <Card className="h-full overflow-hidden p-0">
+          <CardContent className="h-full p-0">
+            <FolderTreeBoard
+              tree={filteredTree}
+              expandedByPane={expandedByPane}
+              onToggleFolder={onToggleFolder}
+              onExpandFolder={onExpandFolder}
+              onFoldersMoved={onFoldersMoved}
+              split={split}
+            />
+          </CardContent>
+        </Card>
+      </div>
+    </div>
+  );
+}

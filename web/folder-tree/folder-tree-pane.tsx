@@ -1,0 +1,103 @@
+import { memo, useCallback, useMemo, useState } from 'react';
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { SortableContext, type SortingStrategy } from '@dnd-kit/sortable';
+import type { FolderPath } from '../store';
+import type { DropTarget } from './drop-target';
+import type { ExpandedSet } from './expanded-by-pane';
+import { derivePaneRows, type FolderNode, type TreeRow } from './folder-tree-model';
+import { PANE_OVERSCAN, ROW_HEIGHT } from './folder-tree-texts';
+import { SortableBookmarkRow, SortableFolderRow } from './sortable-rows';
+import { bookmarkDragId, folderDragId, treeRowKey, type PaneId } from './tree-ids';
+
+export interface FolderTreePaneProps {
+  paneId: PaneId;
+  tree: FolderNode;
+  expandedFolders: ExpandedSet;
+  onToggleFolder: (pane: PaneId, path: FolderPath) => void;
+  onExpandFolder: (pane: PaneId, path: FolderPath) => void;
+  dropTarget: DropTarget | null;
+}
+
+// The pane's inner spacing (1rem): rows begin below it.
+const PANE_PADDING = 16;
+
+// Rows never shift during a drag: the lines and highlights alone show where an item lands.
+const noShift: SortingStrategy = () => null;
+
+const dragIdOf = (pane: PaneId, row: TreeRow) =>
+  row.type === 'folder' ? folderDragId(pane, row.node.path) : bookmarkDragId(pane, row.bookmark.id);
+
+function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onExpandFolder, dropTarget }: FolderTreePaneProps) {
+  const { flattenedItems, countByPath, placeInRun } = useMemo(() => {
+    const rows = derivePaneRows(tree, expandedFolders);
+    // A bookmark's index for the kit is its place among its folder's rows.
+    const places = new Map<string, number>();
+    for (const ids of rows.folderRuns.values()) ids.forEach((id, place) => places.set(id, place));
+    return { ...rows, placeInRun: places };
+  }, [tree, expandedFolders]);
+  // Held as state: the virtualiser must see its scroll element on the first layout.
+  const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
+  const virtualizer = useVirtualizer({
+    count: flattenedItems.length,
+    getScrollElement: () => scroller,
+    estimateSize: () => ROW_HEIGHT,
+    overscan: PANE_OVERSCAN,
+    scrollMargin: PANE_PADDING,
+  });
+
+  // Bound once per pane, so memoised rows keep their callbacks.
+  const onToggle = useCallback((path: FolderPath) => onToggleFolder(paneId, path), [onToggleFolder, paneId]);
+  const onExpand = useCallback((path: FolderPath) => onExpandFolder(paneId, path), [onExpandFolder, paneId]);
+
+  const drawn = virtualizer.getVirtualItems();
+  const ids = drawn.map((item) => dragIdOf(paneId, flattenedItems[item.index]));
+  // The same rows give the same list, so the kit's context does not change on every draw.
+  const idsKey = ids.join('\n');
+  const drawnIds = useMemo(() => ids, [idsKey]);
+
+  return (
+    <div ref={setScroller} data-pane={paneId} className="h-full min-w-0 flex-1 overflow-y-auto p-4">
+      <SortableContext id={`pane-${paneId}`} items={drawnIds} strategy={noShift}>
+        <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+          {drawn.map((item, i) => {
+            const row = flattenedItems[item.index];
+            const start = item.start - PANE_PADDING;
+            const here = dropTarget !== null && dropTarget.key === drawnIds[i] ? dropTarget.position : null;
+            const line = here === 'before' || here === 'after' ? here : null;
+            if (row.type === 'folder') {
+              return (
+                <SortableFolderRow
+                  key={treeRowKey(row)}
+                  paneId={paneId}
+                  node={row.node}
+                  level={row.level}
+                  index={item.index}
+                  isExpanded={expandedFolders.has(row.node.path)}
+                  onToggle={onToggle}
+                  onExpand={onExpand}
+                  bookmarkCount={countByPath.get(row.node.path) ?? 0}
+                  start={start}
+                  isDropTarget={here === 'into'}
+                  dropIndicator={line}
+                />
+              );
+            }
+            return (
+              <SortableBookmarkRow
+                key={treeRowKey(row)}
+                paneId={paneId}
+                bookmark={row.bookmark}
+                level={row.level}
+                index={placeInRun.get(row.bookmark.id) ?? 0}
+                start={start}
+                dropIndicator={line}
+              />
+            );
+          })}
+        </div>
+      </SortableContext>
+    </div>
+  );
+}
+
+export const FolderTreePane = memo(FolderTreePaneView);

@@ -1,0 +1,96 @@
+import { useRef, useState } from 'react';
+import { Plus } from 'lucide-react';
+import { Button, Input, Popover, PopoverContent, PopoverTrigger, joinClassNames } from '../controls';
+import { useBookmarks, type FolderPath } from '../store';
+import { toast } from '../frame/toast';
+import { joinPath } from '../store/folder-path';
+import { pathPrefixes, type FolderNode } from './folder-tree-model';
+import { folderTreeTexts } from './folder-tree-texts';
+
+export interface SubfolderPopoverProps {
+  node: FolderNode;
+  onExpand: (path: FolderPath) => void;
+  /** While the row is a drop target the button is hidden and takes no clicks. */
+  hidden: boolean;
+}
+
+export function SubfolderPopover({ node, onExpand, hidden }: SubfolderPopoverProps) {
+  const [open, setOpen] = useState(false);
+  const [name, setName] = useState('');
+  const label = folderTreeTexts.subfolderLabel(node.name);
+  return (
+    <Popover open={open} onOpenChange={setOpen}>
+      <PopoverTrigger
+        render={<Button variant="ghost" size="icon-xs" aria-label={label} />}
+        className={joinClassNames(
+          'absolute top-1/2 right-2 -translate-y-1/2 opacity-0 group-hover:opacity-100 focus-visible:opacity-100 data-popup-open:opacity-100',
+          hidden && 'invisible pointer-events-none',
+        )}
+      >
+        <Plus />
+      </PopoverTrigger>
+      {open && (
+        <SubfolderForm
+          parent={node}
+          title={label}
+          name={name}
+          onNameChange={setName}
+          onCreated={(path) => {
+            for (const prefix of pathPrefixes(path)) onExpand(prefix);
+            setName('');
+            setOpen(false);
+          }}
+        />
+      )}
+    </Popover>
+  );
+}
+
+// Mounted only while open, so the rows do not follow every change of the store.
+function SubfolderForm({
+  parent,
+  title,
+  name,
+  onNameChange,
+  onCreated,
+}: {
+  parent: FolderNode;
+  title: string;
+  name: string;
+  onNameChange: (name: string) => void;
+  onCreated: (path: FolderPath) => void;
+}) {
+  const { addFolder } = useBookmarks();
+  const field = useRef<HTMLInputElement>(null);
+  const create = () => {
+    const trimmed = name.trim();
+    if (trimmed === '') return;
+    const path = joinPath(parent.path, trimmed);
+    addFolder(path);
+    onCreated(path);
+    toast.success(folderTreeTexts.folderCreated(path));
+  };
+  return (
+    <PopoverContent
+      align="start"
+      className="w-64 space-y-3"
+      initialFocus={field}
+      // The row behind drags on a press; a press inside the popover is no drag.
+      onPointerDown={(event) => event.stopPropagation()}
+    >
+      <div className="text-sm font-medium">{title}</div>
+      <Input
+        ref={field}
+        value={name}
+        placeholder={folderTreeTexts.subfolderPlaceholder}
+        onChange={(event) => onNameChange(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key === 'Enter') create();
+        }}
+      />
+      <Button size="sm" className="w-full" disabled={name.trim() === ''} onClick={create}>
+        {folderTreeTexts.create}
+      </Button>
+    </PopoverContent>
+  );
+}
