@@ -63,10 +63,9 @@ export function searchIndexFor(bookmarks: readonly Bookmark[]): SearchIndex {
 function textsAfterEdit(previous: SearchIndex | undefined, bookmarks: readonly Bookmark[]): string[] {
   if (previous === undefined) return bookmarks.map(searchTextOf);
   const { start, beforeEnd, afterEnd } = agreeingEnds(previous.bookmarks, bookmarks);
-  const texts = previous.texts.slice(0, start);
-  for (let i = start; i < afterEnd; i++) texts.push(searchTextOf(bookmarks[i]));
-  for (let i = beforeEnd; i < previous.texts.length; i++) texts.push(previous.texts[i]);
-  return texts;
+  const changed: string[] = [];
+  for (let i = start; i < afterEnd; i++) changed.push(searchTextOf(bookmarks[i]));
+  return previous.texts.slice(0, start).concat(changed, previous.texts.slice(beforeEnd));
 }
 
 export function isFiltering(filters: BookmarkFilters): boolean {

@@ -3,7 +3,6 @@ import { toast } from '../frame/toast';
 import { afterNextPaint } from './after-paint';
 import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './bookmark-context';
 import { createListStorage, type ListStorage } from './list-storage';
-import { bookmarkListText, folderListText } from './list-text';
 import { READ_FAILED, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
 import { createOverflowDb } from './overflow-db';
@@ -91,11 +90,11 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   // Written after the frame that shows the change is painted; a burst of changes is written once.
   useEffect(() => {
-    if (loaded) pending.schedule(BOOKMARKS_KEY, () => bookmarkListText(library.bookmarks));
+    if (loaded) pending.schedule(BOOKMARKS_KEY, () => JSON.stringify(library.bookmarks));
   }, [pending, loaded, library.bookmarks]);
 
   useEffect(() => {
-    if (loaded) pending.schedule(FOLDERS_KEY, () => folderListText(library.folders));
+    if (loaded) pending.schedule(FOLDERS_KEY, () => JSON.stringify(library.folders));
   }, [pending, loaded, library.folders]);
 
   useEffect(() => {
