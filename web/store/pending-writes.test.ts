@@ -40,8 +40,7 @@ describe('pending list writes', () => {
     pending.schedule('quillon-bookmarks', () => JSON.stringify(['x'.repeat(2000)]));
     let flushed = false;
     const flushing = pending.flush().then(() => (flushed = true));
-    expect(overflow.pending).toHaveLength(1);
-    await new Promise((done) => setTimeout(done, 0));
+    await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
     expect(flushed).toBe(false);
     await overflow.settle();
     await flushing;
@@ -54,6 +53,7 @@ describe('pending list writes', () => {
     const pending = createPendingWrites(createListStorage(() => local, overflow.store, vi.fn()), () => () => {});
     pending.schedule('quillon-bookmarks', () => '["too long for the quota"]');
     const flushing = pending.flush();
+    await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
     await overflow.settle();
     await expect(flushing).resolves.toBeUndefined();
   });

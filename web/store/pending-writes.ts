@@ -2,6 +2,8 @@ import { afterNextPaint } from './after-paint';
 import type { ListStorage } from './list-storage';
 import type { ListKey } from './storage-keys';
 
+const SETTLING_TASKS = 3;
+
 export interface PendingWrites {
   /**
    * Writes the list after the next paint, with the text `make` gives then; further calls before
@@ -10,7 +12,10 @@ export interface PendingWrites {
   schedule(key: ListKey, make: () => string): void;
   /** Removes the list at once, and with it any write of it still waiting. */
   remove(key: ListKey): void;
-  /** Makes every waiting write now; resolves once they and all that they began have finished. Never rejects. */
+  /**
+   * Makes every waiting write now, changes still being rendered included; resolves once they and
+   * all that they began have finished. Never rejects.
+   */
   flush(): Promise<void>;
 }
 
@@ -43,6 +48,8 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
     },
     async flush() {
       try {
+        // A change made outside an input event is rendered, and its write scheduled, a task or two later.
+        for (let round = 0; round < SETTLING_TASKS; round++) await new Promise((next) => setTimeout(next, 0));
         writeWaiting();
         await lists.idle();
       } catch {
