@@ -93,5 +93,22 @@ describe('list storage', () => {
     await overflow.settle();
     expect(setItem.mock.calls).toEqual([['quillon-bookmarks', OVERFLOW_MARKER]]);
   });
+
+  it('does not write back the very text it read, and writes every later change', async () => {
+    const { local, overflow, lists } = setUp();
+    local.setItem('quillon-folders', '["A"]');
+    overflow.data.set('quillon-bookmarks', list(10));
+    local.setItem('quillon-bookmarks', OVERFLOW_MARKER);
+    const setItem = vi.spyOn(local, 'setItem');
+    lists.read('quillon-folders');
+    lists.read('quillon-bookmarks');
+    await lists.readOverflow('quillon-bookmarks');
+    expect(await lists.write('quillon-folders', '["A"]')).toBe(true);
+    void lists.write('quillon-bookmarks', list(10));
+    expect(setItem).not.toHaveBeenCalled();
+    expect(overflow.pending).toHaveLength(0);
+    void lists.write('quillon-folders', '["A"]');
+    expect(setItem).toHaveBeenCalledWith('quillon-folders', '["A"]');
+  });
 });
 

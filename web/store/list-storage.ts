@@ -47,6 +47,9 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
   // Writes to IndexedDB finish late; only the latest write of a key may place its marker.
   const latest = new Map<string, number>();
   const underway = new Set<Promise<unknown>>();
+  // What a read found, until the key is first written: writing the same text back would only
+  // cost a copy of the whole list (a second of IndexedDB work at 100,000 bookmarks).
+  const asRead = new Map<string, string>();
   let writes = 0;
   let warned = false;
   const warnOnce = () => {
@@ -79,12 +82,20 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
         overflowing.add(key);
         return { kind: 'overflow' };
       }
+      if (text !== null) asRead.set(key, text);
       return { kind: 'text', text };
     },
 
-    readOverflow: (key) => overflow.get(key),
+    async readOverflow(key) {
+      const text = await overflow.get(key);
+      if (text !== undefined) asRead.set(key, text);
+      return text;
+    },
 
     write(key, text) {
+      const unchanged = asRead.get(key) === text;
+      asRead.delete(key);
+      if (unchanged) return Promise.resolve(true);
       const write = ++writes;
       latest.set(key, write);
       if (key.length + text.length <= LOCAL_STORAGE_LIMIT) {
@@ -119,6 +130,7 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
     },
 
     remove(key) {
+      asRead.delete(key);
       latest.set(key, ++writes);
       try {
         local().removeItem(key);
