@@ -8,10 +8,15 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { build } from 'vite';
 import { generateLibrary } from './bookmarks/library.mjs';
-import { installProbes, storeLibrary } from './bookmarks/page-probes.mjs';
+import { editByClick, installProbes, storeLibrary } from './bookmarks/page-probes.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const SIZES = [10_000, 100_000];
+// `node bench/bookmarks.bench.mjs edits` prints only showing the page and the edits.
+const EDITS_ONLY = process.argv.includes('edits');
+const EDIT_RUNS = 5;
+// An AI run's apply of new titles: every hundredth bookmark at 100,000.
+const RENAMES = 1_000;
 const KEYSTROKES = 'example guide';
 const SEARCH_STEPS = ['e', 'ex', 'exa', 'exam', 'ex', 'e', '', 'g', 'gu', 'gui', 'guid', 'guide', 'gui', 'g', ''];
 const SCROLL_FRAMES = 600;
@@ -98,6 +103,38 @@ async function measureScroll(page, view, step) {
   return { fps: gaps.length / seconds, p95: percentile(gaps, 0.95), worst: Math.max(...gaps), run };
 }
 
+async function measureEdit(page, name, args) {
+  await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0))));
+  return page.evaluate(`(${editByClick})(${JSON.stringify({ name, args })})`);
+}
+
+/** The median of a few runs of each edit, beside the engine's floor for a click. */
+async function measureEdits(page, count) {
+  const runs = async (make) => {
+    const results = [];
+    for (let run = 0; run < EDIT_RUNS; run += 1) results.push(await make(run));
+    return { painted: median(results.map((r) => r.painted)), stored: median(results.map((r) => r.stored)) };
+  };
+  const every = Math.max(1, Math.floor(count / RENAMES));
+  const figures = {
+    floor: await runs(() => measureEdit(page, null, [])),
+    remove: await runs((run) => measureEdit(page, 'removeBookmark', [`bench-${run * 7 + 1}`])),
+    rename: await runs((run) =>
+      measureEdit(page, 'updateBookmarks', [
+        Array.from({ length: RENAMES }, (_, i) => ({ id: `bench-${i * every + 2}`, title: `Renamed ${run} ${i}` })),
+      ]),
+    ),
+    // Back and forth, so that every run moves the same folder with all that it holds.
+    move: await runs((run) => measureEdit(page, 'moveFolder', run % 2 === 0 ? ['Work', 'Personal', 'into'] : ['Personal/Work', 'Personal', 'before'])),
+  };
+  const line = (label, f) =>
+    console.log(`  ${label}: to painted frame ${ms(f.painted)} (${(f.painted / figures.floor.painted).toFixed(2)}x the floor); stored ${ms(f.stored)} after the click`);
+  console.log(`  edits, median of ${EDIT_RUNS} each; floor: a click that changes no state, to painted frame ${ms(figures.floor.painted)}`);
+  line('removeBookmark of one bookmark', figures.remove);
+  line(`updateBookmarks renaming ${RENAMES} bookmarks`, figures.rename);
+  line('moveFolder of a top-level folder and its subfolders', figures.move);
+}
+
 async function measureRemoval(page) {
   await page.evaluate(() => (window.benchProbe.paints.length = 0));
   await page.locator('[data-bookmark-card] button[aria-label^="Delete "]').first().click({ force: true });
@@ -123,6 +160,11 @@ try {
     const where = count > LOCAL_STORAGE_LIMIT ? 'IndexedDB' : 'local storage';
     console.log(`\n${count} bookmarks (stored in ${where})`);
     console.log(`  show: navigation to first painted cards ${ms(marks.painted)}; stored list parsed to cards painted ${ms(marks.painted - marks.parsed)}`);
+    await measureEdits(page, count);
+    if (EDITS_ONLY) {
+      await context.close();
+      continue;
+    }
     const typed = await measureTyping(page);
     console.log(`  search keystroke to next painted frame: median ${ms(median(typed))}, p95 ${ms(percentile(typed, 0.95))}, worst ${ms(Math.max(...typed))} over ${typed.length} keys`);
     console.log(`  delete one card to next painted frame: ${ms(await measureRemoval(page))}`);

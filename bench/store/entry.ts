@@ -107,7 +107,7 @@ async function save(n: number, runs: number) {
   });
   const where = localStorage.getItem('quillon-bookmarks')?.startsWith('[') ? 'local storage' : 'IndexedDB';
   const start = performance.now();
-  const loaded = await readStoredLibrary(lists, () => localStorage, noLog);
+  const loaded = (await readStoredLibrary(lists, () => localStorage, noLog))?.library;
   const readBack = performance.now() - start;
   if (loaded?.bookmarks.length !== n) throw new Error('the saved library did not read back whole');
   lists.remove('quillon-bookmarks');

@@ -1,4 +1,5 @@
 import type { Page } from 'playwright-core';
+import type {} from '../../web/store/native-bridge';
 
 /**
  * Runs `fn` in the page with the live store value that BookmarkProvider offers, found in
@@ -50,4 +51,81 @@ export function overflowItem(page: Page, key: string): Promise<string | undefine
       }),
     key,
   );
+}
+
+/** What to leave in the origin's storage before the app first runs. */
+export interface StoredSeed {
+  local?: Record<string, string>;
+  /** Texts for the store's IndexedDB lists, by key. */
+  overflow?: Record<string, string>;
+}
+
+/**
+ * Seeds the origin from a blank document of its own that runs no application, so nothing is
+ * written back before the app starts.
+ */
+export async function seedOrigin(page: Page, baseUrl: string, seed: StoredSeed): Promise<void> {
+  await page.route(`${baseUrl}/seed`, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
+  await page.goto(`${baseUrl}/seed`);
+  await page.evaluate(async ({ local, overflow }) => {
+    localStorage.clear();
+    for (const [key, value] of Object.entries(local)) localStorage.setItem(key, value);
+    if (Object.keys(overflow).length === 0) return;
+    const db = await new Promise<IDBDatabase>((ok, fail) => {
+      const request = indexedDB.open('quillon', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('lists');
+      request.onsuccess = () => ok(request.result);
+      request.onerror = () => fail(request.error);
+    });
+    await new Promise((ok, fail) => {
+      const tx = db.transaction('lists', 'readwrite');
+      for (const [key, text] of Object.entries(overflow)) tx.objectStore('lists').put(text, key);
+      tx.oncomplete = ok;
+      tx.onerror = () => fail(tx.error);
+    });
+    db.close();
+  }, { local: seed.local ?? {}, overflow: seed.overflow ?? {} });
+}
+
+/**
+ * From the next document on, IndexedDB opens answer only once `releaseIndexedDb` is called:
+ * a slow read of a large stored library, held for as long as a test needs.
+ */
+export async function holdIndexedDb(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    const gate = new Promise<void>((release) => Object.assign(window, { __releaseIndexedDb: release }));
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function (this: IDBFactory, ...args: [string, number?]) {
+      const real = open.apply(this, args);
+      const held: Record<string, unknown> = { result: undefined, error: null, transaction: null };
+      const call = (name: string, event: Event) => (held[name] as ((e: Event) => void) | null | undefined)?.call(held, event);
+      real.onupgradeneeded = (event) => {
+        Object.assign(held, { result: real.result, transaction: real.transaction });
+        call('onupgradeneeded', event);
+      };
+      real.onsuccess = (event) => void gate.then(() => ((held.result = real.result), call('onsuccess', event)));
+      real.onerror = (event) => void gate.then(() => ((held.error = real.error), call('onerror', event)));
+      return held as unknown as IDBOpenDBRequest;
+    };
+  });
+}
+
+export function releaseIndexedDb(page: Page): Promise<void> {
+  return page.evaluate(() => (window as unknown as { __releaseIndexedDb(): void }).__releaseIndexedDb());
+}
+
+/** From the next document on, every IndexedDB open fails, as a damaged database does. */
+export async function breakIndexedDb(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    IDBFactory.prototype.open = function () {
+      const request: Record<string, unknown> = { error: new DOMException('the database is damaged', 'UnknownError') };
+      setTimeout(() => (request.onerror as ((e: Event) => void) | undefined)?.call(request, new Event('error')), 0);
+      return request as unknown as IDBOpenDBRequest;
+    };
+  });
+}
+
+/** Makes the page's waiting writes, as the host does before it closes the window. */
+export function flushStore(page: Page): Promise<void> {
+  return page.evaluate(() => window.__QUILLON_FLUSH__!());
 }

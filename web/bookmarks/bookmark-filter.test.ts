@@ -78,4 +78,22 @@ describe('findShown', () => {
     const after = findShown(searchIndexFor(other), { ...noFilter, search: 'blank' }, before);
     expect(after.bookmarks.map((b) => b.title)).toEqual(['Two  blanks', 'one blank', 'blank extra']);
   });
+
+  it('indexes each edited library as a fresh index would', () => {
+    const base = Array.from({ length: 12 }, (_, i) => makeBookmark({ title: `Entry ${i}`, tags: [`T${i}`] }));
+    const versions = [
+      base,
+      base.filter((_, i) => i !== 0),
+      base.filter((_, i) => i !== 0 && i !== 11),
+      base.map((b, i) => (i === 5 ? { ...b, title: 'Renamed', tags: ['NEW'] } : b)),
+      [base[3], ...base.filter((_, i) => i !== 3)],
+      [...base, makeBookmark({ title: 'Added' })],
+      [],
+      base,
+    ];
+    for (const version of versions) {
+      expect(searchIndexFor(version).texts).toEqual(version.map((b) => [b.title, b.url, ...b.tags].map((t) => t.toLowerCase()).join('\n')));
+    }
+  });
 });
+

@@ -1,4 +1,5 @@
 import type { Bookmark } from '../store';
+import { agreeingEnds } from '../store/record-diff';
 
 export interface BookmarkFilters {
   search: string;
@@ -43,14 +44,28 @@ function searchTextOf(bookmark: Bookmark): string {
   return text;
 }
 
-/** Built once per library list; records kept from an earlier list reuse their text. */
+let latestIndex: SearchIndex | undefined;
+
+/**
+ * Built once per library list. The list after the last one indexed takes the texts of the
+ * places where the two still agree, at the front and at the back, and looks up only the rest.
+ */
 export function searchIndexFor(bookmarks: readonly Bookmark[]): SearchIndex {
   let index = indexes.get(bookmarks);
   if (index === undefined) {
-    index = { bookmarks, texts: bookmarks.map(searchTextOf) };
+    index = { bookmarks, texts: textsAfterEdit(latestIndex, bookmarks) };
     indexes.set(bookmarks, index);
+    latestIndex = index;
   }
   return index;
+}
+
+function textsAfterEdit(previous: SearchIndex | undefined, bookmarks: readonly Bookmark[]): string[] {
+  if (previous === undefined) return bookmarks.map(searchTextOf);
+  const { start, beforeEnd, afterEnd } = agreeingEnds(previous.bookmarks, bookmarks);
+  const changed: string[] = [];
+  for (let i = start; i < afterEnd; i++) changed.push(searchTextOf(bookmarks[i]));
+  return previous.texts.slice(0, start).concat(changed, previous.texts.slice(beforeEnd));
 }
 
 export function isFiltering(filters: BookmarkFilters): boolean {

@@ -1,22 +1,37 @@
 import type { Bookmark } from '../store';
+import { libraryTallies } from '../store/library-tallies';
 
 export interface FacetEntry {
   value: string;
   count: number;
 }
 
-/** Counts values, largest first; ties keep the order in which a value was first met. */
-function rankCounts(values: Iterable<string>): FacetEntry[] {
-  const counts = new Map<string, number>();
-  for (const value of values) counts.set(value, (counts.get(value) ?? 0) + 1);
-  // Map keeps insertion order and sort is stable, so ties stay in first-met order.
-  return [...counts].map(([value, count]) => ({ value, count })).sort((a, b) => b.count - a.count);
+/**
+ * Ranks counted values, largest first; ties keep the order in which a value is first met in
+ * the library. Only the walk that finds that order reads the library, and it stops once every
+ * counted value has been met.
+ */
+function rank(counts: ReadonlyMap<string, number>, bookmarks: readonly Bookmark[], valuesOf: (b: Bookmark) => readonly string[] | string): FacetEntry[] {
+  const firstMet = new Map<string, number>();
+  for (let i = 0; i < bookmarks.length && firstMet.size < counts.size; i++) {
+    const values = valuesOf(bookmarks[i]);
+    if (typeof values === 'string') {
+      if (!firstMet.has(values)) firstMet.set(values, firstMet.size);
+    } else {
+      for (const value of values) if (!firstMet.has(value)) firstMet.set(value, firstMet.size);
+    }
+  }
+  const entries: FacetEntry[] = [];
+  for (const [value, count] of counts) entries.push({ value, count });
+  return entries.sort((a, b) => b.count - a.count || firstMet.get(a.value)! - firstMet.get(b.value)!);
 }
 
 export function folderFacet(bookmarks: readonly Bookmark[]): FacetEntry[] {
-  return rankCounts(bookmarks.map((b) => b.folder));
+  return rank(libraryTallies(bookmarks).folders, bookmarks, (b) => b.folder);
 }
 
+const NO_TAGS: readonly string[] = [];
+
 export function tagFacet(bookmarks: readonly Bookmark[]): FacetEntry[] {
-  return rankCounts(bookmarks.flatMap((b) => b.tags));
+  return rank(libraryTallies(bookmarks).tags, bookmarks, (b) => (Array.isArray(b.tags) ? b.tags : NO_TAGS));
 }

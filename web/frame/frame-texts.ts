@@ -5,6 +5,7 @@ export const frameTexts = {
   mobileSidebarDescription: 'Displays the mobile sidebar.',
   toggleTheme: 'Toggle theme',
   organizing: 'AI Organizing...',
+  loadingLibrary: 'Loading your library...',
   clearButton: 'Clear Bookmarks',
   clearButtonTitle: 'Clear all bookmarks',
   clearTitle: 'Are you absolutely sure?',

@@ -1,4 +1,6 @@
 import type { ReactNode } from 'react';
+import { useLibraryStatus } from '../store';
+import { LibraryLoading } from './library-loading';
 import type { Navigate } from './routes';
 import { MainSidebar } from './sidebar/main-sidebar';
 import { SidebarInset, SidebarTrigger } from './sidebar/sidebar';
@@ -16,6 +18,8 @@ export function PageFrame({
   children: ReactNode;
 }) {
   const { theme, setTheme } = useTheme();
+  // No page may offer an import or a clear before the library is read: its result would be replaced.
+  const loading = useLibraryStatus() === 'loading';
   return (
     // A fixed height lets each page scroll inside its own area.
     <SidebarProvider className="h-svh">
@@ -30,7 +34,7 @@ export function PageFrame({
             <ThemeToggle theme={theme} setTheme={setTheme} />
           </div>
         </header>
-        <main className="min-h-0 w-full flex-1 overflow-hidden">{children}</main>
+        <main className="min-h-0 w-full flex-1 overflow-hidden">{loading ? <LibraryLoading /> : children}</main>
       </SidebarInset>
     </SidebarProvider>
   );

@@ -1,10 +1,12 @@
 import { act, render, renderHook, waitFor } from '@testing-library/react';
 import { StrictMode, type ReactNode } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { BookmarkProvider, useBookmarks, type Bookmark } from './index';
+import { BookmarkProvider, useBookmarks, useLibraryStatus, type Bookmark } from './index';
+import { OVERFLOW_MARKER } from './list-storage';
 
 const toastWarning = vi.hoisted(() => vi.fn());
-vi.mock('../frame/toast', () => ({ toast: { warning: toastWarning } }));
+const toastError = vi.hoisted(() => vi.fn());
+vi.mock('../frame/toast', () => ({ toast: { warning: toastWarning, error: toastError } }));
 
 function bookmark(id: string, folder = '', url = `https://example.com/${id}`): Bookmark {
   return { id, title: id, url, folder, tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' };
@@ -27,15 +29,20 @@ function spyWrites() {
   return writes;
 }
 
+/** Makes every write the store has waiting, as the host does before it closes the window. */
+const flush = () => act(() => window.__QUILLON_FLUSH__!());
+
 async function mountStore() {
-  const hook = renderHook(() => useBookmarks(), { wrapper });
-  await act(() => new Promise((done) => setTimeout(done, 0)));
+  const hook = renderHook(() => ({ ...useBookmarks(), status: useLibraryStatus() }), { wrapper });
+  await waitFor(() => expect(hook.result.current.status).not.toBe('loading'));
+  await flush();
   return hook;
 }
 
 beforeEach(() => {
   vi.restoreAllMocks();
   toastWarning.mockClear();
+  toastError.mockClear();
   delete window.__QUILLON__;
 });
 
@@ -90,12 +97,15 @@ describe('BookmarkProvider', () => {
       result.current.addBookmarks([bookmark('b', 'Y')]);
       result.current.addFolder('Z');
     });
+    expect(writes).toEqual([]);
+    await flush();
     expect(writes).toEqual([
       ['quillon-bookmarks', JSON.stringify([bookmark('b', 'Y')])],
       ['quillon-folders', '["Y","Z"]'],
     ]);
     writes.length = 0;
     act(() => result.current.addFolder('Z'));
+    await flush();
     expect(writes).toEqual([]);
   });
 
@@ -105,6 +115,8 @@ describe('BookmarkProvider', () => {
     localStorage.setItem('quillon-ai-model', 'flash');
     const { result } = await mountStore();
     act(() => result.current.clearBookmarks());
+    expect([localStorage.getItem('quillon-bookmarks'), localStorage.getItem('quillon-folders')]).toEqual([null, null]);
+    await flush();
     expect([localStorage.getItem('quillon-bookmarks'), localStorage.getItem('quillon-folders')]).toEqual(['[]', '[]']);
     expect([result.current.aiProvider, result.current.aiModel]).toEqual(['gemini', 'flash']);
     expect(localStorage.getItem('quillon-ai-provider')).toBe('gemini');
@@ -131,6 +143,7 @@ describe('BookmarkProvider', () => {
     expect(moved).toBe('B/A');
     // The queued addFolder is replaced by the move's whole state.
     expect(result.current.folders).toEqual(['B', 'B/A']);
+    await flush();
     expect(localStorage.getItem('quillon-folders')).toBe('["B","B/A"]');
   });
 
@@ -152,9 +165,61 @@ describe('BookmarkProvider', () => {
     const writes = spyWrites();
     const { result } = renderHook(() => useBookmarks(), { wrapper });
     await waitFor(() => expect(error).toHaveBeenCalledWith('Error loading from localStorage:', expect.any(Error)));
-    act(() => result.current.addBookmarks([bookmark('a')]));
+    await waitFor(() => expect(toastError).toHaveBeenCalled());
+    act(() => {
+      result.current.addBookmarks([bookmark('a')]);
+      result.current.clearBookmarks();
+      result.current.addBookmarks([bookmark('b')]);
+    });
     expect(result.current.bookmarks).toHaveLength(1);
+    await flush();
     expect(writes).toEqual([]);
+    expect(toastError).toHaveBeenCalledTimes(1);
+    expect(toastError).toHaveBeenCalledWith('Your stored library could not be read. Changes you make now will not be saved.', expect.anything());
+  });
+
+  it('keeps the stored library of a run that could not read it, even when cleared', async () => {
+    localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a')]));
+    localStorage.setItem('quillon-folders', OVERFLOW_MARKER);
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    // This environment has no IndexedDB, so the marked folder list cannot be read.
+    const { result } = await mountStore();
+    expect(result.current.status).toBe('unsaved');
+    act(() => result.current.clearBookmarks());
+    await flush();
+    expect(localStorage.getItem('quillon-bookmarks')).toBe(JSON.stringify([bookmark('a')]));
+    expect(localStorage.getItem('quillon-folders')).toBe(OVERFLOW_MARKER);
+  });
+
+  it('reads storage only after the first paint, showing the loading state until then', async () => {
+    localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a')]));
+    const getItem = vi.spyOn(Storage.prototype, 'getItem');
+    const { result } = renderHook(() => ({ ...useBookmarks(), status: useLibraryStatus() }), { wrapper });
+    expect(result.current.status).toBe('loading');
+    expect(getItem).not.toHaveBeenCalledWith('quillon-bookmarks');
+    await waitFor(() => expect(result.current.status).toBe('stored'));
+    expect(result.current.bookmarks.map((b) => b.id)).toEqual(['a']);
+  });
+
+  it('writes a change after the frame that shows it, without being asked to', async () => {
+    localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a'), bookmark('b')]));
+    const { result } = await mountStore();
+    act(() => result.current.removeBookmark('a'));
+    expect(localStorage.getItem('quillon-bookmarks')).toBe(JSON.stringify([bookmark('a'), bookmark('b')]));
+    await waitFor(() => expect(localStorage.getItem('quillon-bookmarks')).toBe(JSON.stringify([bookmark('b')])));
+  });
+
+  it.each([
+    ['bookmarks', 'quillon-bookmarks', '[{"id":"a",', 'Your stored library could not be read, so it starts empty. A copy of the unreadable data was kept.'],
+    ['folders', 'quillon-folders', '["A"', 'Your stored folder list could not be read and was rebuilt from your bookmarks. A copy of the unreadable data was kept.'],
+  ])('keeps unreadable %s aside, says so once, then writes the list back', async (_name, key, text, notice) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    localStorage.setItem(key, text);
+    await mountStore();
+    expect(localStorage.getItem(`${key}.unreadable`)).toBe(text);
+    expect(localStorage.getItem(key)).toBe('[]');
+    expect(toastWarning).toHaveBeenCalledTimes(1);
+    expect(toastWarning).toHaveBeenCalledWith(notice, expect.anything());
   });
 
   it('keeps working in memory and warns once when neither storage takes the library', async () => {

@@ -1,10 +1,12 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { toast } from '../frame/toast';
-import { BookmarkContext } from './bookmark-context';
+import { afterNextPaint } from './after-paint';
+import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './bookmark-context';
 import { createListStorage, type ListStorage } from './list-storage';
-import { UNSAVED_WARNING } from './messages';
+import { READ_FAILED, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
 import { createOverflowDb } from './overflow-db';
+import { createPendingWrites } from './pending-writes';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
 import { readStoredLibrary } from './stored-library';
@@ -19,6 +21,9 @@ function pageListStorage(): ListStorage {
   return createListStorage(() => window.localStorage, createOverflowDb(), () => toast.warning(UNSAVED_WARNING));
 }
 
+// Losing the library's storage for a run is worth a notice that stays until it is read.
+const LASTING = { duration: Infinity, closeButton: true } as const;
+
 function storeSetting(key: string, value: string): void {
   try {
     window.localStorage.setItem(key, value);
@@ -29,7 +34,7 @@ function storeSetting(key: string, value: string): void {
 
 export function BookmarkProvider({ children }: { children: ReactNode }) {
   const [library, setLibrary] = useState<LibraryState>(ops.emptyLibrary);
-  const [loaded, setLoaded] = useState(false);
+  const [status, setStatus] = useState<LibraryStatus>('loading');
   const [apiKey, setApiKeyValue] = useState('');
   const [aiProvider, setAiProviderValue] = useState<AiProviderId>(DEFAULT_AI_PROVIDER);
   const [aiModel, setAiModelValue] = useState('');
@@ -38,8 +43,11 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   const [organizingCurrent, setOrganizingCurrent] = useState(0);
   const [organizingTotal, setOrganizingTotal] = useState(0);
   const [lists] = useState(pageListStorage);
+  const [pending] = useState(() => createPendingWrites(lists));
+  const loaded = status === 'stored';
 
   const applied = useRef(library);
+  const stored = useRef(false);
   const keySet = useRef(false);
   const loadStarted = useRef(false);
 
@@ -47,33 +55,59 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
     applied.current = library;
   }, [library]);
 
+  useLayoutEffect(() => {
+    stored.current = loaded;
+  }, [loaded]);
+
   useEffect(() => {
-    if (loadStarted.current) return; // StrictMode runs effects twice; loading happens once
-    loadStarted.current = true;
-    readSecret(API_KEY_SECRET).then(
-      (key) => {
-        if (!keySet.current) setApiKeyValue(key ?? '');
-      },
-      () => {
-        // Taken as nothing stored.
-      },
-    );
-    void readStoredLibrary(lists, () => window.localStorage, console.error).then((stored) => {
-      if (stored === null) return;
-      setLibrary({ bookmarks: stored.bookmarks, folders: stored.folders });
-      setAiProviderValue(stored.aiProvider);
-      setAiModelValue(stored.aiModel);
-      setLoaded(true);
+    // Reading and parsing a large library takes long: the first frame shows the loading state instead.
+    return afterNextPaint(() => {
+      if (loadStarted.current) return; // StrictMode runs effects twice; loading happens once
+      loadStarted.current = true;
+      readSecret(API_KEY_SECRET).then(
+        (key) => {
+          if (!keySet.current) setApiKeyValue(key ?? '');
+        },
+        () => {
+          // Taken as nothing stored.
+        },
+      );
+      void readStoredLibrary(lists, () => window.localStorage, console.error).then((read) => {
+        if (read === null) {
+          setStatus('unsaved');
+          toast.error(READ_FAILED, LASTING);
+          return;
+        }
+        const { library: loadedLibrary, notice } = read;
+        setLibrary({ bookmarks: loadedLibrary.bookmarks, folders: loadedLibrary.folders });
+        setAiProviderValue(loadedLibrary.aiProvider);
+        setAiModelValue(loadedLibrary.aiModel);
+        setStatus('stored');
+        if (notice !== null) toast.warning(notice, LASTING);
+      });
     });
   }, [lists]);
 
+  // Written after the frame that shows the change is painted; a burst of changes is written once.
   useEffect(() => {
-    if (loaded) lists.write(BOOKMARKS_KEY, JSON.stringify(library.bookmarks));
-  }, [lists, loaded, library.bookmarks]);
+    if (loaded) pending.schedule(BOOKMARKS_KEY, () => JSON.stringify(library.bookmarks));
+  }, [pending, loaded, library.bookmarks]);
 
   useEffect(() => {
-    if (loaded) lists.write(FOLDERS_KEY, JSON.stringify(library.folders));
-  }, [lists, loaded, library.folders]);
+    if (loaded) pending.schedule(FOLDERS_KEY, () => JSON.stringify(library.folders));
+  }, [pending, loaded, library.folders]);
+
+  useEffect(() => {
+    const flush = () => pending.flush();
+    window.__QUILLON_FLUSH__ = flush;
+    // A page that goes away (a reload, a closed tab) writes what waits while it still can.
+    window.addEventListener('pagehide', flush);
+    return () => {
+      window.removeEventListener('pagehide', flush);
+      if (window.__QUILLON_FLUSH__ === flush) delete window.__QUILLON_FLUSH__;
+      void flush();
+    };
+  }, [pending]);
 
   const operations = useMemo<Operations>(
     () => ({
@@ -90,8 +124,11 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       },
       addFolder: (path) => setLibrary((s) => ops.addFolders(s, [path])),
       clearBookmarks: () => {
-        lists.remove(BOOKMARKS_KEY);
-        lists.remove(FOLDERS_KEY);
+        // A library that was never read is not this run's to remove.
+        if (stored.current) {
+          pending.remove(BOOKMARKS_KEY);
+          pending.remove(FOLDERS_KEY);
+        }
         setLibrary(ops.emptyLibrary);
       },
       setApiKey: (key) => {
@@ -115,7 +152,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       setOrganizingCurrent,
       setOrganizingTotal,
     }),
-    [lists],
+    [pending],
   );
 
   const store = useMemo<BookmarkStore>(
@@ -134,5 +171,9 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
     [operations, library, apiKey, aiProvider, aiModel, isOrganizing, organizingProgress, organizingCurrent, organizingTotal],
   );
 
-  return <BookmarkContext value={store}>{children}</BookmarkContext>;
+  return (
+    <LibraryStatusContext value={status}>
+      <BookmarkContext value={store}>{children}</BookmarkContext>
+    </LibraryStatusContext>
+  );
 }

@@ -1,5 +1,5 @@
 export { BookmarkProvider } from './bookmark-provider';
-export { useBookmarks } from './bookmark-context';
+export { useBookmarks, useLibraryStatus, type LibraryStatus } from './bookmark-context';
 export type { AiProviderId, Bookmark, BookmarkStore, BookmarkUpdate, FolderPath, MovePosition } from './types';
 export { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
 export { readBookmarkList } from './load-library';

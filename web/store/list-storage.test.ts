@@ -1,46 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { OVERFLOW_MARKER, createListStorage, type KeyValueStorage, type OverflowStore } from './list-storage';
-import { readStoredLibrary } from './stored-library';
-
-/** Local storage with a quota counted in characters over all keys and values. */
-function quotaStorage(quota: number): KeyValueStorage & { items: Map<string, string> } {
-  const items = new Map<string, string>();
-  const used = () => [...items].reduce((n, [k, v]) => n + k.length + v.length, 0);
-  return {
-    items,
-    getItem: (key) => items.get(key) ?? null,
-    setItem(key, value) {
-      const after = used() - (items.has(key) ? key.length + items.get(key)!.length : 0) + key.length + value.length;
-      if (after > quota) throw new DOMException('full', 'QuotaExceededError');
-      items.set(key, value);
-    },
-    removeItem: (key) => void items.delete(key),
-  };
-}
-
-/** IndexedDB stand-in whose changes finish, in order, when the test lets them. */
-function heldOverflow(refuse = false) {
-  const data = new Map<string, string>();
-  const pending: (() => void)[] = [];
-  const later = (apply: () => void) =>
-    new Promise<void>((resolve, reject) => {
-      pending.push(() => {
-        if (refuse) return reject(new DOMException('full', 'QuotaExceededError'));
-        apply();
-        resolve();
-      });
-    });
-  const store: OverflowStore = {
-    get: async (key) => data.get(key),
-    put: (key, text) => later(() => data.set(key, text)),
-    delete: (key) => later(() => data.delete(key)),
-  };
-  async function settle() {
-    while (pending.length > 0) pending.shift()!();
-    await new Promise((done) => setTimeout(done, 0));
-  }
-  return { store, data, pending, settle };
-}
+import { LOCAL_STORAGE_LIMIT, OVERFLOW_MARKER, createListStorage } from './list-storage';
+import { heldOverflow, quotaStorage } from './storage-fixture';
 
 const BIG = 'x'.repeat(200);
 const list = (n: number) => JSON.stringify(Array.from({ length: n }, (_, i) => `${BIG}${i}`));
@@ -102,39 +62,53 @@ describe('list storage', () => {
     expect(local.items.has('quillon-bookmarks')).toBe(false);
     expect(overflow.data.size).toBe(0);
   });
-});
-
-describe('reading a stored library that overflowed', () => {
-  const library = JSON.stringify([{ id: 'a', title: 'A', url: 'https://a.example', folder: 'F', tags: [], addedAt: '', favicon: '' }]);
-
-  it('reads a marked list from IndexedDB before the library is applied', async () => {
+  it('answers each write once it is stored, and idles only once the marker is in place', async () => {
     const { local, overflow, lists } = setUp();
-    overflow.data.set('quillon-bookmarks', library);
-    local.setItem('quillon-bookmarks', OVERFLOW_MARKER);
-    const loaded = await readStoredLibrary(lists, () => local, vi.fn());
-    expect(loaded?.bookmarks.map((b) => b.id)).toEqual(['a']);
-    expect(loaded?.folders).toEqual(['F']);
-    // The next write that fits drops the copy.
-    lists.write('quillon-bookmarks', '[]');
+    expect(await lists.write('quillon-folders', '["A"]')).toBe(true);
+    const written = lists.write('quillon-bookmarks', list(10));
+    let idle = false;
+    void lists.idle().then(() => (idle = true));
+    await new Promise((done) => setTimeout(done, 0));
+    expect(idle).toBe(false);
     await overflow.settle();
-    expect(overflow.data.size).toBe(0);
+    expect(await written).toBe(true);
+    await lists.idle();
+    expect(local.items.get('quillon-bookmarks')).toBe(OVERFLOW_MARKER);
   });
 
-  it('does not load at all when IndexedDB fails, so nothing stored is overwritten', async () => {
-    const { local, lists } = setUp();
-    local.setItem('quillon-folders', OVERFLOW_MARKER);
-    vi.spyOn(lists, 'readOverflow').mockRejectedValue(new Error('broken'));
-    const logError = vi.fn();
-    expect(await readStoredLibrary(lists, () => local, logError)).toBeNull();
-    expect(logError).toHaveBeenCalledWith('Error loading from IndexedDB:', expect.any(Error));
+  it('answers false, without rejecting, when neither place takes the text', async () => {
+    const { overflow, lists } = setUp(1000, true);
+    const written = lists.write('quillon-bookmarks', list(10));
+    await overflow.settle();
+    expect(await written).toBe(false);
   });
 
-  it('starts the list empty, with a message, when its IndexedDB copy is gone', async () => {
-    const { local, lists } = setUp();
+  it('does not offer local storage a text longer than it can ever hold', async () => {
+    const local = quotaStorage(Infinity);
+    const setItem = vi.spyOn(local, 'setItem');
+    const overflow = heldOverflow();
+    const lists = createListStorage(() => local, overflow.store, vi.fn());
+    void lists.write('quillon-bookmarks', 'x'.repeat(LOCAL_STORAGE_LIMIT));
+    expect(setItem).not.toHaveBeenCalled();
+    await overflow.settle();
+    expect(setItem.mock.calls).toEqual([['quillon-bookmarks', OVERFLOW_MARKER]]);
+  });
+
+  it('does not write back the very text it read, and writes every later change', async () => {
+    const { local, overflow, lists } = setUp();
+    local.setItem('quillon-folders', '["A"]');
+    overflow.data.set('quillon-bookmarks', list(10));
     local.setItem('quillon-bookmarks', OVERFLOW_MARKER);
-    const logError = vi.fn();
-    const loaded = await readStoredLibrary(lists, () => local, logError);
-    expect(loaded?.bookmarks).toEqual([]);
-    expect(logError).toHaveBeenCalledOnce();
+    const setItem = vi.spyOn(local, 'setItem');
+    lists.read('quillon-folders');
+    lists.read('quillon-bookmarks');
+    await lists.readOverflow('quillon-bookmarks');
+    expect(await lists.write('quillon-folders', '["A"]')).toBe(true);
+    void lists.write('quillon-bookmarks', list(10));
+    expect(setItem).not.toHaveBeenCalled();
+    expect(overflow.pending).toHaveLength(0);
+    void lists.write('quillon-folders', '["A"]');
+    expect(setItem).toHaveBeenCalledWith('quillon-folders', '["A"]');
   });
 });
+

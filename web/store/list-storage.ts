@@ -1,10 +1,16 @@
-import type { ListKey } from './storage-keys';
+import type { StoredKey } from './storage-keys';
 
 /**
  * Left under a list's key while the list itself lives in IndexedDB. It is JSON but not a
  * list, so a reader that does not know it takes an empty library instead of failing.
  */
 export const OVERFLOW_MARKER = '{"storedIn":"indexedDB"}';
+
+/**
+ * The engines hold 5 MiB of keys and values per origin and count at least a byte a character:
+ * a longer text can never fit, and offering it costs a copy of the whole text first.
+ */
+export const LOCAL_STORAGE_LIMIT = 5 * 1024 * 1024;
 
 /** The larger, asynchronous home of a list that local storage refuses. */
 export interface OverflowStore {
@@ -22,11 +28,14 @@ export interface KeyValueStorage {
 export type StoredList = { kind: 'text'; text: string | null } | { kind: 'overflow' };
 
 export interface ListStorage {
-  read(key: ListKey): StoredList;
+  read(key: StoredKey): StoredList;
   /** The text kept in IndexedDB, undefined when it is missing; rejects when IndexedDB fails. */
-  readOverflow(key: ListKey): Promise<string | undefined>;
-  write(key: ListKey, text: string): void;
-  remove(key: ListKey): void;
+  readOverflow(key: StoredKey): Promise<string | undefined>;
+  /** Resolves true once the text is stored in one place or the other, false when neither took it; never rejects. */
+  write(key: StoredKey, text: string): Promise<boolean>;
+  remove(key: StoredKey): void;
+  /** Resolves once every write and removal begun so far, and whatever they began in turn, has finished. */
+  idle(): Promise<void>;
 }
 
 /**
@@ -37,6 +46,10 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
   const overflowing = new Set<string>();
   // Writes to IndexedDB finish late; only the latest write of a key may place its marker.
   const latest = new Map<string, number>();
+  const underway = new Set<Promise<unknown>>();
+  // What a read found, until the key is first written: writing the same text back would only
+  // cost a copy of the whole list (a second of IndexedDB work at 100,000 bookmarks).
+  const asRead = new Map<string, string>();
   let writes = 0;
   let warned = false;
   const warnOnce = () => {
@@ -45,13 +58,21 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
     onUnsaved();
   };
 
+  function track<T>(work: Promise<T>): Promise<T> {
+    underway.add(work);
+    void work.finally(() => underway.delete(work));
+    return work;
+  }
+
   function dropOverflowCopy(key: string): void {
     if (!overflowing.delete(key)) return;
     // IndexedDB runs write transactions of one store in the order they were made, so this
     // delete lands after any put still pending for the key.
-    overflow.delete(key).catch(() => {
-      // A stale copy is harmless: no marker points at it any more.
-    });
+    track(
+      overflow.delete(key).catch(() => {
+        // A stale copy is harmless: no marker points at it any more.
+      }),
+    );
   }
 
   return {
@@ -61,31 +82,55 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
         overflowing.add(key);
         return { kind: 'overflow' };
       }
+      if (text !== null) asRead.set(key, text);
       return { kind: 'text', text };
     },
 
-    readOverflow: (key) => overflow.get(key),
+    async readOverflow(key) {
+      const text = await overflow.get(key);
+      if (text !== undefined) asRead.set(key, text);
+      return text;
+    },
 
     write(key, text) {
+      const unchanged = asRead.get(key) === text;
+      asRead.delete(key);
+      if (unchanged) return Promise.resolve(true);
       const write = ++writes;
       latest.set(key, write);
-      try {
-        local().setItem(key, text);
-        dropOverflowCopy(key);
-        return;
-      } catch {
-        // Refused (quota): the old value is still in place; keep the new one whole elsewhere.
+      if (key.length + text.length <= LOCAL_STORAGE_LIMIT) {
+        try {
+          local().setItem(key, text);
+          dropOverflowCopy(key);
+          return Promise.resolve(true);
+        } catch {
+          // Refused (quota): the old value is still in place; keep the new one whole elsewhere.
+        }
       }
       overflowing.add(key);
-      overflow
-        .put(key, text)
-        .then(() => {
-          if (latest.get(key) === write) local().setItem(key, OVERFLOW_MARKER);
-        })
-        .catch(warnOnce);
+      return track(
+        overflow.put(key, text).then(
+          () => {
+            if (latest.get(key) !== write) return true;
+            try {
+              local().setItem(key, OVERFLOW_MARKER);
+              return true;
+            } catch {
+              // Without its marker the copy is never read: the key still holds the older text.
+              warnOnce();
+              return false;
+            }
+          },
+          () => {
+            warnOnce();
+            return false;
+          },
+        ),
+      );
     },
 
     remove(key) {
+      asRead.delete(key);
       latest.set(key, ++writes);
       try {
         local().removeItem(key);
@@ -93,6 +138,10 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
         // Nothing can be removed from unreachable storage.
       }
       dropOverflowCopy(key);
+    },
+
+    async idle() {
+      while (underway.size > 0) await Promise.allSettled([...underway]);
     },
   };
 }

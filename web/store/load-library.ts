@@ -1,4 +1,5 @@
 import { BOOKMARKS_PARSE_ERROR, FOLDERS_PARSE_ERROR } from './messages';
+import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey } from './storage-keys';
 import { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
 import type { AiProviderId, Bookmark, FolderPath, LibraryState } from './types';
 
@@ -13,29 +14,38 @@ export interface StoredTexts {
 export interface LoadedLibrary extends LibraryState {
   aiProvider: AiProviderId;
   aiModel: string;
+  /** The lists whose stored text is not JSON; the first write-back would replace that text. */
+  unreadable: ListKey[];
 }
 
 export type ErrorLog = (message: string, error: unknown) => void;
 
 export function loadLibrary(stored: StoredTexts, logError: ErrorLog): LoadedLibrary {
-  const bookmarks = readBookmarkList(parseList(stored.bookmarks, BOOKMARKS_PARSE_ERROR, logError));
-  const folders = readFolderList(parseList(stored.folders, FOLDERS_PARSE_ERROR, logError));
+  const unreadable: ListKey[] = [];
+  const parse = (key: ListKey, text: string | null, message: string) => {
+    const parsed = parseList(text, message, logError);
+    if (!parsed.readable) unreadable.push(key);
+    return parsed.value;
+  };
+  const bookmarks = readBookmarkList(parse(BOOKMARKS_KEY, stored.bookmarks, BOOKMARKS_PARSE_ERROR));
+  const folders = readFolderList(parse(FOLDERS_KEY, stored.folders, FOLDERS_PARSE_ERROR));
   return {
     bookmarks,
     folders: repairFolders(folders, bookmarks),
     aiProvider: readAiProvider(stored.aiProvider),
     aiModel: stored.aiModel ?? '',
+    unreadable,
   };
 }
 
-/** Parsed JSON, or undefined for an absent, empty or unreadable text. */
-function parseList(text: string | null, message: string, logError: ErrorLog): unknown {
-  if (text === null || text === '') return undefined;
+/** Parsed JSON, undefined for an absent or empty text; not readable when the text is no JSON. */
+function parseList(text: string | null, message: string, logError: ErrorLog): { value: unknown; readable: boolean } {
+  if (text === null || text === '') return { value: undefined, readable: true };
   try {
-    return JSON.parse(text);
+    return { value: JSON.parse(text), readable: true };
   } catch (error) {
     logError(message, error);
-    return undefined;
+    return { value: undefined, readable: false };
   }
 }
 

@@ -3,5 +3,14 @@ export const FOLDERS_PARSE_ERROR = 'Error parsing folders from localStorage:';
 export const LOAD_ERROR = 'Error loading from localStorage:';
 export const OVERFLOW_LOAD_ERROR = 'Error loading from IndexedDB:';
 export const OVERFLOW_COPY_MISSING = 'the stored copy is missing';
+export const KEEP_ERROR = 'Error keeping the unreadable list:';
 export const UNSAVED_WARNING = 'Storage is full: changes to your library are not being saved';
 export const OUTSIDE_PROVIDER = 'useBookmarks must be used within a BookmarkProvider';
+
+// What the user is told, once, when the stored library does not load as it was left.
+export const READ_FAILED = 'Your stored library could not be read. Changes you make now will not be saved.';
+export const LIBRARY_UNREADABLE = 'Your stored library could not be read, so it starts empty. A copy of the unreadable data was kept.';
+export const FOLDERS_UNREADABLE =
+  'Your stored folder list could not be read and was rebuilt from your bookmarks. A copy of the unreadable data was kept.';
+export const LIBRARY_MISSING = 'Your stored library could not be found, so it starts empty.';
+export const FOLDERS_MISSING = 'Your stored folder list could not be found and was rebuilt from your bookmarks.';

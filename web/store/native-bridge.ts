@@ -11,6 +11,12 @@ export interface NativeHost {
 declare global {
   interface Window {
     __QUILLON__?: NativeHost;
+    /**
+     * Set by the library store: resolves once every write waiting or under way when it is called,
+     * and every write those begin, has been made. Never rejects. The host calls it before it
+     * closes the window.
+     */
+    __QUILLON_FLUSH__?: () => Promise<void>;
   }
 }
 

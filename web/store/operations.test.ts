@@ -107,6 +107,22 @@ describe('removeBookmark', () => {
     expect(ids(next)).toEqual(['b']);
     expect(next.folders).toEqual(['F']);
   });
+
+  it.each([
+    ['the first', 'a', ['b', 'c', 'd']],
+    ['the last', 'd', ['a', 'b', 'c']],
+    ['one in the middle', 'b', ['a', 'c', 'd']],
+    ['an id held by no bookmark', 'z', ['a', 'b', 'c', 'd']],
+  ])('removes %s and keeps the order of the rest in a new list', (_name, id, expected) => {
+    const state = lib([], ['a', 'b', 'c', 'd'].map((i) => bm(i)));
+    const next = ops.removeBookmark(state, id);
+    expect(ids(next)).toEqual(expected);
+    expect(next.bookmarks).not.toBe(state.bookmarks);
+  });
+
+  it('removes neighbouring copies of one id', () => {
+    expect(ids(ops.removeBookmark(lib([], ['x', 'a', 'a', 'y', 'a'].map((i) => bm(i))), 'a'))).toEqual(['x', 'y']);
+  });
 });
 
 describe('moveBookmark', () => {

@@ -55,7 +55,18 @@ export function updateBookmarks(state: LibraryState, updates: readonly BookmarkU
 }
 
 export function removeBookmark(state: LibraryState, id: string): LibraryState {
-  return { ...state, bookmarks: state.bookmarks.filter((b) => b.id !== id) };
+  // One pass that only compares, then whole slices copied: a delete in a large library stays cheap.
+  const all = state.bookmarks;
+  const parts: Bookmark[][] = [];
+  let from = 0;
+  for (let i = 0; i < all.length; i++) {
+    if (all[i].id !== id) continue;
+    parts.push(all.slice(from, i));
+    from = i + 1;
+  }
+  if (from === 0) return { ...state, bookmarks: all.slice() };
+  parts.push(all.slice(from));
+  return { ...state, bookmarks: parts.length === 2 ? parts[0].concat(parts[1]) : parts.flat() };
 }
 
 export function moveBookmark(

@@ -5,3 +5,14 @@ export const AI_MODEL_KEY = 'quillon-ai-model';
 
 /** The two lists that may outgrow local storage. */
 export type ListKey = typeof BOOKMARKS_KEY | typeof FOLDERS_KEY;
+
+/** Where a list's stored text is kept when it cannot be read; nothing ever reads it as a library. */
+export const UNREADABLE_KEYS = {
+  [BOOKMARKS_KEY]: 'quillon-bookmarks.unreadable',
+  [FOLDERS_KEY]: 'quillon-folders.unreadable',
+} as const satisfies Record<ListKey, string>;
+
+export type UnreadableKey = (typeof UNREADABLE_KEYS)[ListKey];
+
+/** Every key the list storage writes. */
+export type StoredKey = ListKey | UnreadableKey;

@@ -1,17 +1,33 @@
 import { loadLibrary, type ErrorLog, type LoadedLibrary } from './load-library';
 import type { ListStorage, StoredList } from './list-storage';
-import { LOAD_ERROR, OVERFLOW_COPY_MISSING, OVERFLOW_LOAD_ERROR } from './messages';
-import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY, type ListKey } from './storage-keys';
+import {
+  FOLDERS_MISSING,
+  FOLDERS_UNREADABLE,
+  KEEP_ERROR,
+  LIBRARY_MISSING,
+  LIBRARY_UNREADABLE,
+  LOAD_ERROR,
+  OVERFLOW_COPY_MISSING,
+  OVERFLOW_LOAD_ERROR,
+} from './messages';
+import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY, UNREADABLE_KEYS, type ListKey } from './storage-keys';
+
+export interface StoredLibrary {
+  library: LoadedLibrary;
+  /** What to tell the user about the stored lists, null when they loaded as they were left. */
+  notice: string | null;
+}
 
 /**
- * Reads and loads what was stored, a list kept in IndexedDB included. Null when storage
- * cannot be read: the run must then leave what is stored alone.
+ * Reads and loads what was stored, a list kept in IndexedDB included, after keeping aside the
+ * text of any list that cannot be read. Null when storage cannot be read, or that text cannot
+ * be kept: the run must then leave what is stored alone.
  */
 export async function readStoredLibrary(
   lists: ListStorage,
   settings: () => Pick<Storage, 'getItem'>,
   logError: ErrorLog,
-): Promise<LoadedLibrary | null> {
+): Promise<StoredLibrary | null> {
   let bookmarks: StoredList, folders: StoredList, aiProvider: string | null, aiModel: string | null;
   try {
     bookmarks = lists.read(BOOKMARKS_KEY);
@@ -22,22 +38,48 @@ export async function readStoredLibrary(
     logError(LOAD_ERROR, error);
     return null;
   }
+  const missing: ListKey[] = [];
   let bookmarksText: string | null, foldersText: string | null;
   try {
-    bookmarksText = await listText(lists, BOOKMARKS_KEY, bookmarks, logError);
-    foldersText = await listText(lists, FOLDERS_KEY, folders, logError);
+    bookmarksText = await listText(lists, BOOKMARKS_KEY, bookmarks, missing, logError);
+    foldersText = await listText(lists, FOLDERS_KEY, folders, missing, logError);
   } catch (error) {
     logError(OVERFLOW_LOAD_ERROR, error);
     return null;
   }
-  return loadLibrary({ bookmarks: bookmarksText, folders: foldersText, aiProvider, aiModel }, logError);
+  const library = loadLibrary({ bookmarks: bookmarksText, folders: foldersText, aiProvider, aiModel }, logError);
+  const texts = { [BOOKMARKS_KEY]: bookmarksText, [FOLDERS_KEY]: foldersText };
+  for (const key of library.unreadable) {
+    // The first write-back replaces the text, so its copy must be stored before the library is applied.
+    if (!(await lists.write(UNREADABLE_KEYS[key], texts[key] ?? ''))) {
+      logError(KEEP_ERROR, new Error(UNREADABLE_KEYS[key]));
+      return null;
+    }
+  }
+  return { library, notice: noticeFor(library.unreadable, missing) };
 }
 
-async function listText(lists: ListStorage, key: ListKey, stored: StoredList, logError: ErrorLog): Promise<string | null> {
+function noticeFor(unreadable: readonly ListKey[], missing: readonly ListKey[]): string | null {
+  // One notice a start: the bookmarks matter more than the folder list.
+  if (unreadable.includes(BOOKMARKS_KEY)) return LIBRARY_UNREADABLE;
+  if (missing.includes(BOOKMARKS_KEY)) return LIBRARY_MISSING;
+  if (unreadable.includes(FOLDERS_KEY)) return FOLDERS_UNREADABLE;
+  if (missing.includes(FOLDERS_KEY)) return FOLDERS_MISSING;
+  return null;
+}
+
+async function listText(
+  lists: ListStorage,
+  key: ListKey,
+  stored: StoredList,
+  missing: ListKey[],
+  logError: ErrorLog,
+): Promise<string | null> {
   if (stored.kind === 'text') return stored.text;
   const text = await lists.readOverflow(key);
   if (text !== undefined) return text;
   // Nothing left to protect: the list starts empty and its next write replaces the marker.
   logError(OVERFLOW_LOAD_ERROR, new Error(OVERFLOW_COPY_MISSING));
+  missing.push(key);
   return null;
 }

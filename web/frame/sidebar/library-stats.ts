@@ -1,21 +1,18 @@
+import { libraryTallies, type TalliedRecord } from '../../store/library-tallies';
+
 export interface LibraryStatsCounts {
   links: number;
   folders: number;
   tags: number;
 }
 
-interface CountedBookmark {
-  folder: string;
-  tags: unknown;
-}
+type CountedBookmark = TalliedRecord;
 
 /** Folders are the distinct non-empty folder texts in use; tags compare as exact text. */
 export function countLibraryStats(bookmarks: readonly CountedBookmark[]): LibraryStatsCounts {
-  const folders = new Set<string>();
-  const tags = new Set<string>();
-  for (const bookmark of bookmarks) {
-    if (bookmark.folder) folders.add(bookmark.folder);
-    if (Array.isArray(bookmark.tags)) for (const tag of bookmark.tags) tags.add(tag);
-  }
-  return { links: bookmarks.length, folders: folders.size, tags: tags.size };
+  // Kept up to date by the records each edit changed, so a large library is not walked per edit.
+  const tallies = libraryTallies(bookmarks);
+  let folders = 0;
+  for (const folder of tallies.folders.keys()) if (folder) folders++;
+  return { links: bookmarks.length, folders, tags: tallies.tags.size };
 }

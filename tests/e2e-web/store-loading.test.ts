@@ -1,0 +1,98 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { OVERFLOW_MARKER } from '../../web/store/list-storage';
+import { openSession, type Session } from './support/browser';
+import { breakIndexedDb, flushStore, holdIndexedDb, localItem, overflowItem, releaseIndexedDb, seedOrigin, withStore } from './store-page';
+
+let session: Session;
+beforeEach(async () => {
+  session = await openSession();
+});
+afterEach(() => session.close());
+
+const record = (i: number) => ({
+  id: `bm-${i}`,
+  title: `Stored ${i}`,
+  url: `https://stored${i}.example/`,
+  folder: `Area ${i % 3}`,
+  tags: [],
+  addedAt: '2024-01-01T00:00:00.000Z',
+  favicon: '',
+});
+const stored = JSON.stringify(Array.from({ length: 30 }, (_, i) => record(i)));
+const loading = (s: Session) => s.page.locator('[data-library-loading]');
+const importBytes = (title: string, url: string) =>
+  Buffer.from(`<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF="${url}">${title}</A>\n</DL><p>\n`);
+
+describe('the library while it is being read', () => {
+  it('offers no page, no import and no clearing until the stored library is read, then shows it whole', async () => {
+    const { page, baseUrl } = session;
+    await seedOrigin(page, baseUrl, { local: { 'quillon-bookmarks': OVERFLOW_MARKER }, overflow: { 'quillon-bookmarks': stored } });
+    await holdIndexedDb(page);
+    await page.goto(`${baseUrl}/`);
+
+    await loading(session).waitFor();
+    expect(await page.getByText('No bookmarks yet').count()).toBe(0);
+    expect(await page.getByRole('button', { name: 'Clear Bookmarks' }).isDisabled()).toBe(true);
+    await page.getByRole('button', { name: 'Import' }).click();
+    expect(await page.locator('header h1').textContent()).toBe('Import');
+    expect(await page.locator('input[type="file"]').count()).toBe(0);
+    expect(await loading(session).isVisible()).toBe(true);
+
+    await releaseIndexedDb(page);
+    await page.locator('input[type="file"]').waitFor({ state: 'attached' });
+    expect(await loading(session).count()).toBe(0);
+    // An import now lands on top of the library that was read.
+    await page.locator('input[type="file"]').setInputFiles({ name: 'bookmarks.html', mimeType: 'text/html', buffer: importBytes('Fresh', 'https://fresh.example/') });
+    await page.getByText('Successfully imported 1 bookmarks').waitFor();
+    await flushStore(page);
+    const kept = await overflowItem(page, 'quillon-bookmarks');
+    const text = kept ?? (await localItem(page, 'quillon-bookmarks'));
+    expect(JSON.parse(text!).map((b: { title: string }) => b.title)).toEqual([...Array.from({ length: 30 }, (_, i) => `Stored ${i}`), 'Fresh']);
+  });
+
+  it('tells at once when the stored library cannot be read, works in memory and overwrites nothing', async () => {
+    const { page, baseUrl } = session;
+    await seedOrigin(page, baseUrl, { local: { 'quillon-bookmarks': OVERFLOW_MARKER, 'quillon-folders': '["Kept"]' }, overflow: { 'quillon-bookmarks': stored } });
+    await breakIndexedDb(page);
+    await page.goto(`${baseUrl}/`);
+
+    await page.getByText('Your stored library could not be read. Changes you make now will not be saved.').waitFor();
+    await page.getByText('No bookmarks yet').waitFor();
+    await withStore(page, (s, added) => s.addBookmarks([added]), record(99));
+    await page.getByText('Stored 99').waitFor();
+    await page.getByRole('button', { name: 'Clear Bookmarks' }).click();
+    await page.getByRole('alertdialog').getByRole('button', { name: 'Clear All' }).click();
+    await flushStore(page);
+    expect(await localItem(page, 'quillon-bookmarks')).toBe(OVERFLOW_MARKER);
+    expect(await localItem(page, 'quillon-folders')).toBe('["Kept"]');
+  });
+});
+
+describe('writes after a change', () => {
+  it('reach storage after the frame, and the flush waits for a list kept in IndexedDB and its marker', async () => {
+    const { page, baseUrl } = session;
+    await seedOrigin(page, baseUrl, { local: { 'quillon-bookmarks': stored } });
+    await page.goto(`${baseUrl}/`);
+    await page.getByText('Stored 0', { exact: true }).waitFor();
+
+    await page.getByRole('button', { name: 'Delete Stored 0' }).click({ force: true });
+    await expect.poll(async () => JSON.parse((await localItem(page, 'quillon-bookmarks'))!).length).toBe(29);
+
+    // Large enough that local storage refuses it; the flush returns only once both writes are done.
+    const result = await withStore(
+      page,
+      async (s, n) => {
+        const added = [];
+        for (let i = 0; i < n; i++) added.push({ id: `big-${i}`, title: `Big ${i} ${'x'.repeat(120)}`, url: `https://big.example/${i}`, folder: '', tags: [], addedAt: '', favicon: '' });
+        s.addBookmarks(added);
+        // Called in the same moment as the change, as a close request may come: the flush still finds it.
+        const before = localStorage.getItem('quillon-bookmarks');
+        await window.__QUILLON_FLUSH__!();
+        return { unchangedBefore: JSON.parse(before!).length, marker: localStorage.getItem('quillon-bookmarks') };
+      },
+      30_000,
+    );
+    expect(result).toEqual({ unchangedBefore: 29, marker: OVERFLOW_MARKER });
+    expect(JSON.parse((await overflowItem(page, 'quillon-bookmarks'))!)).toHaveLength(30_029);
+  });
+});

@@ -1,0 +1,60 @@
+import { describe, expect, it, vi } from 'vitest';
+import { OVERFLOW_MARKER, createListStorage } from './list-storage';
+import { createPendingWrites } from './pending-writes';
+import { heldOverflow, quotaStorage } from './storage-fixture';
+
+function setUp() {
+  const local = quotaStorage(1000);
+  const overflow = heldOverflow();
+  const lists = createListStorage(() => local, overflow.store, vi.fn());
+  let painted: (() => void) | undefined;
+  const pending = createPendingWrites(lists, (task) => {
+    painted = task;
+    return () => (painted = undefined);
+  });
+  return { local, overflow, pending, paint: () => painted?.() };
+}
+
+describe('pending list writes', () => {
+  it('writes nothing before the paint, then a burst of changes once, with the latest text', () => {
+    const { local, pending, paint } = setUp();
+    const made = vi.fn((n: number) => `[${n}]`);
+    for (const n of [1, 2, 3]) pending.schedule('quillon-folders', () => made(n));
+    expect(local.items.has('quillon-folders')).toBe(false);
+    paint();
+    expect(made.mock.calls).toEqual([[3]]);
+    expect(local.items.get('quillon-folders')).toBe('[3]');
+  });
+
+  it('drops a waiting write of a list that is removed', () => {
+    const { local, pending, paint } = setUp();
+    local.setItem('quillon-bookmarks', '[1]');
+    pending.schedule('quillon-bookmarks', () => '[2]');
+    pending.remove('quillon-bookmarks');
+    paint();
+    expect(local.items.has('quillon-bookmarks')).toBe(false);
+  });
+
+  it('flushes at once and resolves only once an overflowing write and its marker are stored', async () => {
+    const { local, overflow, pending } = setUp();
+    pending.schedule('quillon-bookmarks', () => JSON.stringify(['x'.repeat(2000)]));
+    let flushed = false;
+    const flushing = pending.flush().then(() => (flushed = true));
+    await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
+    expect(flushed).toBe(false);
+    await overflow.settle();
+    await flushing;
+    expect(local.items.get('quillon-bookmarks')).toBe(OVERFLOW_MARKER);
+  });
+
+  it('resolves a flush even when nothing takes the write', async () => {
+    const local = quotaStorage(10);
+    const overflow = heldOverflow(true);
+    const pending = createPendingWrites(createListStorage(() => local, overflow.store, vi.fn()), () => () => {});
+    pending.schedule('quillon-bookmarks', () => '["too long for the quota"]');
+    const flushing = pending.flush();
+    await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
+    await overflow.settle();
+    await expect(flushing).resolves.toBeUndefined();
+  });
+});
