@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { BookmarksPage } from '../bookmarks/bookmarks-page';
 import { ImportPage } from '../import-export/import-page';
+import { GitHubTab } from '../settings/github-tab';
 import { PlaceholderPage } from './placeholder-page';
 
 export type RoutePath = '/' | '/folders' | '/import' | '/settings';
@@ -19,7 +20,7 @@ export const routes: Record<RoutePath, Route> = {
   '/': { title: 'Bookmarks', render: (onNavigate) => <BookmarksPage onNavigate={onNavigate} /> },
   '/folders': { title: 'Folder Tree', render: () => <PlaceholderPage title="Folder Tree" /> },
   '/import': { title: 'Import', render: (onNavigate) => <ImportPage onNavigate={onNavigate} /> },
-  '/settings': { title: 'Settings', render: () => <PlaceholderPage title="Settings" /> },
+  '/settings': { title: 'Settings', render: () => <GitHubTab /> },
 };
 
 /** Any text that is not a known route shows the Bookmarks page. */

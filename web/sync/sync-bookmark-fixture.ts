@@ -1,11 +1,11 @@
 import type { Bookmark } from '../store';
 
 /** A bookmark as the importers make it, with the given members changed. */
-export function fakeBookmark(patch: Partial<Bookmark> & { id: string }): Bookmark {
+export function fakeBookmark({ id, ...patch }: Partial<Bookmark> & { id: string }): Bookmark {
   return {
-    id: patch.id,
-    title: `Bookmark ${patch.id}`,
-    url: `https://example.com/${patch.id}`,
+    id,
+    title: `Bookmark ${id}`,
+    url: `https://example.com/${id}`,
     folder: 'Web',
     tags: [],
     addedAt: '2024-05-01T10:00:00.000Z',

@@ -1,0 +1,5 @@
+import { SyncSection } from '../sync/sync-section';
+
+export function GitHubTab() {
+  return <SyncSection />;
+}
