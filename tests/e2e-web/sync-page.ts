@@ -101,12 +101,30 @@ export function bookmark(id: string, extra: Record<string, unknown> = {}) {
 }
 
 /** Seeds local storage from a document that runs no application, then opens the sync section. */
-export async function openSyncSection(page: Page, baseUrl: string, items: Record<string, string> = {}, address = '/settings#github'): Promise<void> {
+export async function openSyncSection(
+  page: Page,
+  baseUrl: string,
+  items: Record<string, string> = {},
+  address = '/settings#github',
+  overflow: Record<string, string> = {},
+): Promise<void> {
   await page.goto(baseUrl + '/icon.svg');
-  await page.evaluate((seed) => {
+  await page.evaluate(async ([seed, lists]) => {
     localStorage.clear();
     for (const [key, value] of Object.entries(seed)) localStorage.setItem(key, value);
-  }, items);
+    if (Object.keys(lists).length === 0) return;
+    // Lists too large for local storage live in IndexedDB, which the store reads more slowly.
+    const db = await new Promise<IDBDatabase>((done, fail) => {
+      const open = indexedDB.open('quillon', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('lists');
+      open.onsuccess = () => done(open.result);
+      open.onerror = () => fail(open.error);
+    });
+    const write = db.transaction('lists', 'readwrite');
+    for (const [key, value] of Object.entries(lists)) write.objectStore('lists').put(value, key);
+    await new Promise((done) => (write.oncomplete = done));
+    db.close();
+  }, [items, overflow] as const);
   await page.goto(baseUrl + address);
   await showSyncSection(page);
 }
@@ -117,3 +135,16 @@ export async function showSyncSection(page: Page): Promise<void> {
 }
 
 export const toasts = (page: Page) => page.locator('[data-sonner-toast]').allTextContents();
+
+/** Lets React commit and run its effects; they run on message-channel tasks, which a paused clock leaves alone. */
+export async function settle(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    for (let i = 0; i < 5; i++) {
+      await new Promise<void>((done) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => done();
+        channel.port2.postMessage(null);
+      });
+    }
+  });
+}
