@@ -148,3 +148,21 @@ export async function settle(page: Page): Promise<void> {
     }
   });
 }
+
+/** Runs `fn` in the page with the live value of the sync provider, found in React's committed tree. */
+export function withSync<R>(page: Page, fn: (sync: any) => R | Promise<R>): Promise<R> {
+  return page.evaluate((source) => {
+    const container = document.getElementById('root') as unknown as Record<string, { stateNode: { current: unknown } }>;
+    const key = Object.keys(container).find((k) => k.startsWith('__reactContainer$'))!;
+    type Fiber = { child: Fiber | null; sibling: Fiber | null; memoizedProps: { value?: { push?: unknown; selectedRepo?: unknown } } | null };
+    const pending: Fiber[] = [container[key].stateNode.current as Fiber];
+    while (pending.length > 0) {
+      const fiber = pending.pop()!;
+      const value = fiber.memoizedProps?.value;
+      if (value !== undefined && typeof value?.push === 'function' && 'selectedRepo' in value) return (0, eval)(`(${source})`)(value);
+      if (fiber.sibling) pending.push(fiber.sibling);
+      if (fiber.child) pending.push(fiber.child);
+    }
+    throw new Error('no GitHubSyncProvider in the page');
+  }, fn.toString()) as Promise<R>;
+}
