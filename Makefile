@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja
 
-.PHONY: all deps web native native-san run test test-only bench clean
+.PHONY: all deps web web-e2e native native-san run test test-only bench clean
 
 all: native
 
@@ -11,6 +11,10 @@ deps:
 
 web: deps
 	npm run --silent build
+
+# The test-only page build; the native build adds its program when dist-e2e/ exists.
+web-e2e: deps
+	npm run --silent build:e2e
 
 native: web
 	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
@@ -24,7 +28,7 @@ native-san: web
 run: native
 	scripts/run-app
 
-test: native native-san
+test: web-e2e native native-san
 	scripts/run-tests
 
 # Runs the suites against what is already built.

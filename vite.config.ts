@@ -4,13 +4,14 @@ import tailwindcss from '@tailwindcss/vite';
 
 // One script, one stylesheet, fonts and images as files: the native asset table
 // compiles in exactly what lands in dist/.
-export default defineConfig({
+// Mode "e2e" is the test-only build whose outside services a test may point at 127.0.0.1.
+export default defineConfig(({ mode }) => ({
   root: 'web',
   publicDir: 'public',
   base: '/',
   plugins: [react(), tailwindcss()],
   build: {
-    outDir: '../dist',
+    outDir: mode === 'e2e' ? '../dist-e2e' : '../dist',
     emptyOutDir: true,
     assetsInlineLimit: 0,
     modulePreload: { polyfill: false },
@@ -21,4 +22,4 @@ export default defineConfig({
   },
   server: { host: '127.0.0.1' },
   preview: { host: '127.0.0.1' },
-});
+}));

@@ -12,7 +12,18 @@ export const GITHUB_API_BASE = 'https://api.github.com';
 /** Where a user makes a token that can read and write repository contents. */
 export const GITHUB_TOKEN_PAGE = 'https://github.com/settings/tokens/new?scopes=repo&description=Quillon%20sync';
 
-/** Passes an outside address through unchanged; a test-only build may send it elsewhere. */
+/** Local-storage key through which the test-only build points outside services at a loopback server. */
+export const TEST_SERVICE_ORIGIN_KEY = 'quillon-e2e-service-origin';
+
+/**
+ * The address a request to an outside service goes to. Only the test-only build (mode "e2e")
+ * can send it elsewhere; in the shipped build this is the identity and the rest is compiled out,
+ * so nothing at run time can redirect a key or token.
+ */
 export function serviceUrl(address: string): string {
-  return address;
+  if (import.meta.env.MODE !== 'e2e') return address;
+  const origin = localStorage.getItem(TEST_SERVICE_ORIGIN_KEY);
+  if (!origin || !/^http:\/\/127\.0\.0\.1:\d+$/.test(origin)) return address;
+  const url = new URL(address);
+  return `${origin}/${url.host}${url.pathname}${url.search}`;
 }

@@ -2,6 +2,7 @@ import { readdir, readFile } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openSession, type Session } from './support/browser';
 import { openFrame } from './frame-helpers';
+import { TEST_SERVICE_ORIGIN_KEY } from '../../web/service-addresses';
 
 const dist = process.env.QUILLON_DIST ?? 'dist';
 
@@ -23,6 +24,12 @@ describe('built asset set and page document', () => {
       'geist-vietnamese-wght-normal',
     ]);
     expect(assets).toHaveLength(7);
+  });
+
+  it('ships no way to send outside requests elsewhere: the test-only redirect is compiled out', async () => {
+    const [script] = (await readdir(`${dist}/assets`)).filter((f) => f.endsWith('.js'));
+    const text = await readFile(`${dist}/assets/${script}`, 'utf8');
+    expect(text).not.toContain(TEST_SERVICE_ORIGIN_KEY);
   });
 
   it('has the head in its order and an empty root', async () => {
