@@ -7,9 +7,13 @@ const PAD = 61; // "="
 type WithBase64 = Uint8Array & { toBase64?: () => string };
 
 export function bytesToBase64(bytes: Uint8Array): string {
-  // The engine's own encoder where it has one; a table otherwise (it builds bytes, then one string).
+  // The engine's own encoder where it has one.
   const native = (bytes as WithBase64).toBase64;
-  if (typeof native === 'function') return native.call(bytes);
+  return typeof native === 'function' ? native.call(bytes) : tableBase64(bytes);
+}
+
+/** Builds the encoded bytes first and makes one string of them: far cheaper than joining characters. */
+export function tableBase64(bytes: Uint8Array): string {
   const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
   let o = 0;
   let i = 0;

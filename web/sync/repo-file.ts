@@ -1,4 +1,5 @@
-import { readBookmarkList, type Bookmark } from '../store';
+import { readBookmarkList } from '../store/load-library';
+import type { Bookmark } from '../store/types';
 import { base64ToBytes, bytesToBase64 } from './base64';
 
 export const BOOKMARKS_FILE_PATH = 'bookmarks.json';
