@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { openSession, type Session } from './support/browser';
 import { localItem } from './store-page';
-import { REPO_SETTING, installSecretHost, openSyncSection, routeService, secretLog, showSyncSection, storedSecrets, toasts, type FakeService } from './sync-page';
+import { REPO_SETTING, installSecretHost, openSyncSection, routeService, secretLog, showSyncSection, settle, storedSecrets, toasts, withSync, type FakeService } from './sync-page';
 
 let session: Session;
 let service: FakeService;
@@ -119,5 +119,24 @@ describe('disconnecting', () => {
     expect(await storedSecrets(page)).toEqual({});
     for (const key of ['quillon-github-repo', 'quillon-github-autosync', 'quillon-github-lastsync']) expect(await localItem(page, key)).toBeNull();
     expect(await localItem(page, 'quillon-bookmarks')).toBe(library);
+  });
+
+  it('drops the outcome of a validation that was under way', async () => {
+    const { page, baseUrl } = session;
+    let release!: () => void;
+    service.hold = new Promise<void>((done) => (release = done));
+    await installSecretHost(page);
+    await openSyncSection(page, baseUrl, {}, '/#github_token=good-token');
+    await page.getByText('Connecting to GitHub...').waitFor();
+    await withSync(page, (sync) => sync.disconnect());
+    const answered = page.waitForResponse((r) => r.url() === 'https://api.github.com/user');
+    release();
+    await (await answered).finished();
+    await settle(page);
+    await expect.poll(() => toasts(page)).toContain('Disconnected from GitHub');
+    expect(service.seen).toHaveLength(1);
+    await page.getByRole('button', { name: 'Connect GitHub' }).waitFor();
+    expect(await withSync(page, (sync) => [sync.token, sync.user, sync.isLoadingUser])).toEqual([null, null, false]);
+    expect(await toasts(page)).not.toContain('Connected to GitHub as octo');
   });
 });
