@@ -39,6 +39,10 @@ export async function routeService(page: Page): Promise<FakeService> {
   };
   const reply = (route: Route, status: number, body: unknown) =>
     route.fulfill({ status, headers: { ...cors, 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+  // The account picture is routed too, so nothing leaves the machine.
+  await page.route('https://avatars.example/**', (route) =>
+    route.fulfill({ contentType: 'image/svg+xml', body: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"><rect width="1" height="1"/></svg>' }),
+  );
   await page.route(`${API}/**`, async (route: Route, request: Request) => {
     if (request.method() === 'OPTIONS') return route.fulfill({ status: 204, headers: cors });
     const url = new URL(request.url());
