@@ -21,6 +21,12 @@ export const AI_API_HOSTS = {
   groq: 'https://api.groq.com',
 } as const;
 
+/** The code-hosting service's REST API; every sync request goes here and nowhere else. */
+export const GITHUB_API_BASE = 'https://api.github.com';
+
+/** Where a user makes a token that can read and write repository contents. */
+export const GITHUB_TOKEN_PAGE = 'https://github.com/settings/tokens/new?scopes=repo&description=Quillon%20sync';
+
 /** Local-storage key through which the test-only build points outside services at a loopback server. */
 export const TEST_SERVICE_ORIGIN_KEY = 'quillon-e2e-service-origin';
 

@@ -1,5 +1,6 @@
 import { useCallback, useMemo, useState } from 'react';
 import { Columns2 } from 'lucide-react';
+import { AiActionsControl } from '../ai/ai-actions-control';
 import { Button, Card, CardContent } from '../controls';
 import type { RoutePath } from '../frame/routes';
 import { toast } from '../frame/toast';
@@ -17,8 +18,7 @@ export interface FolderTreePageProps {
   onNavigate(route: RoutePath): void;
 }
 
-// onNavigate takes the AI actions control to Settings once that control stands in the header.
-export function FolderTreePage(_props: FolderTreePageProps) {
+export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
   const { bookmarks, folders, addFolder, isOrganizing, organizingProgress, organizingCurrent, organizingTotal } = useBookmarks();
   const [search, setSearch] = useState('');
   const [expandedByPane, setExpandedByPane] = useState(expansion.initialExpandedByPane);
@@ -64,7 +64,7 @@ export function FolderTreePage(_props: FolderTreePageProps) {
         organizingTotal={organizingTotal}
       >
         <ExportAllMenu filteredTree={filteredTree} open={exportOpen} onToggle={toggleExport} />
-        {/* AI actions */}
+        <AiActionsControl onNavigateToSettings={() => onNavigate('/settings')} />
       </FolderTreeHeader>
       <div className="flex items-center gap-2 px-6 pt-4">
         <NewFolderPopover

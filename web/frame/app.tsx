@@ -3,7 +3,7 @@ import { TooltipProvider } from '../controls/tooltip';
 import { BookmarkProvider } from '../store';
 import { PageFrame } from './page-frame';
 import { initialRoute, routeFor, type Navigate, type RoutePath } from './routes';
-import { GitHubSyncProvider } from './sync-placeholder';
+import { GitHubSyncProvider } from '../sync/github-sync-provider';
 import { themeStorageKey, ThemeProvider } from './theme';
 import { ToastRegion } from './toast-region';
 

@@ -3,7 +3,6 @@ import { BookmarksPage } from '../bookmarks/bookmarks-page';
 import { FolderTreePage } from '../folder-tree/folder-tree-page';
 import { ImportPage } from '../import-export/import-page';
 import { SettingsPage } from '../settings/settings-page';
-import { PlaceholderPage } from './placeholder-page';
 
 export type RoutePath = '/' | '/folders' | '/import' | '/settings';
 
@@ -16,7 +15,6 @@ interface Route {
   render(onNavigate: Navigate): ReactNode;
 }
 
-// Pages still to be built show a placeholder of their own title.
 export const routes: Record<RoutePath, Route> = {
   '/': { title: 'Bookmarks', render: (onNavigate) => <BookmarksPage onNavigate={onNavigate} /> },
   '/folders': { title: 'Folder Tree', render: (onNavigate) => <FolderTreePage onNavigate={onNavigate} /> },

@@ -1,6 +1,5 @@
-import { githubTabPlaceholder } from './settings-texts';
+import { SyncSection } from '../sync/sync-section';
 
-/** Holds the place of the repository sync section. */
 export function GitHubTab() {
-  return <p className="text-sm text-muted-foreground">{githubTabPlaceholder}</p>;
+  return <SyncSection />;
 }

@@ -57,5 +57,3 @@ export const aboutTabTexts = {
   createdBy: 'Created by',
   maker: 'Tarnwick Software',
 } as const;
-
-export const githubTabPlaceholder = 'Repository sync comes here.';

@@ -1,0 +1,145 @@
+// Repository sync in the real program: the test-only build with its code-hosting service pointed
+// at a loopback stand-in, and the token in the session's keyring.
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+
+import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+
+const APP = 'quillon://localhost';
+const TOKEN = 'loopback-token-7f3a';
+const REPO = { owner: 'octo', name: 'links', fullName: 'octo/links' };
+const LIBRARY = [
+  { id: 'n1', title: 'Café “Ünïcode” — 東京 🚇', url: 'https://café.example/', folder: 'Lecture / Français', tags: ['ü'], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' },
+  { id: 'n2', title: 'Plain', url: 'https://plain.example/', folder: '', tags: [], addedAt: '2026-01-02T00:00:00.000Z', favicon: '', isOrganized: true },
+];
+
+// The service as the page reaches it through the test-only build: /<host>/<path>, CORS answered here.
+async function fakeService() {
+  const seen = [];
+  let file = null;
+  const cors = {
+    'Access-Control-Allow-Origin': APP,
+    'Access-Control-Allow-Headers': 'authorization, accept, content-type',
+    'Access-Control-Allow-Methods': 'GET, PUT, POST',
+  };
+  const server = createServer((req, res) => {
+    let body = '';
+    req.on('data', (chunk) => (body += chunk));
+    req.on('end', () => {
+      if (req.method === 'OPTIONS') return res.writeHead(204, cors).end();
+      seen.push({ method: req.method, url: req.url, authorization: req.headers.authorization, body });
+      const reply = (status, value) => res.writeHead(status, { ...cors, 'Content-Type': 'application/json' }).end(JSON.stringify(value));
+      if (req.headers.authorization !== `token ${TOKEN}`) return reply(401, { message: 'Bad credentials' });
+      if (req.url === '/api.github.com/user') return reply(200, { login: 'octo', name: null, avatar_url: '' });
+      if (req.url.startsWith('/api.github.com/user/repos?')) return reply(200, [{ full_name: 'octo/links', name: 'links', description: null, private: true }]);
+      if (req.url === '/api.github.com/repos/octo/links/contents/bookmarks.json') {
+        if (req.method === 'GET') return file ? reply(200, { type: 'file', sha: file.sha, content: file.content, encoding: 'base64' }) : reply(404, { message: 'Not Found' });
+        file = { content: JSON.parse(body).content, sha: `sha-${seen.length}` };
+        return reply(201, { content: { sha: file.sha } });
+      }
+      reply(404, { message: 'Not Found' });
+    });
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    seen,
+    file: () => file,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+async function withE2eProgram(dataHome, body) {
+  const program = await startProgram({ dataHome, env: { QUILLON_BIN: requireEnv('QUILLON_E2E_BIN') } });
+  try {
+    return await body(program);
+  } finally {
+    await program.stop();
+  }
+}
+
+const clickByText = (program, selector, text) =>
+  program.run(
+    `const target = [...document.querySelectorAll(args[0])].find((e) => e.textContent.trim() === args[1]);
+     if (!target) return false;
+     target.click();
+     return true;`,
+    selector,
+    text,
+  );
+
+const pageText = (program) => program.run('return document.body.innerText;');
+
+async function openSyncSection(program) {
+  await waitFor('the sidebar', async () => ((await clickByText(program, '[data-sidebar="menu-button"]', 'Settings')) ? true : undefined));
+  await waitFor('the connected section', async () => ((await pageText(program)).includes('Connected') ? true : undefined));
+}
+
+// The way a user connects: the token screen at the sign-in path, the token typed, "Connect".
+async function connectThroughTokenScreen(program) {
+  await program.navigate(`${APP}/api/auth/github`);
+  const field = await waitFor('the token field', () => program.find('#github-token').catch(() => undefined));
+  await program.call('POST', `/element/${field}/value`, { text: TOKEN });
+  assert.ok(await clickByText(program, 'button', 'Connect'));
+}
+
+async function closeCleanly(program) {
+  await program.closeWindow();
+  assert.equal(await program.exitStatus(), 0);
+}
+
+export const cases = {
+  async sync_token_survives_restart_in_keyring() {
+    const dataHome = join(await tempDir('sync-data'), 'data');
+    const service = await fakeService();
+    try {
+      await withE2eProgram(dataHome, async (program) => {
+        await program.run('localStorage.setItem("quillon-e2e-service-origin", args[0]); return true;', service.origin);
+        await connectThroughTokenScreen(program);
+        await openSyncSection(program);
+        assert.equal(await program.url(), `${APP}/`);
+        await closeCleanly(program);
+      });
+      await withE2eProgram(dataHome, async (program) => {
+        await openSyncSection(program);
+        const stored = await program.run('return JSON.stringify(Object.entries(localStorage));');
+        assert.ok(!stored.includes(TOKEN), `the token is in local storage: ${stored}`);
+      });
+      const checks = service.seen.filter((r) => r.url === '/api.github.com/user');
+      assert.deepEqual(checks.map((r) => r.authorization), [`token ${TOKEN}`, `token ${TOKEN}`]);
+    } finally {
+      await service.close();
+    }
+  },
+
+  async sync_push_to_loopback_service() {
+    const service = await fakeService();
+    try {
+      await withE2eProgram(undefined, async (program) => {
+        await program.run(
+          `localStorage.setItem("quillon-e2e-service-origin", args[0]);
+           localStorage.setItem("quillon-bookmarks", args[1]);
+           localStorage.setItem("quillon-github-repo", args[2]);
+           return true;`,
+          service.origin,
+          JSON.stringify(LIBRARY),
+          JSON.stringify(REPO),
+        );
+        await connectThroughTokenScreen(program);
+        await openSyncSection(program);
+        await waitFor('the push button', async () => ((await clickByText(program, 'button', 'Push to GitHub')) ? true : undefined));
+        await waitFor('the push to finish', async () => ((await pageText(program)).includes('Last synced just now') ? true : undefined));
+      });
+      const puts = service.seen.filter((r) => r.method === 'PUT');
+      assert.equal(puts.length, 1);
+      const body = JSON.parse(puts[0].body);
+      assert.equal(body.sha, undefined);
+      assert.match(body.message, /^Sync bookmarks - \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+      assert.equal(Buffer.from(body.content, 'base64').toString('utf8'), JSON.stringify(LIBRARY, null, 2));
+      assert.ok(service.seen.every((r) => r.authorization === `token ${TOKEN}`));
+    } finally {
+      await service.close();
+    }
+  },
+};

@@ -1,0 +1,142 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { openSession, type Session } from './support/browser';
+import { localItem } from './store-page';
+import { REPO_SETTING, installSecretHost, openSyncSection, routeService, secretLog, showSyncSection, settle, storedSecrets, toasts, withSync, type FakeService } from './sync-page';
+
+let session: Session;
+let service: FakeService;
+
+beforeEach(async () => {
+  session = await openSession();
+  service = await routeService(session.page);
+});
+afterEach(() => session.close());
+
+const connected = (page: Session['page']) => page.getByText('Connected', { exact: true });
+
+describe('connecting', () => {
+  it('goes from the section to the token screen and back connected, the token kept only as a secret', async () => {
+    const { page, baseUrl } = session;
+    await installSecretHost(page);
+    await openSyncSection(page, baseUrl);
+    await page.getByRole('button', { name: 'Connect GitHub' }).click();
+
+    await page.waitForURL(`${baseUrl}/api/auth/github`);
+    const link = page.getByRole('link', { name: 'Open the GitHub token page' });
+    expect(await link.getAttribute('href')).toMatch(/^https:\/\/github\.com\/settings\/tokens\/new\?scopes=repo/);
+    expect(await link.getAttribute('target')).toBe('_blank');
+    const field = page.getByLabel('Token');
+    expect(await field.getAttribute('type')).toBe('password');
+    await field.fill('  good-token  ');
+    await page.getByRole('button', { name: 'Connect', exact: true }).click();
+
+    await expect.poll(() => toasts(page)).toContain('Connected to GitHub as octo');
+    expect(page.url()).toBe(`${baseUrl}/`);
+    expect(await storedSecrets(page)).toEqual({ 'quillon-github-token': 'good-token' });
+    await showSyncSection(page);
+    await connected(page).waitFor();
+    expect(await page.getByText('Octo Cat').count()).toBe(1);
+    expect(await page.getByText('@octo').count()).toBe(1);
+    expect(await page.evaluate(() => JSON.stringify(localStorage))).not.toContain('good-token');
+    expect(service.seen.map((r) => [r.path, r.authorization])).toEqual([
+      ['/user', 'token good-token'],
+      ['/user/repos?sort=updated&per_page=100&page=1&affiliation=owner', 'token good-token'],
+    ]);
+  });
+
+  it('Back on the token screen returns to the application', async () => {
+    const { page, baseUrl } = session;
+    await page.goto(`${baseUrl}/api/auth/github`);
+    await page.getByRole('button', { name: 'Back' }).click();
+    await page.waitForURL(`${baseUrl}/`);
+    await page.locator('header h1', { hasText: 'Bookmarks' }).waitFor();
+  });
+
+  it.each([
+    ['a good token', 'good-token', 'Connected to GitHub as octo', { 'quillon-github-token': 'good-token' }],
+    ['a refused token', 'stolen-token', 'Failed to validate GitHub token', {}],
+  ])('takes %s from the fragment and removes the fragment at once', async (_name, token, message, secrets) => {
+    const { page, baseUrl } = session;
+    await installSecretHost(page, { 'quillon-github-token': 'old-token' });
+    service.tokens.add('old-token');
+    await openSyncSection(page, baseUrl, {}, `/#github_token=${token}`);
+    await expect.poll(() => toasts(page)).toContain(message);
+    expect(page.url()).toBe(`${baseUrl}/`);
+    expect(await storedSecrets(page)).toEqual(secrets);
+    // The stored token is neither read nor checked when one is handed over.
+    expect(service.seen.filter((r) => r.path === '/user').map((r) => r.authorization)).toEqual([`token ${token}`]);
+    expect(await secretLog(page)).not.toContain('secret_read quillon-github-token');
+    await page.getByText(token === 'good-token' ? 'Octo Cat' : 'Back up your bookmarks to a GitHub repository').waitFor();
+  });
+
+  it('with nothing after the "=" only drops the fragment and uses the stored token', async () => {
+    const { page, baseUrl } = session;
+    await installSecretHost(page, { 'quillon-github-token': 'good-token' });
+    await openSyncSection(page, baseUrl, {}, '/#github_token=');
+    await connected(page).waitFor();
+    expect(page.url()).toBe(`${baseUrl}/`);
+    expect(await toasts(page)).toEqual([]);
+  });
+
+  it('removes a refused stored token without a message, keeping the other settings', async () => {
+    const { page, baseUrl } = session;
+    await installSecretHost(page, { 'quillon-github-token': 'expired-token' });
+    await openSyncSection(page, baseUrl, { 'quillon-github-repo': REPO_SETTING, 'quillon-github-autosync': 'true' });
+    await page.getByRole('button', { name: 'Connect GitHub' }).waitFor();
+    await expect.poll(() => storedSecrets(page)).toEqual({});
+    expect(service.seen.map((r) => r.path)).toEqual(['/user']);
+    expect(await toasts(page)).toEqual([]);
+    expect(await localItem(page, 'quillon-github-repo')).toBe(REPO_SETTING);
+  });
+
+  it('leaves the whole sync unloaded when the stored repository is not JSON', async () => {
+    const { page, baseUrl } = session;
+    await installSecretHost(page, { 'quillon-github-token': 'good-token' });
+    await openSyncSection(page, baseUrl, { 'quillon-github-repo': '{not json', 'quillon-github-autosync': 'true' });
+    await page.getByRole('button', { name: 'Connect GitHub' }).waitFor();
+    expect(service.seen).toEqual([]);
+    expect(await storedSecrets(page)).toEqual({ 'quillon-github-token': 'good-token' });
+    expect(await localItem(page, 'quillon-github-repo')).toBe('{not json');
+  });
+});
+
+describe('disconnecting', () => {
+  it('forgets the token and the settings at once, leaving the library alone', async () => {
+    const { page, baseUrl } = session;
+    await installSecretHost(page, { 'quillon-github-token': 'good-token' });
+    const library = JSON.stringify([{ id: 'a', title: 'A', url: 'https://a.example/', folder: '', tags: [], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' }]);
+    await openSyncSection(page, baseUrl, {
+      'quillon-bookmarks': library,
+      'quillon-github-repo': REPO_SETTING,
+      'quillon-github-autosync': 'true',
+      'quillon-github-lastsync': '2026-01-01T00:00:00.000Z',
+    });
+    await page.getByText('Syncing to octo/bookmarks-backup').waitFor();
+    await page.getByRole('button', { name: 'Disconnect' }).click();
+
+    await expect.poll(() => toasts(page)).toContain('Disconnected from GitHub');
+    await page.getByRole('button', { name: 'Connect GitHub' }).waitFor();
+    expect(await storedSecrets(page)).toEqual({});
+    for (const key of ['quillon-github-repo', 'quillon-github-autosync', 'quillon-github-lastsync']) expect(await localItem(page, key)).toBeNull();
+    expect(await localItem(page, 'quillon-bookmarks')).toBe(library);
+  });
+
+  it('drops the outcome of a validation that was under way', async () => {
+    const { page, baseUrl } = session;
+    let release!: () => void;
+    service.hold = new Promise<void>((done) => (release = done));
+    await installSecretHost(page);
+    await openSyncSection(page, baseUrl, {}, '/#github_token=good-token');
+    await page.getByText('Connecting to GitHub...').waitFor();
+    await withSync(page, (sync) => sync.disconnect());
+    const answered = page.waitForResponse((r) => r.url() === 'https://api.github.com/user');
+    release();
+    await (await answered).finished();
+    await settle(page);
+    await expect.poll(() => toasts(page)).toContain('Disconnected from GitHub');
+    expect(service.seen).toHaveLength(1);
+    await page.getByRole('button', { name: 'Connect GitHub' }).waitFor();
+    expect(await withSync(page, (sync) => [sync.token, sync.user, sync.isLoadingUser])).toEqual([null, null, false]);
+    expect(await toasts(page)).not.toContain('Connected to GitHub as octo');
+  });
+});

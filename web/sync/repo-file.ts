@@ -1,0 +1,48 @@
+import { readBookmarkList } from '../store/load-library';
+import type { Bookmark } from '../store/types';
+import { base64ToBytes, bytesToBase64 } from './base64';
+
+export const BOOKMARKS_FILE_PATH = 'bookmarks.json';
+
+/**
+ * The repository file's text: an indented JSON array of the bookmarks in library order.
+ * Lone surrogates come out escaped, so the text always encodes as UTF-8.
+ */
+export function bookmarksFileText(bookmarks: readonly Bookmark[]): string {
+  return JSON.stringify(bookmarks, null, 2);
+}
+
+/** The file as it travels in a write: UTF-8, then base64. */
+export function encodeFileContent(text: string): string {
+  return bytesToBase64(new TextEncoder().encode(text));
+}
+
+export class InvalidFileText extends Error {
+  override name = 'InvalidFileText';
+}
+
+/** The text of a file the service sent as base64; bytes that are not UTF-8 are refused, not replaced. */
+export function decodeFileContent(base64: string): string {
+  let bytes: Uint8Array;
+  try {
+    bytes = base64ToBytes(base64);
+  } catch {
+    throw new InvalidFileText('the file content is not base64 text');
+  }
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch {
+    throw new InvalidFileText('the file is not UTF-8 text');
+  }
+}
+
+/** The bookmarks of a pulled file, read as the store reads its own; null when it is not a JSON array. */
+export function readBookmarksFile(text: string): Bookmark[] | null {
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  return Array.isArray(value) ? readBookmarkList(value) : null;
+}

@@ -1,0 +1,38 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { toast } from '../frame/toast';
+import { listRepos } from './github-client';
+import type { GitHubRepo, GitHubUser } from './github-records';
+import { sectionTexts } from './sync-texts';
+
+/** The account's repositories while the section is shown: loaded when shown and when the account changes. */
+export function useRepoList(token: string | null, user: GitHubUser | null) {
+  const [repos, setRepos] = useState<GitHubRepo[]>([]);
+  const [loading, setLoading] = useState(false);
+  const shown = useRef(true);
+
+  useEffect(() => {
+    shown.current = true;
+    return () => {
+      shown.current = false;
+    };
+  }, []);
+
+  const load = useCallback(async () => {
+    if (token === null) return;
+    setLoading(true);
+    try {
+      const list = await listRepos(token);
+      if (shown.current) setRepos(list);
+    } catch (error) {
+      toast.error((error instanceof Error && error.message) || sectionTexts.loadFailed);
+    } finally {
+      if (shown.current) setLoading(false);
+    }
+  }, [token]);
+
+  useEffect(() => {
+    if (token !== null && user !== null) void load();
+  }, [load, token, user]);
+
+  return { repos, loading, load };
+}
