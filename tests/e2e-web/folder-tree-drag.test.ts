@@ -169,10 +169,21 @@ describe('folder tree drag-and-drop', () => {
 
   it('drags from the keyboard: Space lifts, an arrow moves, Space drops; Escape cancels', async () => {
     const row = folderRow(page, 'A');
+    // The kit listens for the arrows a moment after the lift; press again only while the card has not moved.
+    const cardMoved = () =>
+      page.$eval('[data-drag-card]', (card) => /translate3d\(0px, 0px/.test((card.parentElement as HTMLElement).style.transform) === false);
+    const arrowDownOnce = () =>
+      expect
+        .poll(async () => {
+          const moved = await cardMoved();
+          if (!moved) await page.keyboard.press('ArrowDown');
+          return moved;
+        }, { intervals: [500] })
+        .toBe(true);
     await row.focus();
     await page.keyboard.press('Space');
     await page.locator('[data-drag-card="folder"]').waitFor();
-    await page.keyboard.press('ArrowDown');
+    await arrowDownOnce();
     await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:B']);
     await page.keyboard.press('Escape');
     await expect.poll(() => page.locator('[data-drag-card]').count()).toBe(0);
@@ -181,7 +192,7 @@ describe('folder tree drag-and-drop', () => {
     await row.focus();
     await page.keyboard.press('Space');
     await page.locator('[data-drag-card="folder"]').waitFor();
-    await page.keyboard.press('ArrowDown');
+    await arrowDownOnce();
     await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:B']);
     await page.keyboard.press('Space');
     await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'B/A', 'B/A/Sub', 'C']);
