@@ -49,6 +49,7 @@ try {
       `push file of ${n} bookmarks (${(r.chars / 1e6).toFixed(1)} M base64 chars): ${fmt(r.file)} (${r.hasNative ? 'engine base64' : 'table base64'}); ` +
         `table base64 ${fmt(r.table)}; floor JSON.stringify ${fmt(r.floor)}; ratio ${(r.file / r.floor).toFixed(2)}x, table ${(r.table / r.floor).toFixed(2)}x`,
     );
+    console.log(`  of which: indented text ${fmt(r.parts.indent)}, UTF-8 ${fmt(r.parts.utf8)}, base64 ${fmt(r.parts.base64)}`);
   }
 } finally {
   await browser.close();

@@ -1,7 +1,7 @@
 // Bundled into the benchmark page: building the repository file of a push and its base64.
 import type { Bookmark } from '../../web/store/types';
-import { tableBase64 } from '../../web/sync/base64';
-import { bookmarksFileText, encodeFileContent } from '../../web/sync/repo-file';
+import { bytesToBase64, tableBase64 } from '../../web/sync/base64';
+import { bookmarksFileText, encodeFileContent, utf8Bytes } from '../../web/sync/repo-file';
 
 function library(n: number): Bookmark[] {
   const bookmarks: Bookmark[] = [];
@@ -34,9 +34,17 @@ function push(n: number, runs: number) {
   const bookmarks = library(n);
   const floor = median(runs, () => JSON.stringify(bookmarks));
   const file = median(runs, () => encodeFileContent(bookmarksFileText(bookmarks)));
-  const table = median(runs, () => tableBase64(new TextEncoder().encode(bookmarksFileText(bookmarks))));
+  const table = median(runs, () => tableBase64(utf8Bytes(bookmarksFileText(bookmarks))));
+  // Where the time goes: the indented text, its UTF-8 bytes, their base64.
+  const text = bookmarksFileText(bookmarks);
+  const bytes = utf8Bytes(text);
+  const parts = {
+    indent: median(runs, () => bookmarksFileText(bookmarks)),
+    utf8: median(runs, () => utf8Bytes(text)),
+    base64: median(runs, () => bytesToBase64(bytes)),
+  };
   const hasNative = typeof (new Uint8Array(0) as Uint8Array & { toBase64?: unknown }).toBase64 === 'function';
-  return { floor, file, table, hasNative, chars: encodeFileContent(bookmarksFileText(bookmarks)).length };
+  return { floor, file, table, parts, hasNative, chars: encodeFileContent(bookmarksFileText(bookmarks)).length };
 }
 
 Object.assign(window, { syncBench: { push } });

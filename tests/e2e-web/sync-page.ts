@@ -25,6 +25,7 @@ export interface FakeService {
 const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*', 'Access-Control-Allow-Methods': '*' };
 
 export async function routeService(page: Page): Promise<FakeService> {
+  await recordToasts(page);
   let shas = 0;
   const service: FakeService = {
     seen: [],
@@ -138,7 +139,21 @@ export async function showSyncSection(page: Page): Promise<void> {
   await page.getByText('Sync to GitHub').waitFor();
 }
 
-export const toasts = (page: Page) => page.locator('[data-sonner-toast]').allTextContents();
+/** Every notification text the current document has shown, kept even after it has gone. */
+async function recordToasts(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    const shown: string[] = [];
+    (window as any).__shownToasts = shown;
+    new MutationObserver(() => {
+      for (const toast of document.querySelectorAll('[data-sonner-toast]')) {
+        const text = toast.textContent ?? '';
+        if (text !== '' && !shown.includes(text)) shown.push(text);
+      }
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+export const toasts = (page: Page): Promise<string[]> => page.evaluate(() => [...((window as any).__shownToasts ?? [])]);
 
 /** Lets React commit and run its effects; they run on message-channel tasks, which a paused clock leaves alone. */
 export async function settle(page: Page): Promise<void> {

@@ -14,7 +14,27 @@ export function bookmarksFileText(bookmarks: readonly Bookmark[]): string {
 
 /** The file as it travels in a write: UTF-8, then base64. */
 export function encodeFileContent(text: string): string {
-  return bytesToBase64(new TextEncoder().encode(text));
+  return bytesToBase64(utf8Bytes(text));
+}
+
+/**
+ * The UTF-8 bytes of a text. Encoding into a buffer sized for mostly-ASCII text is several times
+ * faster in the engines than `encode`; the buffer grows in the rare case it is too small.
+ */
+export function utf8Bytes(text: string): Uint8Array {
+  const encoder = new TextEncoder();
+  let buffer = new Uint8Array(text.length + (text.length >> 3) + 16);
+  let rest = text;
+  let written = 0;
+  for (;;) {
+    const step = encoder.encodeInto(rest, buffer.subarray(written));
+    written += step.written;
+    if (step.read === rest.length) return buffer.subarray(0, written);
+    rest = rest.slice(step.read);
+    const grown = new Uint8Array(Math.max(buffer.length * 2, written + rest.length * 3));
+    grown.set(buffer.subarray(0, written));
+    buffer = grown;
+  }
 }
 
 export class InvalidFileText extends Error {
