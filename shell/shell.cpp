@@ -10,6 +10,7 @@
 #include "child_processes.hpp"
 #include "data_folder.hpp"
 #include "downloads.hpp"
+#include "file_drops.hpp"
 #include "fatal_error.hpp"
 #include "gobject_ptr.hpp"
 #include "invoke_key.hpp"
@@ -87,6 +88,7 @@ class App {
     }
     ViewSetup setup{web_.get(), scripts_.get(), automation_, &context_.defaultWindowIcon};
     WindowParts parts = create_window(window, setup);
+    deliver_file_drops(parts.view);
     bridge_->add_view(parts.view, window.label, window.label);
     views_.push_back(parts.view);
     windows_open_++;
