@@ -19,6 +19,7 @@ namespace {
 struct DownloadState {
   std::string folder;
   std::string name;     // what the file is to be called, as the page suggested it, made safe
+  std::string chosen;   // the free name picked when the download began
   std::string partial;  // the full path written until the download completes
   bool failed = false;
 };
@@ -83,6 +84,7 @@ gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested,
     int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       close(fd);
+      state->chosen = name;
       state->partial = partial;
       break;
     }
@@ -113,7 +115,8 @@ void on_finished(WebKitDownload* download, gpointer) {
   if (!state || state->failed) return;
   // Renamed only onto a name that is free; one taken meanwhile moves it to the next.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string final_path = in_folder(state->folder, free_name(state->folder, state->name));
+    const std::string name = attempt == 0 ? state->chosen : free_name(state->folder, state->name);
+    std::string final_path = in_folder(state->folder, name);
     if (renameat2(AT_FDCWD, state->partial.c_str(), AT_FDCWD, final_path.c_str(), RENAME_NOREPLACE) == 0)
       return;
     if (errno != EEXIST) break;

@@ -55,7 +55,7 @@ class App {
     install_asset_scheme(web_.get(), *context_.assets);
     handle_downloads(web_.get());
     bridge_->install(web_.get(), scripts_.get());
-    if (automation_) enable_automation(web_.get(), context_.packageInfo, [this] { return first_view(); });
+    if (automation_) enable_automation(web_.get(), context_.packageInfo, [this] { return view_for_automation(); });
     runtime_version_ = probe_();
     on_quit_signals([this] { request_quit(); });
     if (instance_) instance_->listen([this] { present_window(); });
@@ -70,7 +70,8 @@ class App {
 
  private:
   void on_ready() {
-    if (quitting_) return;
+    if (ready_ || quitting_) return;
+    ready_ = true;
     try {
       on_event_(ShellEvent::ready);
       for (const config::WindowConfig& window : context_.config.windows)
@@ -107,6 +108,12 @@ class App {
   }
 
   WebKitWebView* first_view() const { return views_.empty() ? nullptr : views_.front(); }
+
+  // A session may ask for the view before the loop has reported ready: the window is made then.
+  WebKitWebView* view_for_automation() {
+    on_ready();
+    return first_view();
+  }
 
   void present_window() {
     present_asked_ = windows_.empty();
@@ -180,6 +187,7 @@ class App {
   std::vector<WebKitWebView*> views_;
   std::vector<GtkWidget*> windows_;
   int windows_open_ = 0;
+  bool ready_ = false;
   bool quitting_ = false;
   bool present_asked_ = false;
   std::exception_ptr fatal_;

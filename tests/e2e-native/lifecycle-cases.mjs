@@ -120,7 +120,8 @@ export const cases = {
 
   async quit_signals_keep_a_write_made_just_before() {
     const dataHome = await freshDataHome();
-    const value = 's'.repeat(2_000_000);
+    // Three of them stay within the engine's 5 MiB for the origin.
+    const value = 's'.repeat(1_500_000);
     for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
       await withProgram({ dataHome }, async (program) => {
         await program.run('localStorage.setItem("quillon-e2e-" + args[1], args[0]); return true;', value, signal);
@@ -204,13 +205,15 @@ export const cases = {
     const configHome = join(root, 'config');
     await mkdir(downloads, { recursive: true });
     await mkdir(configHome, { recursive: true });
-    await userDirs(configHome, downloads);
+    // Root writes wherever a mode allows; the kernel's own folder refuses even root.
+    const readOnly = process.getuid() === 0 ? '/proc' : downloads;
+    await userDirs(configHome, readOnly);
     await chmod(downloads, 0o555);
     await withProgram({ env: { XDG_CONFIG_HOME: configHome } }, async (program) => {
       await seedLibrary(program, 3);
       await exportJson(program);
       await waitForToast(program, 'Could not save bookmarks.json');
-      assert.deepEqual(await readdir(downloads), []);
+      assert.deepEqual((await readdir(readOnly)).filter((name) => name.startsWith('bookmarks')), []);
     });
   },
 
