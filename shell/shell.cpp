@@ -8,21 +8,31 @@
 #include "app_module.hpp"
 #include "asset_scheme.hpp"
 #include "automation.hpp"
+#include "child_processes.hpp"
 #include "data_folder.hpp"
+#include "downloads.hpp"
+#include "file_drops.hpp"
 #include "fatal_error.hpp"
 #include "gobject_ptr.hpp"
 #include "invoke_key.hpp"
 #include "main_window.hpp"
 #include "missing_runtime_dialog.hpp"
 #include "page_bridge.hpp"
+#include "page_flush.hpp"
+#include "quit_signals.hpp"
 #include "shell_texts.hpp"
+#include "single_instance.hpp"
 #include "webkit_compat.hpp"
 
 namespace quillon::shell {
 
 namespace {
-// A local-storage write still in the network process is lost if we exit at once.
-constexpr guint kStorageSettleMs = 400;
+// The engine commits storage on its own schedule, in its own processes: a close waits for the
+// page's pending writes, then for those processes to end. Each wait is bounded, and so is the
+// whole, after which the program ends anyway.
+constexpr unsigned kPageFlushLimitMs = 5000;
+constexpr guint kQuitLimitMs = 15000;
+constexpr guint kChildPollMs = 20;
 
 ModuleList builtin_modules(const config::Context& context) {
   ModuleList list;
@@ -33,23 +43,30 @@ ModuleList builtin_modules(const config::Context& context) {
 class App {
  public:
   App(config::Context context, ShellBuilder& builder, OwnCommandHandler& own_commands,
-      RuntimeProbe& probe, EventCallback on_event, std::string invoke_key)
-      : context_(std::move(context)),
+      RuntimeProbe& probe, EventCallback on_event, std::string invoke_key,
+      SingleInstance* instance)
+      : instance_(instance),
+        context_(std::move(context)),
         modules_(builder.modules()),
         probe_(probe),
         on_event_(std::move(on_event)),
         builtins_(builtin_modules(context_)),
-        bridge_(std::move(invoke_key), builtins_, modules_, own_commands, *context_.permissionChecker) {}
+        bridge_(std::in_place, std::move(invoke_key), builtins_, modules_, own_commands,
+                *context_.permissionChecker) {}
 
   void start() {
     automation_ = automation_switch_on();
     data_ = make_data_manager(context_.config.identifier);
     web_ = adopt(webkit_web_context_new_with_website_data_manager(data_.get()));
     scripts_ = adopt(webkit_user_content_manager_new());
+    keep_cookies(web_.get(), context_.config.identifier);
     install_asset_scheme(web_.get(), *context_.assets);
-    bridge_.install(web_.get(), scripts_.get());
-    if (automation_) enable_automation(web_.get(), context_.packageInfo, [this] { return first_view(); });
+    handle_downloads(web_.get());
+    bridge_->install(web_.get(), scripts_.get());
+    if (automation_) enable_automation(web_.get(), context_.packageInfo, [this] { return view_for_automation(); });
     runtime_version_ = probe_();
+    on_quit_signals([this] { request_quit(); });
+    if (instance_) instance_->listen([this] { present_window(); });
     g_idle_add_once([](gpointer self) { static_cast<App*>(self)->on_ready(); }, this);
   }
 
@@ -61,6 +78,8 @@ class App {
 
  private:
   void on_ready() {
+    if (ready_ || quitting_) return;
+    ready_ = true;
     try {
       on_event_(ShellEvent::ready);
       for (const config::WindowConfig& window : context_.config.windows)
@@ -78,42 +97,108 @@ class App {
     }
     ViewSetup setup{web_.get(), scripts_.get(), automation_, &context_.defaultWindowIcon};
     WindowParts parts = create_window(window, setup);
-    bridge_.add_view(parts.view, window.label, window.label);
+    deliver_file_drops(parts.view);
+    bridge_->add_view(parts.view, window.label, window.label);
     views_.push_back(parts.view);
     windows_open_++;
-    // A close asked by the page or by automation ends the window like its close box.
-    g_signal_connect_swapped(parts.view, "close", G_CALLBACK(gtk_widget_destroy), parts.window);
+    windows_.push_back(parts.window);
+    // The close box, a close asked by the page or by automation: all take the quit path.
+    g_signal_connect_swapped(parts.view, "close", G_CALLBACK(+[](App* self) { self->request_quit(); }), this);
+    g_signal_connect_swapped(parts.window, "delete-event",
+                             G_CALLBACK(+[](App* self) -> gboolean {
+                               self->request_quit();
+                               return TRUE;  // the window goes once the page's writes are made
+                             }), this);
     g_signal_connect(parts.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                        static_cast<App*>(self)->on_window_destroyed();
                      }), this);
+    if (present_asked_) present_window();
   }
 
   WebKitWebView* first_view() const { return views_.empty() ? nullptr : views_.front(); }
 
+  // A session may ask for the view before the loop has reported ready: the window is made then.
+  WebKitWebView* view_for_automation() {
+    on_ready();
+    return first_view();
+  }
+
+  void present_window() {
+    present_asked_ = windows_.empty();
+    for (GtkWidget* window : windows_) gtk_window_present(GTK_WINDOW(window));
+  }
+
+  // Nothing refuses the quit; it only waits, bounded, for what the page still has to store.
+  void request_quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    if (instance_) instance_->closing();
+    g_timeout_add_once(kQuitLimitMs, [](gpointer) {
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(texts::kQuitLimitHit.size()), texts::kQuitLimitHit.data());
+      gtk_main_quit();
+    }, nullptr);
+    if (views_.empty()) {
+      release_engine();
+      return;
+    }
+    auto pending = std::make_shared<std::size_t>(views_.size());
+    for (WebKitWebView* view : views_) {
+      flush_page(view, kPageFlushLimitMs, [this, pending] {
+        if (--*pending == 0) destroy_windows();
+      });
+    }
+  }
+
+  void destroy_windows() {
+    std::vector<GtkWidget*> windows = windows_;
+    for (GtkWidget* window : windows) gtk_widget_destroy(window);
+  }
+
   void on_window_destroyed() {
     views_.clear();
+    windows_.clear();
     if (--windows_open_ > 0) return;
+    if (!quitting_) {
+      quitting_ = true;
+      if (instance_) instance_->closing();
+    }
     on_event_(ShellEvent::exit_requested);
-    // Nothing vetoes the exit; the engine gets a moment to put the last storage write on disk.
+    release_engine();
+  }
+
+  // Releasing the context ends the engine's processes once they have written what they hold;
+  // the loop ends when none is left.
+  void release_engine() {
     scripts_.reset();
     web_.reset();
     data_.reset();
-    g_timeout_add_once(kStorageSettleMs, [](gpointer) { gtk_main_quit(); }, nullptr);
+    bridge_.reset();
+    g_timeout_add(kChildPollMs, [](gpointer) -> gboolean {
+      if (has_running_children(getpid())) return G_SOURCE_CONTINUE;
+      gtk_main_quit();
+      return G_SOURCE_REMOVE;
+    }, nullptr);
   }
 
+  SingleInstance* instance_;
   config::Context context_;
   const ModuleList& modules_;
   RuntimeProbe& probe_;
   EventCallback on_event_;
   ModuleList builtins_;
-  PageBridge bridge_;
+  // Ended with the engine: calls it holds open keep the engine's processes alive.
+  std::optional<PageBridge> bridge_;
   bool automation_ = false;
   std::optional<std::string> runtime_version_;
   GObjectPtr<WebKitWebsiteDataManager> data_;
   GObjectPtr<WebKitWebContext> web_;
   GObjectPtr<WebKitUserContentManager> scripts_;
   std::vector<WebKitWebView*> views_;
+  std::vector<GtkWidget*> windows_;
   int windows_open_ = 0;
+  bool ready_ = false;
+  bool quitting_ = false;
+  bool present_asked_ = false;
   std::exception_ptr fatal_;
 };
 }  // namespace
@@ -126,7 +211,15 @@ ShellBuilder::ShellBuilder()
 std::optional<std::string> ShellBuilder::run(config::Context context, EventCallback on_event) {
   if (!gtk_init_check(nullptr, nullptr)) return "cannot open a display";
   if (!context.permissionChecker || !context.assets) return "the context lacks its tables";
-  App app(std::move(context), *this, own_commands_, probe_, std::move(on_event), invoke_key_);
+  // A second start on the same data folder hands over to the first and ends here.
+  std::unique_ptr<SingleInstance> instance;
+  const std::string folder = data_folder_path(context.config.identifier);
+  if (!folder.empty() && SingleInstance::claim(folder, instance) == SingleInstance::Claim::handed_over) {
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  App app(std::move(context), *this, own_commands_, probe_, std::move(on_event), invoke_key_,
+          instance.get());
   app.start();
   if (std::exception_ptr fatal = app.run_loop()) std::rethrow_exception(fatal);
   // Worker tasks still running are abandoned, not joined.

@@ -23,6 +23,17 @@ inline constexpr std::string_view kNotACall =
 inline constexpr std::size_t kHeldRefusalLimit = 64;
 inline constexpr std::string_view kSetupFailed = "Failed to setup app: ";
 
+// Start-up failures on the data folder (fatal, status 101).
+inline constexpr std::string_view kDataFolderUnusable = "cannot use the data folder ";
+inline constexpr std::string_view kDataFolderInUse =
+    "another Quillon keeps running on the data folder and does not answer: ";
+// The one line when quitting took longer than its limit and the program ended anyway.
+inline constexpr std::string_view kQuitLimitHit =
+    "quit without waiting any longer for the web engine to finish writing (limit reached)";
+
+// Told to the page when a download could not be saved; the page shows it.
+inline constexpr std::string_view kDownloadFailedEvent = "quillon-download-failed";
+
 inline constexpr std::string_view kAutomationSwitch = "QUILLON_WEBVIEW_AUTOMATION";
 
 // The missing-runtime dialog.

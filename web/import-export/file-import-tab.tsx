@@ -30,13 +30,26 @@ interface DropZoneProps {
 function DropZone({ parsing, onFile }: DropZoneProps) {
   const chooser = useRef<HTMLInputElement>(null);
   const [dragging, setDragging] = useState(false);
+  // Crossing the zone's own icon and texts leaves one element for another inside it: counted,
+  // so that only leaving the zone itself ends the dragging look.
+  const inside = useRef(0);
 
+  const onDragEnter = (event: DragEvent) => {
+    event.preventDefault();
+    inside.current += 1;
+    setDragging(true);
+  };
   const onDragOver = (event: DragEvent) => {
     event.preventDefault();
     setDragging(true);
   };
+  const onDragLeave = () => {
+    inside.current = Math.max(0, inside.current - 1);
+    if (inside.current === 0) setDragging(false);
+  };
   const onDrop = (event: DragEvent) => {
     event.preventDefault();
+    inside.current = 0;
     setDragging(false);
     const file = event.dataTransfer.files[0];
     if (file !== undefined) onFile(file);
@@ -53,8 +66,9 @@ function DropZone({ parsing, onFile }: DropZoneProps) {
       data-testid="drop-zone"
       data-dragging={dragging || undefined}
       onClick={() => chooser.current?.click()}
+      onDragEnter={onDragEnter}
       onDragOver={onDragOver}
-      onDragLeave={() => setDragging(false)}
+      onDragLeave={onDragLeave}
       onDrop={onDrop}
       className={joinClassNames(
         'flex cursor-pointer flex-col items-center justify-center gap-3 rounded-xl border-2 border-dashed p-12 text-center transition-colors',
@@ -66,7 +80,7 @@ function DropZone({ parsing, onFile }: DropZoneProps) {
         type="file"
         accept={ACCEPTED_FILE_TYPES}
         aria-label={importTexts.fileInputLabel}
-        className="hidden"
+        className="sr-only"
         onClick={(event) => event.stopPropagation()}
         onChange={onChosen}
       />

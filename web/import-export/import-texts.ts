@@ -54,3 +54,9 @@ export const importNotices = {
   linksMerged: (n: number) => `Successfully imported ${n} links`,
   linksFailed: 'Failed to import links. Please try again.',
 } as const;
+
+// Told by the program when a download could not be saved.
+export const downloadNotices = {
+  failedEvent: 'quillon-download-failed',
+  failed: (name: string, reason: string) => (reason === '' ? `Could not save ${name}` : `Could not save ${name}: ${reason}`),
+} as const;

@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string_view>
+#include <sys/types.h>
+
+namespace quillon::shell {
+
+struct ProcessStat {
+  pid_t parent;
+  bool ended;  // a zombie: gone but not yet collected
+};
+
+// Reads the parent and state out of a /proc/<pid>/stat line, whose command name may itself
+// hold spaces and parentheses.
+std::optional<ProcessStat> parse_process_stat(std::string_view stat);
+
+// Whether a process whose parent is `parent` still runs (the engine's helpers are ours).
+bool has_running_children(pid_t parent);
+
+}  // namespace quillon::shell

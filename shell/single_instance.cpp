@@ -1,0 +1,150 @@
+#include "single_instance.hpp"
+
+#include <fcntl.h>
+#include <glib-unix.h>
+#include <glib.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "fatal_error.hpp"
+#include "shell_texts.hpp"
+
+namespace quillon::shell {
+
+namespace {
+constexpr const char* kLockName = "instance.lock";
+constexpr const char* kSocketName = "instance.socket";
+constexpr std::string_view kPresentAsk = "present\n";
+constexpr std::string_view kPresented = "presented\n";
+constexpr std::string_view kClosing = "closing\n";
+// The running program's answer; it comes from its main loop, busy on a loaded machine.
+constexpr int kAnswerLimitMs = 5000;
+// A closing program ends within its own quit limit; this leaves room beyond it.
+constexpr int kClosingWaitMs = 30000;
+constexpr int kLockPollMs = 50;
+
+bool socket_address(const std::string& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof(address.sun_path)) return false;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return true;
+}
+
+bool try_lock(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+// What the running program answered, or nothing when it could not be reached.
+std::string ask_running_program(const std::string& socket_path) {
+  sockaddr_un address;
+  if (!socket_address(socket_path, address)) return {};
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return {};
+  std::string answer;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      send(fd, kPresentAsk.data(), kPresentAsk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kPresentAsk.size())) {
+    pollfd wait{fd, POLLIN, 0};
+    char buffer[32];
+    while (answer.find('\n') == std::string::npos && poll(&wait, 1, kAnswerLimitMs) > 0) {
+      ssize_t n = read(fd, buffer, sizeof(buffer));
+      if (n <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  close(fd);
+  return answer;
+}
+
+bool wait_for_lock(int fd, int limit_ms) {
+  for (int waited = 0; waited < limit_ms; waited += kLockPollMs) {
+    if (try_lock(fd)) return true;
+    g_usleep(kLockPollMs * 1000);
+  }
+  return try_lock(fd);
+}
+
+struct Peer {
+  SingleInstance* owner;
+  int fd;
+  std::string heard;
+  ~Peer() { close(fd); }
+};
+}  // namespace
+
+SingleInstance::Claim SingleInstance::claim(const std::string& folder, std::unique_ptr<SingleInstance>& held) {
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
+    throw FatalError(std::string(texts::kDataFolderUnusable) + folder + ": " + std::strerror(errno));
+  const std::string lock_path = folder + "/" + kLockName;
+  int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw FatalError(std::string(texts::kDataFolderUnusable) + lock_path + ": " + std::strerror(errno));
+  const std::string socket_path = folder + "/" + kSocketName;
+
+  if (!try_lock(fd)) {
+    if (ask_running_program(socket_path) == kPresented) {
+      close(fd);
+      return Claim::handed_over;
+    }
+    // Closing, or not answering yet: it ends within its quit limit and leaves the folder to us.
+    if (!wait_for_lock(fd, kClosingWaitMs)) {
+      close(fd);
+      throw FatalError(std::string(texts::kDataFolderInUse) + folder);
+    }
+  }
+  held.reset(new SingleInstance(fd, socket_path));
+  return Claim::ours;
+}
+
+void SingleInstance::listen(std::function<void()> present) {
+  present_ = std::move(present);
+  sockaddr_un address;
+  if (!socket_address(socket_path_, address)) return;  // later starts then wait for the lock
+  unlink(socket_path_.c_str());  // left by a program that crashed; the lock says it is gone
+  listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (listen_fd_ < 0) return;
+  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::listen(listen_fd_, 4) != 0) {
+    close(listen_fd_);
+    listen_fd_ = -1;
+    return;
+  }
+  g_unix_fd_add(listen_fd_, G_IO_IN, [](int fd, GIOCondition, gpointer data) -> gboolean {
+    int peer = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (peer >= 0) on_connection(peer, static_cast<SingleInstance*>(data));
+    return G_SOURCE_CONTINUE;
+  }, this);
+}
+
+void SingleInstance::on_connection(int fd, SingleInstance* self) {
+  // Read without blocking the main loop: a peer that never writes costs one descriptor.
+  g_unix_fd_add_full(G_PRIORITY_DEFAULT, fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+      [](int fd, GIOCondition, gpointer data) -> gboolean {
+        auto* peer = static_cast<Peer*>(data);
+        char buffer[32];
+        ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n > 0) peer->heard.append(buffer, static_cast<std::size_t>(n));
+        if (n > 0 && peer->heard.size() < kPresentAsk.size()) return G_SOURCE_CONTINUE;
+        if (n < 0 && errno == EAGAIN) return G_SOURCE_CONTINUE;
+        if (peer->heard == kPresentAsk) {
+          SingleInstance* owner = peer->owner;
+          std::string_view answer = owner->closing_ ? kClosing : kPresented;
+          (void)!send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+          if (!owner->closing_ && owner->present_) owner->present_();
+        }
+        return G_SOURCE_REMOVE;
+      },
+      new Peer{self, fd, {}}, [](gpointer data) { delete static_cast<Peer*>(data); });
+}
+
+SingleInstance::~SingleInstance() {
+  if (listen_fd_ >= 0) close(listen_fd_);
+  close(lock_fd_);  // the socket file stays: the next holder of the lock replaces it
+}
+
+}  // namespace quillon::shell

@@ -1,0 +1,253 @@
+// End-to-end cases of the program's life: closing and quitting without losing a write, one
+// program per data folder, downloads, and files dropped from another X client.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { chmod, mkdir, readdir, readFile, symlink, writeFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { promisify } from 'node:util';
+
+import { requireEnv, runDirect, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+
+const run = promisify(execFile);
+const DRAG_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'drag_source_app');
+const QUIT_LIMIT_LINE = 'quit without waiting any longer for the web engine to finish writing (limit reached)';
+
+async function withProgram(options, body) {
+  const program = await startProgram(options);
+  try {
+    return await body(program);
+  } finally {
+    await program.stop();
+  }
+}
+
+const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
+
+async function freshDataHome() {
+  return join(await tempDir('data'), 'data');
+}
+
+// The page's own buttons, found by their text once the page has rendered.
+async function button(program, text) {
+  return waitFor(`the "${text}" button`, () =>
+    program
+      .call('POST', '/element', { using: 'xpath', value: `//button[normalize-space()='${text}']` })
+      .then((element) => Object.values(element)[0])
+      .catch(() => undefined),
+  );
+}
+
+const toasts = (program) =>
+  program.run(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent);`);
+
+async function waitForToast(program, text) {
+  return waitFor(`the notification "${text}"`, async () =>
+    (await toasts(program)).some((t) => t.includes(text)) ? true : undefined,
+  );
+}
+
+async function storedLength(dataHome, key) {
+  return withProgram({ dataHome }, (program) =>
+    program.run('return (localStorage.getItem(args[0]) ?? "").length;', key),
+  );
+}
+
+// A library of `count` bookmarks in the page's stored form, then the page reloaded to read it.
+async function seedLibrary(program, count) {
+  await program.run(
+    `const list = Array.from({ length: args[0] }, (_, i) => ({ id: 'b' + i, url: 'https://site' + i + '.test/',
+       title: 'Site ' + i, folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }));
+     localStorage.setItem('quillon-bookmarks', JSON.stringify(list));
+     location.reload();
+     return true;`,
+    count,
+  );
+}
+
+function userDirs(configHome, downloads) {
+  return writeFile(join(configHome, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+}
+
+async function exportJson(program) {
+  await program.click(await button(program, 'Export'));
+  await program.click(await button(program, 'Export as JSON'));
+}
+
+// Where the drop zone's middle is on the screen: the window's place plus the zone's in the page.
+async function dropZoneOnScreen(program) {
+  await program.click(await button(program, 'Import'));
+  const zone = await waitFor('the drop zone', () => program.find('[data-testid="drop-zone"]').catch(() => undefined));
+  const rect = await program.call('GET', `/element/${zone}/rect`);
+  const { stdout } = await run('xwininfo', ['-name', 'Quillon']);
+  const at = (axis) => Number(stdout.match(new RegExp(`Absolute upper-left ${axis}:\\s+(-?\\d+)`))[1]);
+  return [Math.round(at('X') + rect.x + rect.width / 2), Math.round(at('Y') + rect.y + rect.height / 2)];
+}
+
+async function dragFiles(point, paths) {
+  const uris = paths.map((path) => 'file://' + path.split('/').map(encodeURIComponent).join('/'));
+  await run(DRAG_BIN(), [String(point[0]), String(point[1]), ...uris], { timeout: 60_000 });
+}
+
+const bookmarkFile = (url, title) =>
+  `<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<DL><p>\n<DT><A HREF="${url}">${title}</A>\n</DL><p>\n`;
+
+export const cases = {
+  async close_waits_for_the_pages_pending_write() {
+    const dataHome = await freshDataHome();
+    const late = 'l'.repeat(1_000_000);
+    await withProgram({ dataHome }, async (program) => {
+      // A store whose write is still under way when the close comes: the close waits for it.
+      await program.run(
+        `window.__QUILLON_FLUSH__ = () => new Promise((done) => setTimeout(() => {
+           localStorage.setItem('quillon-e2e-late', args[0]);
+           done();
+         }, 400));
+         localStorage.setItem('quillon-e2e-now', args[0]);
+         return true;`,
+        late,
+      );
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+      assert.equal(await program.stderr(), '');
+    });
+    await withProgram({ dataHome }, async (program) => {
+      const lengths = await program.run(
+        'return ["quillon-e2e-now", "quillon-e2e-late"].map((k) => (localStorage.getItem(k) ?? "").length);',
+      );
+      assert.deepEqual(lengths, [late.length, late.length]);
+    });
+  },
+
+  async quit_signals_keep_a_write_made_just_before() {
+    const dataHome = await freshDataHome();
+    // Three of them stay within the engine's 5 MiB for the origin.
+    const value = 's'.repeat(1_500_000);
+    for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
+      await withProgram({ dataHome }, async (program) => {
+        await program.run('localStorage.setItem("quillon-e2e-" + args[1], args[0]); return true;', value, signal);
+        process.kill(await programPid(program), signal);
+        assert.equal(await program.exitStatus(), 0, signal);
+        assert.equal(await program.stderr(), '', signal);
+      });
+    }
+    await withProgram({ dataHome }, async (program) => {
+      const lengths = await program.run(
+        'return ["SIGTERM", "SIGINT", "SIGHUP"].map((s) => (localStorage.getItem("quillon-e2e-" + s) ?? "").length);',
+      );
+      assert.deepEqual(lengths, [value.length, value.length, value.length]);
+    });
+  },
+
+  async a_page_that_never_answers_still_lets_the_program_quit() {
+    await withProgram({}, async (program) => {
+      await program.title();
+      // The page's thread never comes back: neither the flush nor the engine can finish.
+      await program.run('setTimeout(() => { for (;;) {} }, 50); return true;');
+      process.kill(await programPid(program), 'SIGTERM');
+      assert.equal(await program.exitStatus(), 0);
+      const lines = (await program.stderr()).split('\n').filter(Boolean);
+      assert.ok(lines.length <= 1 && lines.every((l) => l === QUIT_LIMIT_LINE), lines.join('\n'));
+    });
+  },
+
+  async a_second_start_hands_over_and_nothing_is_lost() {
+    const dataHome = await freshDataHome();
+    await withProgram({ dataHome }, async (first) => {
+      await seedLibrary(first, 100);
+      await button(first, 'Import');
+      const second = await runDirect(requireEnv('QUILLON_BIN'), [], { env: { XDG_DATA_HOME: dataHome } });
+      assert.equal(second.code, 0);
+      assert.equal(second.stderr, '');
+      const { stdout } = await run('xwininfo', ['-root', '-tree']);
+      assert.equal(stdout.split('\n').filter((l) => /"Quillon":/.test(l)).length, 1, stdout);
+      // The first program's changes after the hand-over are the ones kept.
+      await first.run(
+        `const list = JSON.parse(localStorage.getItem('quillon-bookmarks'));
+         for (let i = 0; i < 20; i++) list.push({ id: 'n' + i, url: 'https://new' + i + '.test/', title: 'New', folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' });
+         localStorage.setItem('quillon-bookmarks', JSON.stringify(list));
+         return true;`,
+      );
+      await first.closeWindow();
+      assert.equal(await first.exitStatus(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await program.run('return JSON.parse(localStorage.getItem("quillon-bookmarks")).length;'), 120);
+    });
+  },
+
+  async exports_never_replace_a_file() {
+    const root = await tempDir('downloads');
+    const downloads = join(root, 'downloads');
+    const configHome = join(root, 'config');
+    await mkdir(downloads, { recursive: true });
+    await mkdir(configHome, { recursive: true });
+    await userDirs(configHome, downloads);
+    const own = 'the user\u2019s own file\n';
+    await writeFile(join(downloads, 'bookmarks.json'), own);
+    await withProgram({ env: { XDG_CONFIG_HOME: configHome } }, async (program) => {
+      await seedLibrary(program, 3);
+      for (let i = 0; i < 3; i++) await exportJson(program);
+      const names = await waitFor('three exports', async () => {
+        const files = (await readdir(downloads)).sort();
+        return files.length === 4 && !files.some((f) => f.endsWith('.part')) ? files : undefined;
+      });
+      assert.deepEqual(names, ['bookmarks (1).json', 'bookmarks (2).json', 'bookmarks (3).json', 'bookmarks.json']);
+      assert.equal(await readFile(join(downloads, 'bookmarks.json'), 'utf8'), own);
+      const exported = await Promise.all(names.slice(0, 3).map((n) => readFile(join(downloads, n), 'utf8')));
+      assert.equal(new Set(exported).size, 1);
+      assert.match(exported[0], /"url": "https:\/\/site2\.test\/"/);
+    });
+  },
+
+  async a_download_that_cannot_be_saved_is_told_and_leaves_nothing() {
+    const root = await tempDir('downloads');
+    const downloads = join(root, 'downloads');
+    const configHome = join(root, 'config');
+    await mkdir(downloads, { recursive: true });
+    await mkdir(configHome, { recursive: true });
+    // Root writes wherever a mode allows; the kernel's own folder refuses even root.
+    const readOnly = process.getuid() === 0 ? '/proc' : downloads;
+    await userDirs(configHome, readOnly);
+    await chmod(downloads, 0o555);
+    await withProgram({ env: { XDG_CONFIG_HOME: configHome } }, async (program) => {
+      await seedLibrary(program, 3);
+      await exportJson(program);
+      await waitForToast(program, 'Could not save bookmarks.json');
+      assert.deepEqual((await readdir(readOnly)).filter((name) => name.startsWith('bookmarks')), []);
+    });
+  },
+
+  async a_file_dropped_from_the_desktop_is_imported() {
+    const folder = await tempDir('drop');
+    const file = join(folder, 'dropped bookmarks.html');
+    await writeFile(file, bookmarkFile('https://dropped.test/', 'Dropped'));
+    await withProgram({}, async (program) => {
+      await dragFiles(await dropZoneOnScreen(program), [file]);
+      await waitForToast(program, 'Successfully imported 1 bookmarks');
+      await waitFor('the result card', async () =>
+        (await program.run('return document.body.textContent.includes("Import Complete");')) || undefined,
+      );
+      const stored = await program.run('return JSON.parse(localStorage.getItem("quillon-bookmarks") ?? "[]").map((b) => b.url);');
+      assert.deepEqual(stored, ['https://dropped.test/']);
+      assert.equal(await program.url(), 'quillon://localhost/');
+    });
+  },
+
+  async a_dropped_folder_or_unreadable_file_is_refused_with_a_notification() {
+    const root = await tempDir('drop');
+    const folder = join(root, 'exports.html');
+    // Listed by the file manager, gone by the time it is read: unreadable even for root.
+    const gone = join(root, 'gone.html');
+    await mkdir(folder);
+    await symlink(join(root, 'moved-away.html'), gone);
+    await withProgram({}, async (program) => {
+      const point = await dropZoneOnScreen(program);
+      await dragFiles(point, [folder]);
+      await waitForToast(program, 'exports.html is a folder, not a file');
+      await dragFiles(point, [gone]);
+      await waitForToast(program, 'No such file or directory');
+      assert.equal(await program.run('return localStorage.getItem("quillon-bookmarks") ?? "[]";'), '[]');
+      assert.equal(await program.url(), 'quillon://localhost/');
+    });
+  },
+};
