@@ -1,14 +1,14 @@
 // Bookmarks page figures in Chromium at 10,000 and 100,000 bookmarks: showing the page,
 // keystroke to painted frame in search, frames while scrolling list and grid, and the writers.
-import { createServer } from 'node:http';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { build } from 'vite';
+import { buildApp, serveApp } from './bookmarks/app-server.mjs';
 import { generateLibrary } from './bookmarks/library.mjs';
-import { editByClick, installProbes, storeLibrary } from './bookmarks/page-probes.mjs';
+import { editByClick, installPageProbes, installProbes, storeLibrary } from './bookmarks/page-probes.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const SIZES = [10_000, 100_000];
@@ -26,12 +26,6 @@ const WRITER_RUNS = 5;
 // Beyond what local storage holds, the store keeps the list in IndexedDB.
 const LOCAL_STORAGE_LIMIT = 20_000;
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2' };
-
-async function buildApp(outDir) {
-  await build({ configFile: join(root, 'vite.config.ts'), root: join(root, 'web'), logLevel: 'silent', build: { outDir, emptyOutDir: true } });
-}
-
 async function bundleWriters() {
   const [output] = await build({
     configFile: false,
@@ -40,25 +34,6 @@ async function bundleWriters() {
     build: { write: false, minify: true, lib: { entry: 'bench/bookmarks/writers-entry.ts', formats: ['iife'], name: 'writersBenchBundle' } },
   });
   return output.output[0].code;
-}
-
-function serve(folder, writersScript) {
-  const server = createServer(async (req, res) => {
-    const path = new URL(req.url ?? '/', 'http://x').pathname;
-    if (path === '/__blank') return res.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html>');
-    if (path === '/__writers') {
-      return res.writeHead(200, { 'Content-Type': 'text/html' }).end(`<!doctype html><meta charset="utf-8"><script>${writersScript}</script>`);
-    }
-    const file = normalize(join(folder, path === '/' ? 'index.html' : path));
-    try {
-      if (!file.startsWith(folder)) throw new Error('outside');
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' }).end(body);
-    } catch {
-      res.writeHead(200, { 'Content-Type': 'text/html' }).end(await readFile(join(folder, 'index.html')));
-    }
-  });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
 const ms = (value) => `${value.toFixed(1)} ms`;
@@ -75,6 +50,7 @@ async function openPage(context, base, count) {
   const page = await context.newPage();
   await seed(page, base, count);
   await page.addInitScript(installProbes);
+  await page.addInitScript(installPageProbes);
   await page.goto(`${base}/`);
   await page.waitForFunction(() => window.benchProbe.marks.painted !== undefined, null, { timeout: 120_000 });
   const marks = await page.evaluate(() => window.benchProbe.marks);
@@ -144,7 +120,10 @@ async function measureRemoval(page) {
 
 const outDir = await mkdtemp(join(tmpdir(), 'quillon-bookmarks-bench-'));
 await buildApp(outDir);
-const server = await serve(outDir, await bundleWriters());
+const server = await serveApp(outDir, {
+  '/__blank': '<!doctype html>',
+  '/__writers': `<!doctype html><meta charset="utf-8"><script>${await bundleWriters()}</script>`,
+});
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',

@@ -1,8 +1,8 @@
 // Installed in the page before the application starts; reads only what the page already does.
+// Each probe is handed to the page as its source text, so each must stay self-contained.
 export function installProbes() {
   const marks = {};
-  const paints = [];
-  window.benchProbe = { marks, paints };
+  window.benchProbe = { marks, paints: [] };
   const afterPaint = (done) => requestAnimationFrame(() => setTimeout(done, 0));
 
   // The store parses the stored list once; its end is where applying the library starts.
@@ -18,6 +18,13 @@ export function installProbes() {
     marks.cardsInserted = performance.now();
     afterPaint(() => (marks.painted = performance.now()));
   }).observe(document, { subtree: true, childList: true });
+}
+
+// What may also be installed once the application runs: search work, paint stamps, scrolling.
+export function installPageProbes() {
+  window.benchProbe ??= { marks: {}, paints: [] };
+  const { paints } = window.benchProbe;
+  const afterPaint = (done) => requestAnimationFrame(() => setTimeout(done, 0));
 
   // From the input event's own time stamp to the end of the next painted frame.
   // Script and layout of one search change, without the wait for the next frame.

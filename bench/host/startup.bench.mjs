@@ -14,7 +14,17 @@ if (process.env.QUILLON_TEST_SESSION !== '1') {
   process.exit(r.status ?? 1);
 }
 
-const { startProgram } = await import('../../tests/e2e-native/support/webdriver.mjs');
+const webdriver = await import('../../tests/e2e-native/support/webdriver.mjs');
+// On a busy machine the driver may ask for the view before the window has one: start again.
+async function startProgram(options) {
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      return await webdriver.startProgram(options);
+    } catch (error) {
+      if (attempt === 5 || !/session not created/.test(String(error))) throw error;
+    }
+  }
+}
 const build = process.env.QUILLON_BUILD_DIR ?? join(root, 'build');
 const RUNS = Number(process.env.QUILLON_BENCH_RUNS ?? 7);
 

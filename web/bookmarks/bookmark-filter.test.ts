@@ -20,8 +20,11 @@ function shown(patch: Partial<BookmarkFilters>): string[] {
 }
 
 describe('filterBookmarks', () => {
-  it('returns the library itself when nothing filters', () => {
-    expect(filterBookmarks(library, { search: '', folder: null, tag: null })).toBe(library);
+  it.each<[string, BookmarkFilters]>([
+    ['nothing filters', { search: '', folder: null, tag: null }],
+    ['every bookmark matches', { search: '.test/', folder: null, tag: null }],
+  ])('returns the library itself when %s', (_, filters) => {
+    expect(filterBookmarks(library, filters)).toBe(library);
   });
 
   it.each<[string, Partial<BookmarkFilters>, string[]]>([
@@ -35,6 +38,9 @@ describe('filterBookmarks', () => {
     ['no match across fields', { search: 'blanks\nhttps' }, []],
     ['no match across tags', { search: 'react js' }, []],
     ['no match', { search: 'zzz' }, []],
+    ['no match across two bookmarks', { search: 'javascriptone' }, []],
+    ['a search holding a control character', { search: 'a\u0000' }, []],
+    ['the last bookmark', { search: 'stanbul' }, ['İstanbul']],
     ['the unsorted folder', { folder: '' }, ['one blank']],
     ['a folder exactly, not its subfolders or another case', { folder: 'Work' }, ['Two  blanks']],
     ['a whole tag only', { tag: 'js' }, ['one blank']],
@@ -69,6 +75,17 @@ describe('findShown', () => {
       const filters = { ...noFilter, ...step };
       previous = findShown(index, filters, previous);
       expect(previous.bookmarks).toEqual(filterBookmarks(library, filters));
+    }
+  });
+
+  it('narrows a short earlier result one bookmark at a time and still finds what a fresh search finds', () => {
+    const large = [...Array.from({ length: 20 }, (_, i) => makeBookmark({ title: `filler ${i}` })), ...library];
+    const index = searchIndexFor(large);
+    let previous: ShownList | undefined;
+    for (const search of ['blank', 'blanks', 'o blanks', 'xo blanks']) {
+      const filters = { ...noFilter, search };
+      previous = findShown(index, filters, previous);
+      expect(previous.bookmarks).toEqual(filterBookmarks(large, filters));
     }
   });
 

@@ -18,7 +18,7 @@ export interface SearchIndex {
 export interface ShownList {
   index: SearchIndex;
   filters: BookmarkFilters;
-  /** Places in the library of the shown bookmarks; null when nothing filters. */
+  /** Places in the library of the shown bookmarks; null when every bookmark is shown. */
   places: readonly number[] | null;
   bookmarks: readonly Bookmark[];
 }
@@ -26,6 +26,36 @@ export interface ShownList {
 // A text field's value never holds a line feed, so joining the lower-cased
 // fields with one cannot create a match that spans two of them.
 const FIELD_JOINER = '\n';
+
+// Every search text of a library in one string, each followed by RECORD_END, with the place
+// where each starts (and one more, the string's end): a single native search then runs across
+// them all, where one call per bookmark cost 100,000 calls a keystroke. A match never spans two
+// texts, as no needle searched this way holds RECORD_END.
+const RECORD_END = '\u0000';
+interface JoinedTexts {
+  text: string;
+  starts: Int32Array;
+}
+const joinedTexts = new WeakMap<readonly string[], JoinedTexts>();
+
+function joinedTextsOf(texts: readonly string[]): JoinedTexts {
+  let joined = joinedTexts.get(texts);
+  if (joined === undefined) {
+    const starts = new Int32Array(texts.length + 1);
+    let at = 0;
+    for (let i = 0; i < texts.length; i += 1) {
+      starts[i] = at;
+      at += texts[i].length + RECORD_END.length;
+    }
+    starts[texts.length] = at;
+    joined = { text: texts.join(RECORD_END) + RECORD_END, starts };
+    joinedTexts.set(texts, joined);
+  }
+  return joined;
+}
+
+// Below this share of the library, the last result's bookmarks are searched one by one.
+const NARROW_SHARE = 1 / 8;
 
 // Records are replaced, never changed in place, so a record's search text is computed once.
 const searchTexts = new WeakMap<Bookmark, string>();
@@ -68,6 +98,11 @@ function textsAfterEdit(previous: SearchIndex | undefined, bookmarks: readonly B
   return previous.texts.slice(0, start).concat(changed, previous.texts.slice(beforeEnd));
 }
 
+/** Builds ahead what the first search of this index would otherwise build on the keystroke. */
+export function prepareSearch(index: SearchIndex): void {
+  joinedTextsOf(index.texts);
+}
+
 export function isFiltering(filters: BookmarkFilters): boolean {
   return filters.search !== '' || filters.folder !== null || filters.tag !== null;
 }
@@ -103,10 +138,20 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
   const count = candidates === null ? all.length : candidates.length;
   const places: number[] = [];
   const shown: Bookmark[] = [];
-  if (folder === null && tag === null && !needle.includes(FIELD_JOINER)) {
-    // The common case, a search alone, in one tight loop.
+  const searchAlone = folder === null && tag === null && !needle.includes(FIELD_JOINER) && !needle.includes(RECORD_END);
+  if (searchAlone && (candidates === null || count > all.length * NARROW_SHARE)) {
+    // The common case, a search alone, across the joined texts.
+    const { text, starts } = joinedTextsOf(texts);
+    let place = 0;
+    for (let at = text.indexOf(needle); at !== -1; at = text.indexOf(needle, starts[place])) {
+      while (starts[place + 1] <= at) place += 1;
+      places.push(place);
+      shown.push(all[place]);
+      place += 1;
+    }
+  } else if (searchAlone) {
     for (let k = 0; k < count; k += 1) {
-      const i = candidates === null ? k : candidates[k];
+      const i = candidates![k];
       if (texts[i].includes(needle)) {
         places.push(i);
         shown.push(all[i]);
@@ -122,5 +167,7 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
       }
     }
   }
+  // Everything shown is the library itself, so that what draws it sees no change.
+  if (shown.length === all.length) return { index, filters, places: null, bookmarks: all };
   return { index, filters, places, bookmarks: shown };
 }

@@ -8,7 +8,7 @@ import { toast } from '../frame/toast';
 import { downloadFile } from '../import-export/download-file';
 import { BookmarkGrid } from './bookmark-grid';
 import type { ViewMode } from './bookmark-card';
-import { findShown, isFiltering, searchIndexFor, type ShownList } from './bookmark-filter';
+import { findShown, isFiltering, prepareSearch, searchIndexFor, type ShownList } from './bookmark-filter';
 import { EmptyLibrary } from './empty-library';
 import type { ExportFormat } from './export-formats';
 import { ExportMenu } from './export-menu';
@@ -46,7 +46,7 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
   // The search index is built in a task of its own after a change has painted: effects of a
   // click or a keystroke run before the paint, and typing must not wait for it either.
   useEffect(() => {
-    const timer = setTimeout(() => searchIndexFor(bookmarks), 0);
+    const timer = setTimeout(() => prepareSearch(searchIndexFor(bookmarks)), 0);
     return () => clearTimeout(timer);
   }, [bookmarks]);
 

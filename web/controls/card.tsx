@@ -1,11 +1,12 @@
 import type { ComponentProps } from 'react';
 import { joinClassNames } from './join-class-names';
 
+// A column, so that the gap a page gives a card spaces its parts.
 export function Card({ className, size = 'default', ...props }: ComponentProps<'div'> & { size?: 'default' | 'sm' }) {
   return (
     <div
       className={joinClassNames(
-        'rounded-xl border border-border bg-card text-card-foreground shadow-xs',
+        'flex flex-col rounded-xl border border-border bg-card text-card-foreground shadow-xs',
         size === 'sm' && 'rounded-lg',
         className,
       )}

@@ -21,10 +21,11 @@ export function PageFrame({
   // No page may offer an import or a clear before the library is read: its result would be replaced.
   const loading = useLibraryStatus() === 'loading';
   return (
-    // A fixed height lets each page scroll inside its own area.
+    // A fixed height lets each page scroll inside its own area. Only the page area clips: a
+    // clip of the rounded inset around the scrolled page costs WebKit a repaint of it all per frame.
     <SidebarProvider className="h-svh">
       <MainSidebar onNavigate={onNavigate} />
-      <SidebarInset className="min-h-0 overflow-hidden">
+      <SidebarInset className="min-h-0">
         <header className="sticky top-0 z-10 flex h-16 shrink-0 items-center rounded-t-lg border-b bg-background">
           <div className="flex w-full items-center justify-between px-4">
             <div className="flex items-center gap-3">

@@ -51,9 +51,10 @@ async function readOrUndefined(path) {
 
 /**
  * One run of the program under WebDriver. `env` adds to the environment; every run gets its
- * own XDG_DATA_HOME unless `dataHome` names one to share.
+ * own XDG_DATA_HOME unless `dataHome` names one to share. `capabilities` adds to the session's
+ * (a page load strategy of "none" lets a script reach the page before its own scripts run).
  */
-export async function startProgram({ dataHome, env = {} } = {}) {
+export async function startProgram({ dataHome, env = {}, capabilities = {} } = {}) {
   const work = await tempDir('run');
   const port = await freePort();
   const files = { status: join(work, 'status'), stderr: join(work, 'stderr'), pid: join(work, 'pid') };
@@ -88,9 +89,26 @@ export async function startProgram({ dataHome, env = {} } = {}) {
       return undefined;
     }
   });
-  const session = await call('POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: WRAPPER, args: [] } } },
-  });
+  const endDriver = async () => {
+    driver.kill();
+    await new Promise((done) => (driver.exitCode !== null ? done() : driver.once('exit', done)));
+  };
+  let session;
+  try {
+    session = await call('POST', '/session', {
+      capabilities: { alwaysMatch: { ...capabilities, 'webkitgtk:browserOptions': { binary: WRAPPER, args: [] } } },
+    });
+  } catch (error) {
+    // A session that failed leaves nothing running behind it: the program, then the driver.
+    const pid = Number((await readOrUndefined(files.pid))?.trim());
+    if (pid && (await readOrUndefined(files.status)) === undefined) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {}
+    }
+    await endDriver();
+    throw error;
+  }
   const s = `/session/${session.sessionId}`;
 
   const program = {
@@ -129,8 +147,7 @@ export async function startProgram({ dataHome, env = {} } = {}) {
           process.kill(pid, 'SIGKILL');
         } catch {}
       }
-      driver.kill();
-      await new Promise((done) => (driver.exitCode !== null ? done() : driver.once('exit', done)));
+      await endDriver();
     },
   };
   return program;

@@ -1,0 +1,317 @@
+// Bookmarks page figures in the real program (WebKitGTK under Xvfb, driven through
+// WebKitWebDriver) beside the same figures in Chromium, at 10,000 and 100,000 bookmarks: the page
+// shown after start, a search keystroke's script and layout and its time to the painted frame,
+// and frames while scrolling list and grid. Each engine's floor, one typed character in a bare
+// page to its painted frame, is measured in the same run; every figure is also given as a ratio
+// to it. Medians over several starts of the program.
+import { spawnSync } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { cpus, loadavg, tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
+if (process.env.QUILLON_TEST_SESSION !== '1') {
+  // Needs a display and a private session: run again inside one.
+  const r = spawnSync(join(root, 'scripts/with-test-session'), [process.execPath, fileURLToPath(import.meta.url)], { stdio: 'inherit' });
+  process.exit(r.status ?? 1);
+}
+
+const { chromium } = await import('playwright-core');
+const webdriver = await import('../../tests/e2e-native/support/webdriver.mjs');
+const { waitFor } = webdriver;
+const { buildApp, serveApp } = await import('./app-server.mjs');
+const { generateLibrary } = await import('./library.mjs');
+const { installPageProbes, installProbes, storeLibrary } = await import('./page-probes.mjs');
+
+const build = process.env.QUILLON_BUILD_DIR ?? join(root, 'build');
+const PROGRAM = join(build, 'src/quillon');
+const BARE_VIEW = join(build, 'bench/host/host_bare_view');
+const SIZES = (process.env.QUILLON_BENCH_SIZES ?? '10000,100000').split(',').map(Number);
+const RUNS = Number(process.env.QUILLON_BENCH_RUNS ?? 3);
+const KEYS = [...'example guide', ...Array(13).fill('Backspace')];
+const SEARCH_STEPS = ['e', 'ex', 'exa', 'exam', 'ex', 'e', '', 'g', 'gu', 'gui', 'guid', 'guide', 'gui', 'g', ''];
+const SCROLL_FRAMES = Number(process.env.QUILLON_BENCH_SCROLL_FRAMES ?? 150);
+// A quick wheel or trackpad flick: about 3,000 px a second.
+const FLICK_STEP = 48;
+// Beyond what local storage holds, the store keeps the list in IndexedDB.
+const LOCAL_STORAGE_LIMIT = 20_000;
+const APP = 'quillon://localhost';
+const WINDOW = { width: 1200, height: 800 };
+const WEBDRIVER_KEYS = { Backspace: '\uE003' };
+const SEARCH_FIELD = 'input[placeholder^="Search"]';
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
+
+// In the page: resolves once `probe()` is true, looking again on every task.
+const untilInPage = (probe) => `await new Promise((done) => { const look = () => (${probe}) ? done() : setTimeout(look, 4); look(); });`;
+
+function frameFigures(run) {
+  const gaps = run.stamps.slice(1).map((t, i) => t - run.stamps[i]);
+  return { p95: percentile(gaps, 0.95), worst: Math.max(...gaps) };
+}
+
+// ---- the real program -------------------------------------------------------------------------
+
+// On a busy machine the driver may ask for the view before the window has one: start again.
+async function startProgram(options) {
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      return await webdriver.startProgram(options);
+    } catch (error) {
+      if (attempt === 5 || !/session not created/.test(String(error))) throw error;
+    }
+  }
+}
+
+async function typeInProgram(program, css) {
+  await program.click(await program.find(css));
+  await program.run('window.benchProbe.paints.length = 0;');
+  const times = [];
+  for (const key of KEYS) {
+    const value = WEBDRIVER_KEYS[key] ?? key;
+    await program.actions([{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }]);
+    const paints = await program.run(`${untilInPage("window.benchProbe.paints.some((p) => p.type === 'keydown')")}
+      return window.benchProbe.paints.splice(0);`);
+    times.push(...paints.filter((p) => p.type === 'keydown').map((p) => p.ms));
+  }
+  return times;
+}
+
+async function scrollInProgram(program, view, step) {
+  await program.click(await program.find(`button[aria-label="${view === 'list' ? 'List view' : 'Grid view'}"]`));
+  await program.run(untilInPage(`document.querySelector('[data-virtual-list="${view}"] > [data-row-index]')`));
+  return frameFigures(await program.run('return window.benchScroll(args[0], args[1]);', SCROLL_FRAMES, step ?? 0));
+}
+
+async function floorInProgram() {
+  const program = await startProgram({ env: { QUILLON_BIN: BARE_VIEW } });
+  try {
+    await program.run(`document.body.innerHTML = '<input id="floor" style="font: 16px sans-serif">'; (${installPageProbes})();`);
+    const typed = await typeInProgram(program, '#floor');
+    await program.closeWindow();
+    await program.exitStatus();
+    return typed;
+  } finally {
+    await program.stop();
+  }
+}
+
+// The engine writes local storage on its own schedule, and a quit right after a write may lose
+// it: the seed is given time, then read back by a start of its own, and stored again if lost.
+async function seedProgram(dataHome, count) {
+  for (let attempt = 1; ; attempt += 1) {
+    const program = await startProgram({ dataHome, env: { QUILLON_BIN: PROGRAM } });
+    let kept;
+    try {
+      // A document of the app origin that runs no application, so nothing writes the list back.
+      await program.navigate(`${APP}/icon.svg`);
+      kept = await program.run(`return localStorage.getItem('quillon-bookmarks') !== null;`);
+      if (!kept) {
+        await program.run(`await (${storeLibrary})({ text: JSON.stringify((${generateLibrary})(${count})), overflow: ${count > LOCAL_STORAGE_LIMIT} });
+          await new Promise((done) => setTimeout(done, 3000));`);
+      }
+      await program.closeWindow();
+      await program.exitStatus();
+    } finally {
+      await program.stop();
+    }
+    if (kept) return;
+    if (attempt === 5) throw new Error(`the program kept no library of ${count}`);
+  }
+}
+
+// The probes must be in the page before the application's script has drawn anything: with no
+// wait for the page to load, the driver reaches the document while its script still loads.
+async function probeBeforeStart(program) {
+  const install = `(${installProbes})(); (${installPageProbes})();`;
+  return waitFor(
+    'the page document',
+    async () => {
+      const state = await program.call('POST', '/execute/sync', {
+        script: `const root = document.getElementById('root');
+          if (location.origin !== '${APP}' || root === null) return 'wait';
+          if (root.childElementCount > 0) return 'late';
+          ${install}
+          return 'installed';`,
+        args: [],
+      });
+      return state === 'wait' ? undefined : state;
+    },
+    60_000,
+  );
+}
+
+async function measureProgram(dataHome) {
+  const startFile = join(dataHome, `start-${Date.now()}`);
+  const program = await startProgram({
+    dataHome,
+    env: { QUILLON_BIN: PROGRAM, QUILLON_START_FILE: startFile },
+    capabilities: { pageLoadStrategy: 'none' },
+  });
+  try {
+    if ((await probeBeforeStart(program)) === 'late') return undefined;
+    const marks = await program.run(`${untilInPage('window.benchProbe.marks.painted !== undefined')}
+      return { ...window.benchProbe.marks, origin: performance.timeOrigin };`);
+    const startNs = BigInt((await readFile(startFile, 'utf8')).trim());
+    const shownAfterStart = marks.origin + marks.painted - Number(startNs / 1000n) / 1000;
+    const typed = await typeInProgram(program, SEARCH_FIELD);
+    const work = await program.run('return window.benchSearchWork(args[0]);', SEARCH_STEPS);
+    const scroll = {};
+    for (const view of ['list', 'grid']) {
+      scroll[view] = await scrollInProgram(program, view);
+      scroll[`${view} flick`] = await scrollInProgram(program, view, FLICK_STEP);
+    }
+    await program.closeWindow();
+    await program.exitStatus();
+    return { shownAfterStart, shown: marks.painted, typed, work, scroll };
+  } finally {
+    await program.stop();
+  }
+}
+
+// ---- Chromium ---------------------------------------------------------------------------------
+
+async function typeInChromium(page, css) {
+  await page.locator(css).click();
+  await page.evaluate(() => (window.benchProbe.paints.length = 0));
+  const times = [];
+  for (const key of KEYS) {
+    await page.keyboard.press(key === ' ' ? 'Space' : key);
+    await page.waitForFunction(() => window.benchProbe.paints.some((p) => p.type === 'keydown'));
+    const paints = await page.evaluate(() => window.benchProbe.paints.splice(0));
+    times.push(...paints.filter((p) => p.type === 'keydown').map((p) => p.ms));
+  }
+  return times;
+}
+
+async function scrollInChromium(page, view, step) {
+  await page.getByRole('button', { name: view === 'list' ? 'List view' : 'Grid view' }).click();
+  await page.waitForSelector(`[data-virtual-list="${view}"] > [data-row-index]`);
+  return frameFigures(await page.evaluate(([frames, px]) => window.benchScroll(frames, px), [SCROLL_FRAMES, step ?? 0]));
+}
+
+async function floorInChromium(browser, base) {
+  const context = await browser.newContext({ viewport: WINDOW });
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(installPageProbes);
+    await page.goto(`${base}/__floor`);
+    return await typeInChromium(page, '#floor');
+  } finally {
+    await context.close();
+  }
+}
+
+async function measureChromium(browser, base, count) {
+  const context = await browser.newContext({ viewport: WINDOW });
+  try {
+    const page = await context.newPage();
+    await page.goto(`${base}/__blank`);
+    await page.evaluate(`(${storeLibrary})({ text: JSON.stringify((${generateLibrary})(${count})), overflow: ${count > LOCAL_STORAGE_LIMIT} })`);
+    await page.addInitScript(installProbes);
+    await page.addInitScript(installPageProbes);
+    await page.goto(`${base}/`);
+    await page.waitForFunction(() => window.benchProbe.marks.painted !== undefined, null, { timeout: 120_000 });
+    const { painted } = await page.evaluate(() => window.benchProbe.marks);
+    const typed = await typeInChromium(page, SEARCH_FIELD);
+    const work = await page.evaluate((texts) => window.benchSearchWork(texts), SEARCH_STEPS);
+    const scroll = {};
+    for (const view of ['list', 'grid']) {
+      scroll[view] = await scrollInChromium(page, view);
+      scroll[`${view} flick`] = await scrollInChromium(page, view, FLICK_STEP);
+    }
+    return { shown: painted, typed, work, scroll };
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- figures ----------------------------------------------------------------------------------
+
+/** Figures of several runs: medians of each run's median, the worst over all runs. */
+function summarise(runs) {
+  const med = (pick) => median(runs.map(pick));
+  const out = {
+    'page shown (navigation to cards painted)': med((r) => r.shown),
+    'keystroke script+layout, median': med((r) => median(r.work)),
+    'keystroke script+layout, worst': Math.max(...runs.flatMap((r) => r.work)),
+    'keystroke to painted frame, median': med((r) => median(r.typed)),
+    'keystroke to painted frame, p95': med((r) => percentile(r.typed, 0.95)),
+    'keystroke to painted frame, worst': Math.max(...runs.flatMap((r) => r.typed)),
+  };
+  if (runs[0].shownAfterStart !== undefined) out['page shown (process start to cards painted)'] = med((r) => r.shownAfterStart);
+  for (const view of Object.keys(runs[0].scroll)) {
+    const label = view.endsWith('flick') ? `${view.replace(' flick', '')} scroll at ${FLICK_STEP} px a frame` : `${view} scroll top to bottom`;
+    out[`${label}, frame p95`] = med((r) => r.scroll[view].p95);
+    out[`${label}, worst frame`] = Math.max(...runs.map((r) => r.scroll[view].worst));
+  }
+  return out;
+}
+
+const cell = (value, floor) => (value === undefined ? ''.padStart(20) : `${value.toFixed(1).padStart(8)} ms ${(value / floor).toFixed(2).padStart(6)}x`);
+
+function printTable(title, webkit, webkitFloor, chrome, chromeFloor) {
+  console.log(`\n${title}`);
+  for (const name of new Set([...Object.keys(webkit), ...Object.keys(chrome)])) {
+    console.log(`  ${name.padEnd(52)}${cell(webkit[name], webkitFloor)}   ${cell(chrome[name], chromeFloor)}`);
+  }
+}
+
+async function repeat(what, once) {
+  const runs = [];
+  for (let attempt = 0; runs.length < RUNS; attempt += 1) {
+    if (attempt >= RUNS * 3) throw new Error(`${what}: too many runs where the driver came too late`);
+    const run = await once();
+    if (run !== undefined) runs.push(run);
+  }
+  return runs;
+}
+
+const load = () => loadavg().map((l) => l.toFixed(1)).join(' ');
+const loadAtStart = load();
+const work = await mkdtemp(join(tmpdir(), 'quillon-engine-bench-'));
+const outDir = join(work, 'dist');
+await buildApp(outDir);
+const server = await serveApp(outDir, {
+  '/__blank': '<!doctype html>',
+  '/__floor': '<!doctype html><input id="floor" style="font: 16px sans-serif">',
+});
+const base = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
+});
+try {
+  const floors = { webkit: [], chrome: [] };
+  const rows = [];
+  for (const count of SIZES) {
+    const dataHome = join(work, `data-${count}`);
+    await seedProgram(dataHome, count);
+    const webkitRuns = await repeat(`${count} in the real program`, async () => {
+      floors.webkit.push(...(await floorInProgram()));
+      return measureProgram(dataHome);
+    });
+    const chromeRuns = await repeat(`${count} in Chromium`, async () => {
+      floors.chrome.push(...(await floorInChromium(browser, base)));
+      return measureChromium(browser, base, count);
+    });
+    rows.push([count, summarise(webkitRuns), summarise(chromeRuns)]);
+  }
+  const webkitFloor = median(floors.webkit);
+  const chromeFloor = median(floors.chrome);
+  console.log(`Bookmarks page in the real program (WebKitGTK, Xvfb) and in Chromium ${browser.version()} (headless), window ${WINDOW.width}x${WINDOW.height}`);
+  console.log(`${RUNS} starts per size and engine; ${KEYS.length} keystrokes, ${SEARCH_STEPS.length} search changes and ${SCROLL_FRAMES} frames per scroll in each`);
+  console.log(`load average (1, 5, 15 min) on ${cpus().length} cores: ${loadAtStart} at the start, ${load()} at the end`);
+  console.log(`\n  ${'figure'.padEnd(52)}${'WebKitGTK'.padStart(20)}   ${'Chromium'.padStart(20)}`);
+  console.log(`  ${'floor: one typed character in a bare page, median'.padEnd(52)}${cell(webkitFloor, webkitFloor)}   ${cell(chromeFloor, chromeFloor)}`);
+  console.log(`  ${'floor, worst'.padEnd(52)}${cell(Math.max(...floors.webkit), webkitFloor)}   ${cell(Math.max(...floors.chrome), chromeFloor)}`);
+  for (const [count, webkit, chrome] of rows) printTable(`${count.toLocaleString('en')} bookmarks`, webkit, webkitFloor, chrome, chromeFloor);
+  console.log('\ngoals in WebKitGTK: script+layout under 8 ms at 100,000; keystroke to painted frame within 1.3x the floor; no frame over 100 ms');
+} finally {
+  await browser.close();
+  server.close();
+  await rm(work, { recursive: true, force: true });
+}
