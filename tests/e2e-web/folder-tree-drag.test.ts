@@ -178,7 +178,7 @@ describe('folder tree drag-and-drop', () => {
           const moved = await cardMoved();
           if (!moved) await page.keyboard.press('ArrowDown');
           return moved;
-        }, { intervals: [500] })
+        }, { interval: 500 })
         .toBe(true);
     await row.focus();
     await page.keyboard.press('Space');
