@@ -1,46 +1,10 @@
 // Store figures in Chromium: loading, adding, moving folders and saving at 10,000 and 100,000 bookmarks.
-import { createServer } from 'node:http';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { build } from 'vite';
+import { fmt, openEntryPage } from './support/entry-page.mjs';
 
-const root = fileURLToPath(new URL('..', import.meta.url));
 const RUNS = 7;
 
-async function bundle() {
-  const [output] = await build({
-    configFile: false,
-    root,
-    logLevel: 'silent',
-    build: {
-      write: false,
-      minify: true,
-      lib: { entry: 'bench/store/entry.ts', formats: ['iife'], name: 'storeBenchBundle' },
-    },
-  });
-  return output.output[0].code;
-}
-
-function serve(script) {
-  const page = `<!doctype html><meta charset="utf-8"><title>store bench</title><script>${script}</script>`;
-  const server = createServer((_req, res) => res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(page));
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
-}
-
-const fmt = (ms) => `${ms.toFixed(1)} ms`;
-
-const server = await serve(await bundle());
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-  headless: true,
-  // As in the browser tests: no reaching for the network.
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
-});
+const { browser, run, close } = await openEntryPage('bench/store/entry.ts', 'storeBench');
 try {
-  const page = await browser.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
-  const run = (name, ...args) => page.evaluate(([n, a]) => window.storeBench[n](...a), [name, args]);
-
   console.log(`store benchmarks in Chromium ${browser.version()}, median of ${RUNS} runs`);
   for (const n of [10_000, 100_000]) {
     const r = await run('load', n, RUNS);
@@ -63,6 +27,5 @@ try {
     );
   }
 } finally {
-  await browser.close();
-  server.close();
+  await close();
 }
