@@ -33,6 +33,7 @@ TEST(HasRunningChildren, SeesAChildUntilItEnds) {
   ASSERT_EQ(pipe(pipe_fds), 0);
   pid_t child = fork();
   if (child == 0) {
+    close(pipe_fds[1]);  // only the parent may hold the write end open
     char byte;
     (void)!read(pipe_fds[0], &byte, 1);
     _exit(0);
