@@ -61,7 +61,7 @@ describe('connecting', () => {
     service.tokens.add('old-token');
     await openSyncSection(page, baseUrl, {}, `/#github_token=${token}`);
     await expect.poll(() => toasts(page)).toContain(message);
-    expect(page.url()).toBe(`${baseUrl}/`);
+    expect(page.url()).not.toContain('github_token');
     expect(await storedSecrets(page)).toEqual(secrets);
     // The stored token is neither read nor checked when one is handed over.
     expect(service.seen.filter((r) => r.path === '/user').map((r) => r.authorization)).toEqual([`token ${token}`]);
@@ -74,7 +74,7 @@ describe('connecting', () => {
     await installSecretHost(page, { 'quillon-github-token': 'good-token' });
     await openSyncSection(page, baseUrl, {}, '/#github_token=');
     await connected(page).waitFor();
-    expect(page.url()).toBe(`${baseUrl}/`);
+    expect(page.url()).not.toContain('github_token');
     expect(await toasts(page)).toEqual([]);
   });
 

@@ -136,6 +136,7 @@ export async function openSyncSection(
 
 export async function showSyncSection(page: Page): Promise<void> {
   await page.locator('[data-sidebar="menu-button"]', { hasText: 'Settings' }).click();
+  await page.getByRole('tab', { name: 'GitHub' }).click();
   await page.getByText('Sync to GitHub').waitFor();
 }
 

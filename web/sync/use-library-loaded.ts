@@ -1,12 +1,9 @@
-import { useState } from 'react';
-import { useBookmarks } from '../store';
+import { useLibraryStatus } from '../store';
 
 /**
- * True once the library store has applied its stored list. The store starts with an empty list
- * and replaces it when loading ends; no later list is ever that first one again.
+ * True once the library store has applied its stored list. A run whose stored list could not be
+ * read never counts as loaded: what it holds is not the user's library.
  */
 export function useLibraryLoaded(): boolean {
-  const { bookmarks } = useBookmarks();
-  const [initial] = useState(bookmarks);
-  return bookmarks !== initial;
+  return useLibraryStatus() === 'stored';
 }
