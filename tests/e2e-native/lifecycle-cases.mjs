@@ -98,10 +98,12 @@ export const cases = {
     await withProgram({ dataHome }, async (program) => {
       // A store whose write is still under way when the close comes: the close waits for it.
       await program.run(
-        `window.__QUILLON_FLUSH__ = () => new Promise((done) => setTimeout(() => {
+        `// Kept in place even if the page's own store sets its flush later.
+         const late = () => new Promise((done) => setTimeout(() => {
            localStorage.setItem('quillon-e2e-late', args[0]);
            done();
          }, 400));
+         Object.defineProperty(window, '__QUILLON_FLUSH__', { get: () => late, set: () => {}, configurable: true });
          localStorage.setItem('quillon-e2e-now', args[0]);
          return true;`,
         late,

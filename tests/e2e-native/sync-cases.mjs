@@ -73,6 +73,8 @@ const pageText = (program) => program.run('return document.body.innerText;');
 
 async function openSyncSection(program) {
   await waitFor('the sidebar', async () => ((await clickByText(program, '[data-sidebar="menu-button"]', 'Settings')) ? true : undefined));
+  // The Settings page follows its fragment while shown.
+  await waitFor('the GitHub tab', async () => ((await program.run('location.hash = "github"; return !!document.querySelector(\'[role="tab"]\');')) ? true : undefined));
   await waitFor('the connected section', async () => ((await pageText(program)).includes('Connected') ? true : undefined));
 }
 
@@ -98,7 +100,7 @@ export const cases = {
         await program.run('localStorage.setItem("quillon-e2e-service-origin", args[0]); return true;', service.origin);
         await connectThroughTokenScreen(program);
         await openSyncSection(program);
-        assert.equal(await program.url(), `${APP}/`);
+        assert.ok(!(await program.url()).includes("github_token"), "the token is still in the address");
         await closeCleanly(program);
       });
       await withE2eProgram(dataHome, async (program) => {
