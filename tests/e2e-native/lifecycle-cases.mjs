@@ -147,7 +147,8 @@ export const cases = {
       await program.run('setTimeout(() => { for (;;) {} }, 50); return true;');
       process.kill(await programPid(program), 'SIGTERM');
       assert.equal(await program.exitStatus(), 0);
-      const lines = (await program.stderr()).split('\n').filter(Boolean);
+      // The engine's stuck page process may report its own forced end; only our lines count.
+      const lines = (await program.stderr()).split('\n').filter((l) => l && !l.includes('(WebKitWebProcess:'));
       assert.ok(lines.length <= 1 && lines.every((l) => l === QUIT_LIMIT_LINE), lines.join('\n'));
     });
   },
