@@ -1,13 +1,13 @@
 // Folder tree figures in Chromium at 100,000 bookmarks in 10,000 folders (nested up to six
 // levels): building, searching and flattening the tree with every folder open, and a folder
 // drop to the next painted frame beside the floor of one text change to the next painted frame.
-import { createServer } from 'node:http';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { build } from 'vite';
+import { serveApp } from './bookmarks/app-server.mjs';
 import { storeLibrary } from './bookmarks/page-probes.mjs';
 import { generateTreeLibrary } from './folder-tree/library.mjs';
 import { installDropProbe, installFloorTarget } from './folder-tree/drop-probes.mjs';
@@ -22,7 +22,6 @@ const DROPS = 5;
 const MODEL_GOAL_MS = 50;
 const DROP_GOAL_RATIO = 1.5;
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2' };
 const ms = (value) => `${value.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -32,20 +31,7 @@ async function buildApp(outDir) {
 
 function serve(folder, modelScript) {
   const page = (body) => `<!doctype html><meta charset="utf-8"><body>${body}`;
-  const server = createServer(async (req, res) => {
-    const path = new URL(req.url ?? '/', 'http://x').pathname;
-    if (path === '/__blank') return res.writeHead(200, { 'Content-Type': 'text/html' }).end(page(''));
-    if (path === '/__model') return res.writeHead(200, { 'Content-Type': 'text/html' }).end(page(`<script>${modelScript}</script>`));
-    const file = normalize(join(folder, path === '/' ? 'index.html' : path));
-    try {
-      if (!file.startsWith(folder)) throw new Error('outside');
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' }).end(body);
-    } catch {
-      res.writeHead(200, { 'Content-Type': 'text/html' }).end(await readFile(join(folder, 'index.html')));
-    }
-  });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+  return serveApp(folder, { '/__blank': page(''), '/__model': page(`<script>${modelScript}</script>`) });
 }
 
 async function measureModel(browser, base) {
