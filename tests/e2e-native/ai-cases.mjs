@@ -1,10 +1,10 @@
 // End-to-end cases of the Settings key and an organize run in the real program.
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
 import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+import { loopbackServer } from './support/loopback-server.mjs';
 
 const APP = 'quillon://localhost';
 const KEY = 'sk-e2e-native-0123456789';
@@ -140,24 +140,19 @@ export const cases = {
   async ai_organize_run_against_a_loopback_provider() {
     const seen = [];
     const answer = { results: [{ id: 'b1', folder: 'Dev / Tools', title: 'Renamed by the service' }] };
-    const server = createServer((req, res) => {
-      let body = '';
-      req.on('data', (chunk) => (body += chunk));
-      req.on('end', () => {
-        res.setHeader('Access-Control-Allow-Origin', APP);
-        if (req.method === 'OPTIONS') {
-          res.setHeader('Access-Control-Allow-Headers', 'authorization, content-type');
-          res.setHeader('Access-Control-Allow-Methods', 'POST');
-          res.writeHead(204).end();
-          return;
-        }
-        seen.push({ method: req.method, url: req.url, headers: req.headers, body });
-        res.setHeader('Content-Type', 'application/json');
-        res.end(JSON.stringify({ choices: [{ message: { content: JSON.stringify(answer) } }] }));
-      });
+    const server = await loopbackServer((req, res, body) => {
+      res.setHeader('Access-Control-Allow-Origin', APP);
+      if (req.method === 'OPTIONS') {
+        res.setHeader('Access-Control-Allow-Headers', 'authorization, content-type');
+        res.setHeader('Access-Control-Allow-Methods', 'POST');
+        res.writeHead(204).end();
+        return;
+      }
+      seen.push({ method: req.method, url: req.url, headers: req.headers, body });
+      res.setHeader('Content-Type', 'application/json');
+      res.end(JSON.stringify({ choices: [{ message: { content: JSON.stringify(answer) } }] }));
     });
-    await new Promise((done) => server.listen(0, '127.0.0.1', done));
-    const origin = `http://127.0.0.1:${server.address().port}`;
+    const { origin } = server;
     try {
       await withProgram({ env: { QUILLON_BIN: requireEnv('QUILLON_E2E_BIN') } }, async (program) => {
         await pageReady(program);
@@ -212,7 +207,7 @@ export const cases = {
         assert.ok(!(await storageText(program)).includes(KEY), 'the key reached local storage');
       });
     } finally {
-      await new Promise((done) => server.close(done));
+      await server.close();
     }
   },
 };

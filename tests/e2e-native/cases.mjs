@@ -2,11 +2,11 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { appendFile, chmod, mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
-import { createServer } from 'node:http';
 import { join, relative } from 'node:path';
 import { promisify } from 'node:util';
 
 import { requireEnv, runDirect, sleep, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+import { loopbackServer } from './support/loopback-server.mjs';
 
 const APP = 'quillon://localhost';
 const FAULT_BIN = () => requireEnv('QUILLON_FAULT_BIN');
@@ -53,21 +53,6 @@ async function withProgram(options, body) {
   } finally {
     await program.stop();
   }
-}
-
-// A loopback server that records the paths it was asked for.
-async function loopbackServer(handler) {
-  const seen = [];
-  const server = createServer((req, res) => {
-    seen.push(req.url);
-    handler(req, res);
-  });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return {
-    origin: `http://127.0.0.1:${server.address().port}`,
-    seen,
-    close: () => new Promise((done) => server.close(done)),
-  };
 }
 
 export const cases = {

@@ -1,9 +1,9 @@
 // End-to-end cases of the host's defences against a hostile page, and of the app module's answers.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { createServer } from 'node:http';
 
 import { requireEnv, runDirect, startProgram } from './support/webdriver.mjs';
+import { loopbackServer } from './support/loopback-server.mjs';
 
 const LOOK_ALIKE = 'quillon://local%68ost/';
 const LINES = new Set([
@@ -69,13 +69,8 @@ export const cases = {
   },
 
   async percent_encoded_app_host_is_a_foreign_page() {
-    const seen = [];
-    const server = createServer((req, res) => {
-      seen.push(req.url);
-      res.end('fetched');
-    });
-    await new Promise((done) => server.listen(0, '127.0.0.1', done));
-    const target = `http://127.0.0.1:${server.address().port}`;
+    const server = await loopbackServer((req, res) => res.end('fetched'));
+    const { origin: target, seen } = server;
     try {
       await withProgram(async (program) => {
         await program.navigate(LOOK_ALIKE);
@@ -99,7 +94,7 @@ export const cases = {
         assert.deepEqual(seen, ['/from-app']);
       });
     } finally {
-      await new Promise((done) => server.close(done));
+      await server.close();
     }
   },
 

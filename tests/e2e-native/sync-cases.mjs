@@ -1,10 +1,10 @@
 // Repository sync in the real program: the test-only build with its code-hosting service pointed
 // at a loopback stand-in, and the token in the session's keyring.
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { join } from 'node:path';
 
 import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+import { loopbackServer } from './support/loopback-server.mjs';
 
 const APP = 'quillon://localhost';
 const TOKEN = 'loopback-token-7f3a';
@@ -23,30 +23,25 @@ async function fakeService() {
     'Access-Control-Allow-Headers': 'authorization, accept, content-type',
     'Access-Control-Allow-Methods': 'GET, PUT, POST',
   };
-  const server = createServer((req, res) => {
-    let body = '';
-    req.on('data', (chunk) => (body += chunk));
-    req.on('end', () => {
-      if (req.method === 'OPTIONS') return res.writeHead(204, cors).end();
-      seen.push({ method: req.method, url: req.url, authorization: req.headers.authorization, body });
-      const reply = (status, value) => res.writeHead(status, { ...cors, 'Content-Type': 'application/json' }).end(JSON.stringify(value));
-      if (req.headers.authorization !== `token ${TOKEN}`) return reply(401, { message: 'Bad credentials' });
-      if (req.url === '/api.github.com/user') return reply(200, { login: 'octo', name: null, avatar_url: '' });
-      if (req.url.startsWith('/api.github.com/user/repos?')) return reply(200, [{ full_name: 'octo/links', name: 'links', description: null, private: true }]);
-      if (req.url === '/api.github.com/repos/octo/links/contents/bookmarks.json') {
-        if (req.method === 'GET') return file ? reply(200, { type: 'file', sha: file.sha, content: file.content, encoding: 'base64' }) : reply(404, { message: 'Not Found' });
-        file = { content: JSON.parse(body).content, sha: `sha-${seen.length}` };
-        return reply(201, { content: { sha: file.sha } });
-      }
-      reply(404, { message: 'Not Found' });
-    });
+  const server = await loopbackServer((req, res, body) => {
+    if (req.method === 'OPTIONS') return res.writeHead(204, cors).end();
+    seen.push({ method: req.method, url: req.url, authorization: req.headers.authorization, body });
+    const reply = (status, value) => res.writeHead(status, { ...cors, 'Content-Type': 'application/json' }).end(JSON.stringify(value));
+    if (req.headers.authorization !== `token ${TOKEN}`) return reply(401, { message: 'Bad credentials' });
+    if (req.url === '/api.github.com/user') return reply(200, { login: 'octo', name: null, avatar_url: '' });
+    if (req.url.startsWith('/api.github.com/user/repos?')) return reply(200, [{ full_name: 'octo/links', name: 'links', description: null, private: true }]);
+    if (req.url === '/api.github.com/repos/octo/links/contents/bookmarks.json') {
+      if (req.method === 'GET') return file ? reply(200, { type: 'file', sha: file.sha, content: file.content, encoding: 'base64' }) : reply(404, { message: 'Not Found' });
+      file = { content: JSON.parse(body).content, sha: `sha-${seen.length}` };
+      return reply(201, { content: { sha: file.sha } });
+    }
+    reply(404, { message: 'Not Found' });
   });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return {
-    origin: `http://127.0.0.1:${server.address().port}`,
+    origin: server.origin,
     seen,
     file: () => file,
-    close: () => new Promise((done) => server.close(done)),
+    close: server.close,
   };
 }
 
