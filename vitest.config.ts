@@ -8,6 +8,10 @@ export default defineConfig({
     include: ['web/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
     setupFiles: ['web/test-setup.ts'],
+    // Mounting the whole page takes seconds on a busy 2-core machine; polls still end on their condition.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
+    expect: { poll: { timeout: 10_000 } },
     passWithNoTests: false,
     reporters: ['default', 'json'],
     outputFile: { json: 'test-results/web-unit.json' },

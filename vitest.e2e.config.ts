@@ -8,6 +8,8 @@ export default defineConfig({
     globalSetup: ['tests/e2e-web/support/global-setup.ts'],
     testTimeout: 60_000,
     hookTimeout: 60_000,
+    // A poll ends on its condition; the default second is too short for a busy 2-core machine.
+    expect: { poll: { timeout: 30_000 } },
     fileParallelism: true,
     maxWorkers: 4,
     passWithNoTests: false,

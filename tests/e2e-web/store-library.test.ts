@@ -135,8 +135,13 @@ describe('the store in the built page', () => {
       s.clearBookmarks();
       s.addBookmarks([{ id: 'small', title: 'Small', url: 'https://small.example/', folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }]);
     }, null);
+    // Clearing removes the stored list at once; the new one is written after the next paint.
+    const storedIds = async () => {
+      const value: unknown = JSON.parse((await localItem(page, 'quillon-bookmarks')) ?? 'null');
+      return Array.isArray(value) ? value.map((b: { id: string }) => b.id) : value;
+    };
+    await expect.poll(storedIds, { timeout: HEAVY_WAIT_MS }).toEqual(['small']);
     await expect.poll(() => overflowItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBeUndefined();
-    expect(JSON.parse((await localItem(page, 'quillon-bookmarks'))!).map((b: { id: string }) => b.id)).toEqual(['small']);
     await page.reload({ timeout: HEAVY_WAIT_MS });
     await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null), { timeout: HEAVY_WAIT_MS }).toEqual(['small']);
   }, HEAVY_TEST_MS);
