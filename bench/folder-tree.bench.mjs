@@ -107,6 +107,7 @@ try {
   const model = await measureModel(browser, base);
   console.log(`  build tree: ${ms(model.build)}   search "${SEARCH}": ${ms(model.filter)} (${model.kept} top-level folders kept)   flatten, every folder open: ${ms(model.flatten)} (${model.rows} rows)`);
   console.log(`  medians of ${MODEL_RUNS}; goal: each under ${MODEL_GOAL_MS} ms`);
+  console.log(`  after a folder drop: store move ${ms(model.folderMove.store)}, tree rebuilt from the last ${ms(model.folderMove.tree)}; after a bookmark drop: ${ms(model.bookmarkMove.store)}, ${ms(model.bookmarkMove.tree)}`);
   const { drops, floors } = await measureDrops(browser, base);
   const drop = median(drops.map((d) => d.ms));
   const floor = median(floors);

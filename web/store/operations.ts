@@ -97,9 +97,10 @@ export function moveBookmark(
   }
   // With one copy of the id, every other record keeps its place exactly when it goes back where it was.
   const unchanged = found.folder === targetFolder && rest.length === all.length - 1 && place === from;
-  if (unchanged) return addFolders(state, [targetFolder]);
-  rest.splice(place, 0, { ...found, folder: targetFolder });
-  return addFolders({ ...state, bookmarks: rest }, [targetFolder]);
+  const next = unchanged ? state : { ...state, bookmarks: rest };
+  if (!unchanged) rest.splice(place, 0, { ...found, folder: targetFolder });
+  // A folder the list already holds needs no index of the whole list.
+  return targetFolder === '' || state.folders.includes(targetFolder) ? next : addFolders(next, [targetFolder]);
 }
 
 export interface FolderMove {
@@ -127,9 +128,10 @@ export function moveFolder(state: LibraryState, source: FolderPath, target: Fold
   let bookmarks = state.bookmarks;
   if (newPath !== source) {
     const all = state.bookmarks;
+    const inside = `${source}/`;
     for (let i = 0; i < all.length; i++) {
       const b = all[i];
-      if (!inSubtree(b.folder, source)) continue;
+      if (b.folder !== source && !b.folder.startsWith(inside)) continue;
       if (bookmarks === all) bookmarks = all.slice();
       bookmarks[i] = { ...b, folder: rename(b.folder) };
     }
