@@ -47,10 +47,11 @@ async function settledOrigin(program, other = 0) {
 
 const at = (element, y = 0) => ({ type: 'pointerMove', duration: 30, origin: { [ELEMENT]: element }, x: 0, y });
 
+// Times the release until the source row is gone, or until the next frame when `from` is `to`.
 async function pointerDrop(program, from, to) {
   const source = await program.find(`[data-drag-id="a:folder:${from}"]`);
   const target = await program.find(`[data-drag-id="a:folder:${to}"]`);
-  await program.run('window.dropProbe.length = 0; window.dropProbeGone = args[0]; return true;', `[data-folder-row="${from}"]`);
+  await program.run('window.dropProbe.length = 0; window.dropProbeGone = args[0] ?? undefined; return true;', from === to ? null : `[data-folder-row="${from}"]`);
   await program.actions([
     {
       type: 'pointer',
@@ -112,6 +113,9 @@ try {
 
   const drops = [];
   for (let i = 0; i < DROPS; i++) drops.push(await pointerDrop(program, `Top ${i}`, 'Top 9'));
+  // The kit's own end of a drag, with the library left as it is.
+  const idle = [];
+  for (let i = 0; i < DROPS; i++) idle.push((await pointerDrop(program, 'Top 9', 'Top 9')).ms);
 
   await program.run(`(${installFloorTarget})(); return true;`);
   const floorTarget = await program.find('#floor-target');
@@ -125,6 +129,7 @@ try {
   const drop = median(drops.map((d) => d.ms));
   const floor = median(floors);
   console.log(`  folder drop to the painted frame that shows it moved: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')}); of which the release's own task (handlers and render): median ${ms(median(drops.map((d) => d.script ?? NaN)))}`);
+  console.log(`  a drop that moves nothing (a folder onto itself) to next painted frame: median ${ms(median(idle))} over ${idle.length}`);
   console.log(`  floor, one text change on a release to next painted frame: median ${ms(floor)} over ${floors.length}`);
   console.log(`  drop / floor: ${(drop / floor).toFixed(2)}x (goal: within 1.5x)`);
   await program.closeWindow();

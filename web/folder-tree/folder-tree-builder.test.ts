@@ -3,7 +3,7 @@ import type { Bookmark, FolderPath } from '../store';
 import * as ops from '../store/operations';
 import type { LibraryState } from '../store/types';
 import { createFolderTreeBuilder } from './folder-tree-builder';
-import { buildFolderTree, type FolderNode } from './folder-tree-model';
+import { buildFolderTree, countBookmarksInNode, filterFolderTree, type FolderNode } from './folder-tree-model';
 import { bookmark } from './tree-fixture';
 
 /** The tree as nested text: "name(path)@level[bookmark ids]{children}". */
@@ -75,6 +75,18 @@ describe('createFolderTreeBuilder', () => {
     expect(find(third, 'A')).toBe(find(first, 'A'));
     expect(find(third, 'Docs')).toBe(find(first, 'Docs'));
     expect(find(third, 'B/C')?.bookmarks.map((b) => b.id)).toEqual(['7']);
+  });
+
+  it('searches and counts the rebuilt tree as a fresh one, keeping the results of untouched folders', () => {
+    const build = createFolderTreeBuilder();
+    const before = library();
+    const found = filterFolderTree(build(before.bookmarks, before.folders), 'title');
+    const after = ops.moveBookmark(before, '7', 'B', '3', 'after');
+    const tree = build(after.bookmarks, after.folders);
+    const again = filterFolderTree(tree, 'title');
+    expect(shape(again)).toBe(shape(filterFolderTree(buildFolderTree(after.bookmarks, after.folders), 'title')));
+    expect(find(again, 'A')).toBe(find(found, 'A'));
+    expect([countBookmarksInNode(tree), countBookmarksInNode(find(tree, 'B')!), countBookmarksInNode(find(tree, 'C')!)]).toEqual([9, 4, 0]);
   });
 
   it('places a long run of new records among those a folder keeps', () => {

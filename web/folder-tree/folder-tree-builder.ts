@@ -245,9 +245,12 @@ function rootOf(old: FolderNode | undefined, groups: Map<FolderPath, Bookmark[]>
  * The candidates that left and came; null when those in both lists do not keep their order,
  * which may reorder children anywhere in the tree.
  */
-function candidateChange(before: readonly FolderPath[], after: readonly FolderPath[]): { left: FolderPath[]; came: FolderPath[] } | null {
-  const was = new Set(before);
-  const is = new Set(after);
+function candidateChange(
+  before: readonly FolderPath[],
+  after: readonly FolderPath[],
+  was: ReadonlySet<FolderPath>,
+  is: ReadonlySet<FolderPath>,
+): { left: FolderPath[]; came: FolderPath[] } | null {
   const left = before.filter((path) => !is.has(path));
   const came = after.filter((path) => !was.has(path));
   for (let i = 0, j = 0; ; i++, j++) {
@@ -257,6 +260,10 @@ function candidateChange(before: readonly FolderPath[], after: readonly FolderPa
     if (before[i] !== after[j]) return null;
   }
 }
+
+/** The candidates as a set: the store's folders when no record names another. */
+const setOf = (candidates: readonly FolderPath[], listed: Set<FolderPath>): ReadonlySet<FolderPath> =>
+  candidates.length === listed.size ? listed : new Set(candidates);
 
 /** Each path and every level above it. */
 function withAncestors(paths: Iterable<FolderPath>): Set<FolderPath> {
@@ -290,7 +297,7 @@ export function createFolderTreeBuilder(): FolderTreeBuilder {
 
     let byPath: Map<FolderPath, FolderNode>;
     let children: FolderNode[];
-    const change = previous === undefined || regrouped === null ? null : candidates === previous.candidates || sameList(candidates, previous.candidates) ? { left: [], came: [] } : candidateChange(previous.candidates, candidates);
+    const change = previous === undefined || regrouped === null ? null : candidates === previous.candidates || sameList(candidates, previous.candidates) ? { left: [], came: [] } : candidateChange(previous.candidates, candidates, setOf(previous.candidates, previous.listed), setOf(candidates, listed));
     if (previous !== undefined && regrouped !== null && change !== null) {
       // Only the nodes on the way down to a changed folder or to a folder that came or left are
       // new; every other node is the last build's, taken whole. Its index is updated in place.
