@@ -45,7 +45,8 @@ async function measureModel(browser, base) {
   return result;
 }
 
-// A real mouse drag of `from` onto the middle of `to`; the probe times the release.
+// A real mouse drag of `from` onto the middle of `to`; the probe times the release until the
+// source row is gone, or until the next frame when `from` is `to` (a drop that moves nothing).
 async function mouseDrop(page, from, to) {
   const a = await page.locator(`[data-drag-id="a:folder:${from}"]`).boundingBox();
   const b = await page.locator(`[data-drag-id="a:folder:${to}"]`).boundingBox();
@@ -54,7 +55,7 @@ async function mouseDrop(page, from, to) {
   await page.mouse.move(a.x + 60, a.y + a.height / 2 + 10, { steps: 3 });
   await page.mouse.move(b.x + 60, b.y + b.height / 2, { steps: 6 });
   await page.mouse.move(b.x + 61, b.y + b.height / 2, { steps: 2 });
-  await page.evaluate((css) => (window.dropProbeGone = css), `[data-folder-row="${from}"]`);
+  await page.evaluate((css) => (window.dropProbeGone = css), from === to ? undefined : `[data-folder-row="${from}"]`);
   await page.mouse.up();
 }
 
@@ -78,6 +79,14 @@ async function measureDrops(browser, base) {
     await page.waitForFunction(() => window.dropProbe.length > 0, null, { timeout: 60_000 });
     drops.push(await page.evaluate(() => window.dropProbe[0]));
   }
+  // The kit's own end of a drag, with the library left as it is.
+  const idle = [];
+  for (let i = 0; i < DROPS; i++) {
+    await page.evaluate(() => (window.dropProbe.length = 0));
+    await mouseDrop(page, 'Top 9', 'Top 9');
+    await page.waitForFunction(() => window.dropProbe.length > 0, null, { timeout: 60_000 });
+    idle.push((await page.evaluate(() => window.dropProbe[0])).ms);
+  }
 
   // The floor, in the same browser: one text change on a release, to the next painted frame.
   await page.goto(`${base}/__blank`);
@@ -90,7 +99,7 @@ async function measureDrops(browser, base) {
     floors.push((await page.evaluate(() => window.dropProbe[0])).ms);
   }
   await context.close();
-  return { drops, floors };
+  return { drops, idle, floors };
 }
 
 const outDir = await mkdtemp(join(tmpdir(), 'quillon-folder-tree-bench-'));
@@ -107,10 +116,12 @@ try {
   const model = await measureModel(browser, base);
   console.log(`  build tree: ${ms(model.build)}   search "${SEARCH}": ${ms(model.filter)} (${model.kept} top-level folders kept)   flatten, every folder open: ${ms(model.flatten)} (${model.rows} rows)`);
   console.log(`  medians of ${MODEL_RUNS}; goal: each under ${MODEL_GOAL_MS} ms`);
-  const { drops, floors } = await measureDrops(browser, base);
+  console.log(`  after a folder drop: store move ${ms(model.folderMove.store)}, tree rebuilt from the last ${ms(model.folderMove.tree)}; after a bookmark drop: ${ms(model.bookmarkMove.store)}, ${ms(model.bookmarkMove.tree)}`);
+  const { drops, idle, floors } = await measureDrops(browser, base);
   const drop = median(drops.map((d) => d.ms));
   const floor = median(floors);
   console.log(`  folder drop (a top-level folder of ~1,000 subfolders and ~10,000 bookmarks into another) to next painted frame: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')}); of which the release's own task (handlers and render): median ${ms(median(drops.map((d) => d.script ?? NaN)))}`);
+  console.log(`  a drop that moves nothing (a folder onto itself) to next painted frame: median ${ms(median(idle))} over ${idle.length}`);
   console.log(`  floor, one text change to next painted frame: median ${ms(floor)} over ${floors.length}`);
   console.log(`  drop / floor: ${(drop / floor).toFixed(2)}x (goal: within ${DROP_GOAL_RATIO}x)`);
 } finally {

@@ -1,4 +1,6 @@
 import type { Bookmark } from '../../web/store';
+import { moveBookmark, moveFolder } from '../../web/store/operations';
+import { createFolderTreeBuilder } from '../../web/folder-tree/folder-tree-builder';
 import { buildFolderTree, derivePaneRows, filterFolderTree, type FolderNode } from '../../web/folder-tree/folder-tree-model';
 
 declare global {
@@ -39,7 +41,38 @@ function folderTreeModelBench(bookmarks: Bookmark[], folders: string[], search: 
     rows = derivePaneRows(tree, open).flattenedItems.length;
     flatten.push(performance.now() - t);
   }
-  return { build: median(build), filter: median(filter), flatten: median(flatten), rows, kept };
+  // What a drop costs the store and the page's tree: the move itself, then the tree rebuilt from the last one.
+  const storeFolder: number[] = [];
+  const treeFolder: number[] = [];
+  const storeBookmark: number[] = [];
+  const treeBookmark: number[] = [];
+  let state = { bookmarks, folders };
+  const rebuild = createFolderTreeBuilder();
+  rebuild(state.bookmarks, state.folders);
+  for (let i = 0; i < runs; i++) {
+    let t = performance.now();
+    state = moveFolder(state, `Top ${i}`, 'Top 9', 'into').state;
+    storeFolder.push(performance.now() - t);
+    t = performance.now();
+    rebuild(state.bookmarks, state.folders);
+    treeFolder.push(performance.now() - t);
+    const id = state.bookmarks[(i * 7919) % state.bookmarks.length].id;
+    t = performance.now();
+    state = moveBookmark(state, id, 'Top 9', null, 'after');
+    storeBookmark.push(performance.now() - t);
+    t = performance.now();
+    rebuild(state.bookmarks, state.folders);
+    treeBookmark.push(performance.now() - t);
+  }
+  return {
+    build: median(build),
+    filter: median(filter),
+    flatten: median(flatten),
+    rows,
+    kept,
+    folderMove: { store: median(storeFolder), tree: median(treeFolder) },
+    bookmarkMove: { store: median(storeBookmark), tree: median(treeBookmark) },
+  };
 }
 
 window.folderTreeModelBench = folderTreeModelBench;

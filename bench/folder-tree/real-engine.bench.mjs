@@ -47,10 +47,13 @@ async function settledOrigin(program, other = 0) {
 
 const at = (element, y = 0) => ({ type: 'pointerMove', duration: 30, origin: { [ELEMENT]: element }, x: 0, y });
 
+// Times the release until the source row is gone, or until the next frame when `from` is `to`.
 async function pointerDrop(program, from, to) {
+  // The last drop's writes run after its frame; a drag begun under them would be timed with them.
+  await program.run('await window.__QUILLON_FLUSH__?.(); await new Promise((next) => setTimeout(next, 200)); return true;');
   const source = await program.find(`[data-drag-id="a:folder:${from}"]`);
   const target = await program.find(`[data-drag-id="a:folder:${to}"]`);
-  await program.run('window.dropProbe.length = 0; window.dropProbeGone = args[0]; return true;', `[data-folder-row="${from}"]`);
+  await program.run('window.dropProbe.length = 0; window.dropProbeGone = args[0] ?? undefined; return true;', from === to ? null : `[data-folder-row="${from}"]`);
   await program.actions([
     {
       type: 'pointer',
@@ -112,6 +115,9 @@ try {
 
   const drops = [];
   for (let i = 0; i < DROPS; i++) drops.push(await pointerDrop(program, `Top ${i}`, 'Top 9'));
+  // The kit's own end of a drag, with the library left as it is.
+  const idle = [];
+  for (let i = 0; i < DROPS; i++) idle.push((await pointerDrop(program, 'Top 9', 'Top 9')).ms);
 
   await program.run(`(${installFloorTarget})(); return true;`);
   const floorTarget = await program.find('#floor-target');
@@ -122,9 +128,11 @@ try {
   console.log(`Folder tree benchmarks in the real program (${version}, Xvfb): ${BOOKMARKS} bookmarks in ${FOLDERS} folders`);
   console.log(`  build tree: ${ms(model.build)}   search "${SEARCH}": ${ms(model.filter)}   flatten, every folder open: ${ms(model.flatten)} (${model.rows} rows)`);
   console.log(`  medians of ${MODEL_RUNS}; goal: each under 50 ms`);
+  console.log(`  after a folder drop: store move ${ms(model.folderMove.store)}, tree rebuilt from the last ${ms(model.folderMove.tree)}; after a bookmark drop: ${ms(model.bookmarkMove.store)}, ${ms(model.bookmarkMove.tree)}`);
   const drop = median(drops.map((d) => d.ms));
   const floor = median(floors);
   console.log(`  folder drop to the painted frame that shows it moved: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')}); of which the release's own task (handlers and render): median ${ms(median(drops.map((d) => d.script ?? NaN)))}`);
+  console.log(`  a drop that moves nothing (a folder onto itself) to next painted frame: median ${ms(median(idle))} over ${idle.length}`);
   console.log(`  floor, one text change on a release to next painted frame: median ${ms(floor)} over ${floors.length}`);
   console.log(`  drop / floor: ${(drop / floor).toFixed(2)}x (goal: within 1.5x)`);
   await program.closeWindow();

@@ -76,21 +76,33 @@ function matches(bookmark: Bookmark, needle: string): boolean {
   return tagsOf(bookmark).some((tag) => typeof tag === 'string' && tag.toLowerCase().includes(needle));
 }
 
+// Nodes never change once built, so a node's filtered copy holds for as long as the search does:
+// after a change of the library only the new nodes are searched, and the others keep their copies.
+let filtered: { needle: string; byNode: WeakMap<FolderNode, FolderNode | null> } = { needle: '', byNode: new WeakMap() };
+
 function filterNode(node: FolderNode, needle: string): FolderNode | null {
+  const known = filtered.byNode.get(node);
+  if (known !== undefined) return known;
   const children: FolderNode[] = [];
   for (const child of node.children) {
     const kept = filterNode(child, needle);
     if (kept !== null) children.push(kept);
   }
   const ownMatch = node.bookmarks.some((b) => matches(b, needle));
-  if (!ownMatch && children.length === 0) return null;
-  return { name: node.name, path: node.path, level: node.level, bookmarks: ownMatch ? node.bookmarks : [], children };
+  const result =
+    !ownMatch && children.length === 0
+      ? null
+      : { name: node.name, path: node.path, level: node.level, bookmarks: ownMatch ? node.bookmarks : [], children };
+  filtered.byNode.set(node, result);
+  return result;
 }
 
 /** Folder names are not searched; a search that matches nothing leaves the whole tree. */
 export function filterFolderTree(root: FolderNode, search: string): FolderNode {
   if (search.trim() === '') return root;
-  return filterNode(root, search.toLowerCase()) ?? root;
+  const needle = search.toLowerCase();
+  if (filtered.needle !== needle) filtered = { needle, byNode: new WeakMap() };
+  return filterNode(root, needle) ?? root;
 }
 
 export function flattenVisibleTree(node: FolderNode, expanded: ReadonlySet<FolderPath>, rows: TreeRow[], depth: number): void {
@@ -104,18 +116,10 @@ export interface PaneRows {
   flattenedItems: TreeRow[];
   /** Folder value to the ids of its bookmark rows, in row order. */
   folderRuns: Map<FolderPath, string[]>;
-  /** Every node's path to the bookmarks in it and below it. */
-  countByPath: Map<FolderPath, number>;
 }
 
-function countInto(node: FolderNode, counts: Map<FolderPath, number>): number {
-  let count = node.bookmarks.length;
-  for (const child of node.children) count += countInto(child, counts);
-  counts.set(node.path, count);
-  return count;
-}
-
-export function derivePaneRows(root: FolderNode, expanded: ReadonlySet<FolderPath>): PaneRows {
+/** A pane's rows and runs: the work follows the rows shown, not the size of the tree. */
+export function paneRowsOf(root: FolderNode, expanded: ReadonlySet<FolderPath>): PaneRows {
   const flattenedItems: TreeRow[] = [];
   for (const child of root.children) flattenVisibleTree(child, expanded, flattenedItems, 0);
   for (const bookmark of root.bookmarks) flattenedItems.push({ type: 'bookmark', bookmark, level: 0 });
@@ -128,12 +132,37 @@ export function derivePaneRows(root: FolderNode, expanded: ReadonlySet<FolderPat
     if (run === undefined) folderRuns.set(folder, [row.bookmark.id]);
     else run.push(row.bookmark.id);
   }
+  return { flattenedItems, folderRuns };
+}
 
+// Kept per node for as long as the node lives: a rebuilt tree counts only its new nodes.
+const counted = new WeakMap<FolderNode, number>();
+
+/** The bookmarks in a node and all its descendants: what getAllBookmarksInNode gives, without collecting them. */
+export function countBookmarksInNode(node: FolderNode): number {
+  const known = counted.get(node);
+  if (known !== undefined) return known;
+  let count = node.bookmarks.length;
+  for (const child of node.children) count += countBookmarksInNode(child);
+  counted.set(node, count);
+  return count;
+}
+
+/** Every node's path to the bookmarks in it and below it. */
+export function countByPathOf(root: FolderNode): Map<FolderPath, number> {
   const countByPath = new Map<FolderPath, number>();
-  countByPath.set('', root.bookmarks.length + root.children.reduce((sum, child) => sum + countInto(child, countByPath), 0));
+  const visit = (node: FolderNode) => {
+    countByPath.set(node.path, countBookmarksInNode(node));
+    for (const child of node.children) visit(child);
+  };
+  for (const child of root.children) visit(child);
   // An empty first level shares the root's path; the row shown is that folder's, so its count wins.
-  for (const child of root.children) if (child.path === '') countInto(child, countByPath);
-  return { flattenedItems, folderRuns, countByPath };
+  if (!root.children.some((child) => child.path === '')) countByPath.set('', countBookmarksInNode(root));
+  return countByPath;
+}
+
+export function derivePaneRows(root: FolderNode, expanded: ReadonlySet<FolderPath>): PaneRows & { countByPath: Map<FolderPath, number> } {
+  return { ...paneRowsOf(root, expanded), countByPath: countByPathOf(root) };
 }
 
 export function getAllBookmarksInNode(node: FolderNode): Bookmark[] {
@@ -144,13 +173,6 @@ export function getAllBookmarksInNode(node: FolderNode): Bookmark[] {
   };
   collect(node);
   return out;
-}
-
-/** How many bookmarks getAllBookmarksInNode gives, without collecting them. */
-export function countBookmarksInNode(node: FolderNode): number {
-  let count = node.bookmarks.length;
-  for (const child of node.children) count += countBookmarksInNode(child);
-  return count;
 }
 
 /** 'Work/Projects/2024' gives 'Work', 'Work/Projects', 'Work/Projects/2024'. */

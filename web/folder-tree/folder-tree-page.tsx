@@ -9,7 +9,8 @@ import * as expansion from './expanded-by-pane';
 import { ExportAllMenu } from './export-all-menu';
 import { FolderTreeBoard } from './folder-tree-board';
 import { FolderTreeHeader } from './folder-tree-header';
-import { buildFolderTree, countBookmarksInNode, filterFolderTree } from './folder-tree-model';
+import { createFolderTreeBuilder } from './folder-tree-builder';
+import { countBookmarksInNode, filterFolderTree } from './folder-tree-model';
 import { folderTreeTexts } from './folder-tree-texts';
 import { NewFolderPopover } from './new-folder-popover';
 import type { PaneId } from './tree-ids';
@@ -27,7 +28,9 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
   const [newFolderOpen, setNewFolderOpen] = useState(false);
   const [newFolderName, setNewFolderName] = useState('');
 
-  const tree = useMemo(() => buildFolderTree(bookmarks, folders), [bookmarks, folders]);
+  // Rebuilt from the last tree, so the folders a change leaves alone keep their nodes and rows.
+  const [buildTree] = useState(createFolderTreeBuilder);
+  const tree = useMemo(() => buildTree(bookmarks, folders), [buildTree, bookmarks, folders]);
   const filteredTree = useMemo(() => filterFolderTree(tree, search), [tree, search]);
   const totalBookmarks = useMemo(() => countBookmarksInNode(filteredTree), [filteredTree]);
 

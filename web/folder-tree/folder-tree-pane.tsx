@@ -4,7 +4,7 @@ import { SortableContext, type SortingStrategy } from '@dnd-kit/sortable';
 import type { FolderPath } from '../store';
 import type { DropTarget } from './drop-target';
 import type { ExpandedSet } from './expanded-by-pane';
-import { derivePaneRows, type FolderNode, type TreeRow } from './folder-tree-model';
+import { countBookmarksInNode, paneRowsOf, type FolderNode, type TreeRow } from './folder-tree-model';
 import { PANE_OVERSCAN, ROW_HEIGHT } from './folder-tree-texts';
 import { SortableBookmarkRow, SortableFolderRow } from './sortable-rows';
 import { bookmarkDragId, folderDragId, treeRowKey, type PaneId } from './tree-ids';
@@ -28,8 +28,8 @@ const dragIdOf = (pane: PaneId, row: TreeRow) =>
   row.type === 'folder' ? folderDragId(pane, row.node.path) : bookmarkDragId(pane, row.bookmark.id);
 
 function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onExpandFolder, dropTarget }: FolderTreePaneProps) {
-  const { flattenedItems, countByPath, placeInRun } = useMemo(() => {
-    const rows = derivePaneRows(tree, expandedFolders);
+  const { flattenedItems, placeInRun } = useMemo(() => {
+    const rows = paneRowsOf(tree, expandedFolders);
     // A bookmark's index for the kit is its place among its folder's rows.
     const places = new Map<string, number>();
     for (const ids of rows.folderRuns.values()) ids.forEach((id, place) => places.set(id, place));
@@ -75,7 +75,8 @@ function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onE
                   isExpanded={expandedFolders.has(row.node.path)}
                   onToggle={onToggle}
                   onExpand={onExpand}
-                  bookmarkCount={countByPath.get(row.node.path) ?? 0}
+                  // Counted per node and kept while the node lives: only the rows drawn ask.
+                  bookmarkCount={countBookmarksInNode(row.node)}
                   start={start}
                   isDropTarget={here === 'into'}
                   dropIndicator={line}

@@ -136,9 +136,12 @@ describe('moveBookmark', () => {
     ['falls back to the folder rule when the anchor is missing', 'B', 'ghost', 'after', ['1', '2', '3', '4', '5', 'm', '6']],
     ['goes to the end for a folder without bookmarks', 'C', null, 'before', ['1', '2', '3', '4', '5', '6', 'm']],
   ])('%s', (_name, target, anchor, position, expected) => {
-    const next = ops.moveBookmark(list(), 'm', target, anchor, position);
+    const state = list();
+    const next = ops.moveBookmark(state, 'm', target, anchor, position);
     expect(ids(next)).toEqual(expected);
     expect(folderOf(next).m).toBe(target);
+    // Only the moved record is new: the rows of the others need not draw again.
+    expect(next.bookmarks.filter((b) => !state.bookmarks.includes(b)).map((b) => b.id)).toEqual(['m']);
   });
 
   it('adds a new target folder', () => {
@@ -195,9 +198,12 @@ describe('moveFolder', () => {
   });
 
   it('answers the unchanged source when only the order changes', () => {
-    const move = ops.moveFolder(lib(['A', 'B']), 'B', 'A', 'before');
+    const state = lib(['A', 'B'], [bm('1', 'B')]);
+    const move = ops.moveFolder(state, 'B', 'A', 'before');
     expect(move.newPath).toBe('B');
     expect(move.state.folders).toEqual(['B', 'A']);
+    // No record changed, so the bookmark list is not written again.
+    expect(move.state.bookmarks).toBe(state.bookmarks);
   });
 
   it.each<[string, string[], string, string, MovePosition]>([

@@ -76,10 +76,13 @@ export function moveBookmark(
   anchorId: string | null | undefined,
   position: MovePosition,
 ): LibraryState {
-  const found = state.bookmarks.find((b) => b.id === id);
-  if (found === undefined || anchorId === id) return addFolders(state, [targetFolder]);
+  const all = state.bookmarks;
+  const from = all.findIndex((b) => b.id === id);
+  if (from < 0 || anchorId === id) return addFolders(state, [targetFolder]);
+  const found = all[from];
 
-  const rest = state.bookmarks.filter((b) => b.id !== id);
+  // Whole slices around the copies of the id, as in removeBookmark: a drop in a large library stays cheap.
+  const rest = removeBookmark(state, id).bookmarks;
   let place = anchorId == null ? -1 : rest.findIndex((b) => b.id === anchorId);
   if (place >= 0) {
     if (position === 'after') place += 1;
@@ -92,13 +95,12 @@ export function moveBookmark(
       }
     }
   }
-  const bookmarks = [...rest.slice(0, place), { ...found, folder: targetFolder }, ...rest.slice(place)];
-
-  const unchanged =
-    found.folder === targetFolder &&
-    bookmarks.length === state.bookmarks.length &&
-    bookmarks.every((b, i) => b.id === state.bookmarks[i].id);
-  return addFolders(unchanged ? state : { ...state, bookmarks }, [targetFolder]);
+  // With one copy of the id, every other record keeps its place exactly when it goes back where it was.
+  const unchanged = found.folder === targetFolder && rest.length === all.length - 1 && place === from;
+  const next = unchanged ? state : { ...state, bookmarks: rest };
+  if (!unchanged) rest.splice(place, 0, { ...found, folder: targetFolder });
+  // A folder the list already holds needs no index of the whole list.
+  return targetFolder === '' || state.folders.includes(targetFolder) ? next : addFolders(next, [targetFolder]);
 }
 
 export interface FolderMove {
@@ -121,23 +123,33 @@ export function moveFolder(state: LibraryState, source: FolderPath, target: Fold
   const rename = (path: FolderPath) => newPath + path.slice(source.length);
   const folders = [...remaining.slice(0, place), ...moved.map(rename), ...remaining.slice(place)];
 
-  let bookmarkMoved = false;
-  const bookmarks = state.bookmarks.map((b) => {
-    if (newPath === source || !inSubtree(b.folder, source)) return b;
-    bookmarkMoved = true;
-    return { ...b, folder: rename(b.folder) };
-  });
+  // Only the records in the subtree are copied; every other record keeps its object, and the
+  // list keeps its identity when none moved, so it is not written again.
+  let bookmarks = state.bookmarks;
+  if (newPath !== source) {
+    const all = state.bookmarks;
+    const inside = `${source}/`;
+    for (let i = 0; i < all.length; i++) {
+      const b = all[i];
+      if (b.folder !== source && !b.folder.startsWith(inside)) continue;
+      if (bookmarks === all) bookmarks = all.slice();
+      bookmarks[i] = { ...b, folder: rename(b.folder) };
+    }
+  }
 
-  if (!bookmarkMoved && folders.every((f, i) => f === state.folders[i])) return refused;
+  if (bookmarks === state.bookmarks && folders.every((f, i) => f === state.folders[i])) return refused;
   return { state: { ...state, bookmarks, folders }, newPath };
 }
 
 /** The source's path under its new parent, numbered "Docs (2)", "Docs (3)" … while taken. */
 function freePath(state: LibraryState, source: FolderPath, parent: FolderPath): FolderPath {
-  const taken = new Set(state.folders);
-  for (const b of state.bookmarks) if (b.folder !== '') taken.add(b.folder);
   const level = lastLevel(source);
-  let path = joinPath(parent, level);
+  const first = joinPath(parent, level);
+  // Every name tried begins with the first one: only those can be taken.
+  const taken = new Set<FolderPath>();
+  for (const folder of state.folders) if (folder.startsWith(first)) taken.add(folder);
+  for (const b of state.bookmarks) if (b.folder !== '' && b.folder.startsWith(first)) taken.add(b.folder);
+  let path = first;
   for (let n = 2; path !== source && taken.has(path); n++) path = joinPath(parent, `${level} (${n})`);
   return path;
 }

@@ -1,0 +1,325 @@
+import type { Bookmark, FolderPath } from '../store';
+import { ROOT_NAME, folderOf, type FolderNode } from './folder-tree-model';
+
+/**
+ * Builds the tree of `buildFolderTree` again and again as the library changes, giving the very
+ * same node for every folder whose content did not change, so that its rows need not draw again.
+ * Work follows the size of the change: the records that differ from the last build are found by
+ * identity, and only their folders are grouped again; when the folder list stays, only the nodes
+ * above those folders are replaced.
+ */
+export type FolderTreeBuilder = (bookmarks: readonly Bookmark[], folders: readonly FolderPath[]) => FolderNode;
+
+interface Built {
+  bookmarks: readonly Bookmark[];
+  folders: readonly FolderPath[];
+  /** Folder value to its records in library order; no empty groups. */
+  groups: Map<FolderPath, Bookmark[]>;
+  /** The candidate paths, in the order that decides the order of the children. */
+  candidates: FolderPath[];
+  /** The store's folders. */
+  listed: Set<FolderPath>;
+  byPath: Map<FolderPath, FolderNode>;
+  root: FolderNode;
+}
+
+interface Added {
+  record: Bookmark;
+  index: number;
+}
+
+interface Change {
+  removed: Bookmark[];
+  added: Added[];
+}
+
+// A longer run of added records in one folder that also keeps records is placed by one pass.
+const PLACED_ONE_BY_ONE = 16;
+
+function groupAll(bookmarks: readonly Bookmark[]): Map<FolderPath, Bookmark[]> {
+  const groups = new Map<FolderPath, Bookmark[]>();
+  for (const bookmark of bookmarks) {
+    const folder = folderOf(bookmark);
+    const group = groups.get(folder);
+    if (group === undefined) groups.set(folder, [bookmark]);
+    else group.push(bookmark);
+  }
+  return groups;
+}
+
+/**
+ * The records that left and came, found by identity; every other record keeps its place relative
+ * to the others. Records replaced in place, inserted or removed in one run, and one record taken
+ * out and put back elsewhere are told as such; anything else as the whole stretch that differs.
+ */
+function changeBetween(before: readonly Bookmark[], after: readonly Bookmark[]): Change {
+  const shorter = Math.min(before.length, after.length);
+  let head = 0;
+  while (head < shorter && before[head] === after[head]) head++;
+  let tail = 0;
+  while (tail < shorter - head && before[before.length - 1 - tail] === after[after.length - 1 - tail]) tail++;
+  const oldEnd = before.length - tail;
+  const newEnd = after.length - tail;
+  const removed: Bookmark[] = [];
+  const added: Added[] = [];
+  const window = oldEnd - head;
+
+  if (window === newEnd - head && window > 1) {
+    // One record taken out at one end of the window and put back at the other.
+    let forward = true;
+    let backward = true;
+    for (let i = 0; i < window - 1 && (forward || backward); i++) {
+      if (before[head + 1 + i] !== after[head + i]) forward = false;
+      if (before[head + i] !== after[head + 1 + i]) backward = false;
+    }
+    if (forward) return { removed: [before[head]], added: [{ record: after[newEnd - 1], index: newEnd - 1 }] };
+    if (backward) return { removed: [before[oldEnd - 1]], added: [{ record: after[head], index: head }] };
+    // Records replaced in place.
+    for (let i = head; i < oldEnd; i++) {
+      if (before[i] === after[i]) continue;
+      removed.push(before[i]);
+      added.push({ record: after[i], index: i });
+    }
+    return { removed, added };
+  }
+  for (let i = head; i < oldEnd; i++) removed.push(before[i]);
+  for (let i = head; i < newEnd; i++) added.push({ record: after[i], index: i });
+  return { removed, added };
+}
+
+/** The groups of `after`, from those of `before` and the change; null when they must be made afresh. */
+function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<FolderPath, Bookmark[]>; changed: Set<FolderPath> } | null {
+  const { removed, added } = changeBetween(previous.bookmarks, after);
+  if (removed.length + added.length > after.length / 2) return null;
+
+  const leaving = new Map<FolderPath, Set<Bookmark>>();
+  for (const record of removed) {
+    const folder = folderOf(record);
+    let set = leaving.get(folder);
+    if (set === undefined) leaving.set(folder, (set = new Set()));
+    // The same record listed twice cannot be told apart from its copy by identity.
+    if (set.has(record)) return null;
+    set.add(record);
+  }
+  const coming = new Map<FolderPath, Added[]>();
+  for (const entry of added) {
+    const folder = folderOf(entry.record);
+    const list = coming.get(folder);
+    if (list === undefined) coming.set(folder, [entry]);
+    else list.push(entry);
+  }
+
+  const groups = previous.groups;
+  const changed = new Set<FolderPath>([...leaving.keys(), ...coming.keys()]);
+  const rescan = new Set<FolderPath>();
+  for (const folder of changed) {
+    const old = groups.get(folder) ?? [];
+    const gone = leaving.get(folder);
+    let kept = old;
+    if (gone !== undefined) {
+      kept = old.filter((b) => !gone.has(b));
+      // A record that left must have been in its folder exactly once.
+      if (old.length - kept.length !== gone.size) return null;
+    }
+    const arrivals = coming.get(folder);
+    let group = kept;
+    if (arrivals !== undefined) {
+      if (kept.length === 0) group = arrivals.map((entry) => entry.record);
+      else if (arrivals.length > PLACED_ONE_BY_ONE) {
+        rescan.add(folder);
+        continue;
+      } else {
+        group = kept === old ? old.slice() : kept;
+        for (const { record, index } of arrivals) {
+          // After the nearest earlier record of the same folder, already in the group.
+          let before = index - 1;
+          while (before >= 0 && folderOf(after[before]) !== folder) before--;
+          const at = before < 0 ? -1 : group.lastIndexOf(after[before]);
+          if (before >= 0 && at < 0) return null;
+          group.splice(at + 1, 0, record);
+        }
+      }
+    }
+    if (group.length === 0) groups.delete(folder);
+    else groups.set(folder, group);
+  }
+  if (rescan.size > 0) {
+    const fresh = new Map<FolderPath, Bookmark[]>();
+    for (const folder of rescan) fresh.set(folder, []);
+    for (const bookmark of after) fresh.get(folderOf(bookmark))?.push(bookmark);
+    for (const [folder, group] of fresh) groups.set(folder, group);
+  }
+  return { groups, changed };
+}
+
+/** The store's folders in order without repeats, then the folders that only records name, in library order. */
+function candidatesOf(
+  folders: readonly FolderPath[],
+  groups: Map<FolderPath, Bookmark[]>,
+  bookmarks: readonly Bookmark[],
+): { candidates: FolderPath[]; listed: Set<FolderPath> } {
+  const listed = new Set<FolderPath>();
+  const candidates: FolderPath[] = [];
+  for (const path of folders) {
+    if (path !== '' && !listed.has(path)) {
+      listed.add(path);
+      candidates.push(path);
+    }
+  }
+  const extra = new Set<FolderPath>();
+  for (const path of groups.keys()) if (path !== '' && !listed.has(path)) extra.add(path);
+  if (extra.size === 1) candidates.push(...extra);
+  else if (extra.size > 1) {
+    // Groups kept from earlier builds are not in the order first met: find that order.
+    for (const bookmark of bookmarks) {
+      const folder = folderOf(bookmark);
+      if (!extra.delete(folder)) continue;
+      candidates.push(folder);
+      if (extra.size === 0) break;
+    }
+  }
+  return { candidates, listed };
+}
+
+function sameList<T>(a: readonly T[], b: readonly T[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+const nameOf = (path: FolderPath) => path.slice(path.lastIndexOf('/') + 1);
+
+/** The candidate paths as a tree of paths: each path's children in the order created; the root under `null`. */
+function childPathsOf(candidates: readonly FolderPath[]): Map<FolderPath | null, FolderPath[]> {
+  const children = new Map<FolderPath | null, FolderPath[]>([[null, []]]);
+  const ensure = (path: FolderPath) => {
+    if (children.has(path)) return;
+    const cut = path.lastIndexOf('/');
+    // The parent comes first, as when the levels are walked from the top.
+    const parent = cut < 0 ? null : path.slice(0, cut);
+    if (parent !== null) ensure(parent);
+    children.set(path, []);
+    children.get(parent)!.push(path);
+  };
+  for (const path of candidates) ensure(path);
+  return children;
+}
+
+/**
+ * The nodes for `childPaths`, written into `byPath`. A node equal to the one of the last build
+ * (same records, same children) is that node; `kept` names nodes taken whole without a look inside.
+ */
+function assemble(
+  childPaths: Map<FolderPath | null, FolderPath[]>,
+  groups: Map<FolderPath, Bookmark[]>,
+  byPath: Map<FolderPath, FolderNode>,
+  previous: Map<FolderPath, FolderNode> | undefined,
+  kept: (path: FolderPath) => FolderNode | undefined,
+): FolderNode[] {
+  const make = (path: FolderPath, level: number): FolderNode => {
+    const whole = kept(path);
+    if (whole !== undefined) return whole;
+    const children = childPaths.get(path)!.map((child) => make(child, level + 1));
+    const old = previous?.get(path);
+    // The unsorted records belong to the root alone, never also to an empty first level.
+    const group = path === '' ? undefined : groups.get(path);
+    const bookmarks = group ?? (old !== undefined && old.bookmarks.length === 0 ? old.bookmarks : []);
+    const node =
+      old !== undefined && old.level === level && old.bookmarks === bookmarks && sameList(old.children, children)
+        ? old
+        : { name: nameOf(path), path, bookmarks, children, level };
+    byPath.set(path, node);
+    return node;
+  };
+  return childPaths.get(null)!.map((path) => make(path, 1));
+}
+
+function rootOf(old: FolderNode | undefined, groups: Map<FolderPath, Bookmark[]>, children: FolderNode[]): FolderNode {
+  const bookmarks = groups.get('') ?? (old !== undefined && old.bookmarks.length === 0 ? old.bookmarks : []);
+  return old !== undefined && old.bookmarks === bookmarks && sameList(old.children, children)
+    ? old
+    : { name: ROOT_NAME, path: '', bookmarks, children, level: 0 };
+}
+
+/**
+ * The candidates that left and came; null when those in both lists do not keep their order,
+ * which may reorder children anywhere in the tree.
+ */
+function candidateChange(
+  before: readonly FolderPath[],
+  after: readonly FolderPath[],
+  was: ReadonlySet<FolderPath>,
+  is: ReadonlySet<FolderPath>,
+): { left: FolderPath[]; came: FolderPath[] } | null {
+  const left = before.filter((path) => !is.has(path));
+  const came = after.filter((path) => !was.has(path));
+  for (let i = 0, j = 0; ; i++, j++) {
+    while (i < before.length && !is.has(before[i])) i++;
+    while (j < after.length && !was.has(after[j])) j++;
+    if (i >= before.length || j >= after.length) return { left, came };
+    if (before[i] !== after[j]) return null;
+  }
+}
+
+/** The candidates as a set: the store's folders when no record names another. */
+const setOf = (candidates: readonly FolderPath[], listed: Set<FolderPath>): ReadonlySet<FolderPath> =>
+  candidates.length === listed.size ? listed : new Set(candidates);
+
+/** Each path and every level above it. */
+function withAncestors(paths: Iterable<FolderPath>): Set<FolderPath> {
+  const all = new Set<FolderPath>();
+  for (let path of paths) {
+    while (!all.has(path)) {
+      all.add(path);
+      const cut = path.lastIndexOf('/');
+      if (cut < 0) break;
+      path = path.slice(0, cut);
+    }
+  }
+  return all;
+}
+
+export function createFolderTreeBuilder(): FolderTreeBuilder {
+  let last: Built | undefined;
+
+  return (bookmarks, folders) => {
+    const previous = last;
+    if (previous !== undefined && previous.bookmarks === bookmarks && previous.folders === folders) return previous.root;
+    let regrouped: ReturnType<typeof regroup> = null;
+    if (previous !== undefined) {
+      regrouped = previous.bookmarks === bookmarks ? { groups: previous.groups, changed: new Set() } : regroup(previous, bookmarks);
+    }
+    const groups = regrouped?.groups ?? groupAll(bookmarks);
+    // With the same folder list and only listed folders changed, the folders only records name stay too.
+    const listedOnly =
+      previous !== undefined && regrouped !== null && previous.folders === folders && [...regrouped.changed].every((path) => path === '' || previous.listed.has(path));
+    const { candidates, listed } = listedOnly ? previous : candidatesOf(folders, groups, bookmarks);
+
+    let byPath: Map<FolderPath, FolderNode>;
+    let children: FolderNode[];
+    const change = previous === undefined || regrouped === null ? null : candidates === previous.candidates || sameList(candidates, previous.candidates) ? { left: [], came: [] } : candidateChange(previous.candidates, candidates, setOf(previous.candidates, previous.listed), setOf(candidates, listed));
+    if (previous !== undefined && regrouped !== null && change !== null) {
+      // Only the nodes on the way down to a changed folder or to a folder that came or left are
+      // new; every other node is the last build's, taken whole. Its index is updated in place.
+      byPath = previous.byPath;
+      const dirty = withAncestors([...regrouped.changed, ...change.left, ...change.came]);
+      let shape: Map<FolderPath | null, FolderPath[]>;
+      if (change.left.length === 0 && change.came.length === 0) {
+        shape = new Map([[null, previous.root.children.map((c) => c.path)]]);
+        for (const path of dirty) {
+          const node = byPath.get(path);
+          if (node !== undefined) shape.set(path, node.children.map((c) => c.path));
+        }
+      } else {
+        shape = childPathsOf(candidates);
+        for (const path of withAncestors(change.left)) if (!shape.has(path)) byPath.delete(path);
+      }
+      children = assemble(shape, groups, byPath, byPath, (path) => (dirty.has(path) ? undefined : byPath.get(path)));
+    } else {
+      byPath = new Map();
+      children = assemble(childPathsOf(candidates), groups, byPath, previous?.byPath, () => undefined);
+    }
+    last = { bookmarks, folders, groups, candidates, listed, byPath, root: rootOf(previous?.root, groups, children) };
+    return last.root;
+  };
+}
