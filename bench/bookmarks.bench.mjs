@@ -1,7 +1,7 @@
 // Bookmarks page figures in Chromium at 10,000 and 100,000 bookmarks: showing the page,
 // keystroke to painted frame in search, frames while scrolling list and grid, and the writers.
 import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -106,6 +106,7 @@ async function measureEdits(page, count) {
   const line = (label, f) =>
     console.log(`  ${label}: to painted frame ${ms(f.painted)} (${(f.painted / figures.floor.painted).toFixed(2)}x the floor); stored ${ms(f.stored)} after the click`);
   console.log(`  edits, median of ${EDIT_RUNS} each; floor: a click that changes no state, to painted frame ${ms(figures.floor.painted)}`);
+  console.log(`  load average (1, 5, 15 min) on ${cpus().length} cores after the edits: ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
   line('removeBookmark of one bookmark', figures.remove);
   line(`updateBookmarks renaming ${RENAMES} bookmarks`, figures.rename);
   line('moveFolder of a top-level folder and its subfolders', figures.move);

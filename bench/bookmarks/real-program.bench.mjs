@@ -4,29 +4,18 @@
 // and frames while scrolling list and grid. Each engine's floor, one typed character in a bare
 // page to its painted frame, is measured in the same run; every figure is also given as a ratio
 // to it. Medians over several starts of the program.
-import { spawnSync } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
+import { BARE_VIEW, LOCAL_STORAGE_LIMIT, PROGRAM, inTestSession, probeBeforeStart, seedProgram, startProgram, untilInPage } from './program-driver.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
-if (process.env.QUILLON_TEST_SESSION !== '1') {
-  // Needs a display and a private session: run again inside one.
-  const r = spawnSync(join(root, 'scripts/with-test-session'), [process.execPath, fileURLToPath(import.meta.url)], { stdio: 'inherit' });
-  process.exit(r.status ?? 1);
-}
+inTestSession(import.meta.url);
 
 const { chromium } = await import('playwright-core');
-const webdriver = await import('../../tests/e2e-native/support/webdriver.mjs');
-const { waitFor } = webdriver;
 const { buildApp, serveApp } = await import('./app-server.mjs');
 const { generateLibrary } = await import('./library.mjs');
 const { installPageProbes, installProbes, storeLibrary } = await import('./page-probes.mjs');
 
-const build = process.env.QUILLON_BUILD_DIR ?? join(root, 'build');
-const PROGRAM = join(build, 'src/quillon');
-const BARE_VIEW = join(build, 'bench/host/host_bare_view');
 const SIZES = (process.env.QUILLON_BENCH_SIZES ?? '10000,100000').split(',').map(Number);
 const RUNS = Number(process.env.QUILLON_BENCH_RUNS ?? 3);
 const KEYS = [...'example guide', ...Array(13).fill('Backspace')];
@@ -34,9 +23,6 @@ const SEARCH_STEPS = ['e', 'ex', 'exa', 'exam', 'ex', 'e', '', 'g', 'gu', 'gui',
 const SCROLL_FRAMES = Number(process.env.QUILLON_BENCH_SCROLL_FRAMES ?? 150);
 // A quick wheel or trackpad flick: about 3,000 px a second.
 const FLICK_STEP = 48;
-// Beyond what local storage holds, the store keeps the list in IndexedDB.
-const LOCAL_STORAGE_LIMIT = 20_000;
-const APP = 'quillon://localhost';
 const WINDOW = { width: 1200, height: 800 };
 const WEBDRIVER_KEYS = { Backspace: '\uE003' };
 const SEARCH_FIELD = 'input[placeholder^="Search"]';
@@ -44,26 +30,12 @@ const SEARCH_FIELD = 'input[placeholder^="Search"]';
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 
-// In the page: resolves once `probe()` is true, looking again on every task.
-const untilInPage = (probe) => `await new Promise((done) => { const look = () => (${probe}) ? done() : setTimeout(look, 4); look(); });`;
-
 function frameFigures(run) {
   const gaps = run.stamps.slice(1).map((t, i) => t - run.stamps[i]);
   return { p95: percentile(gaps, 0.95), worst: Math.max(...gaps) };
 }
 
 // ---- the real program -------------------------------------------------------------------------
-
-// On a busy machine the driver may ask for the view before the window has one: start again.
-async function startProgram(options) {
-  for (let attempt = 1; ; attempt += 1) {
-    try {
-      return await webdriver.startProgram(options);
-    } catch (error) {
-      if (attempt === 5 || !/session not created/.test(String(error))) throw error;
-    }
-  }
-}
 
 async function typeInProgram(program, css) {
   await program.click(await program.find(css));
@@ -96,51 +68,6 @@ async function floorInProgram() {
   } finally {
     await program.stop();
   }
-}
-
-// The engine writes local storage on its own schedule, and a quit right after a write may lose
-// it: the seed is given time, then read back by a start of its own, and stored again if lost.
-async function seedProgram(dataHome, count) {
-  for (let attempt = 1; ; attempt += 1) {
-    const program = await startProgram({ dataHome, env: { QUILLON_BIN: PROGRAM } });
-    let kept;
-    try {
-      // A document of the app origin that runs no application, so nothing writes the list back.
-      await program.navigate(`${APP}/icon.svg`);
-      kept = await program.run(`return localStorage.getItem('quillon-bookmarks') !== null;`);
-      if (!kept) {
-        await program.run(`await (${storeLibrary})({ text: JSON.stringify((${generateLibrary})(${count})), overflow: ${count > LOCAL_STORAGE_LIMIT} });
-          await new Promise((done) => setTimeout(done, 3000));`);
-      }
-      await program.closeWindow();
-      await program.exitStatus();
-    } finally {
-      await program.stop();
-    }
-    if (kept) return;
-    if (attempt === 5) throw new Error(`the program kept no library of ${count}`);
-  }
-}
-
-// The probes must be in the page before the application's script has drawn anything: with no
-// wait for the page to load, the driver reaches the document while its script still loads.
-async function probeBeforeStart(program) {
-  const install = `(${installProbes})(); (${installPageProbes})();`;
-  return waitFor(
-    'the page document',
-    async () => {
-      const state = await program.call('POST', '/execute/sync', {
-        script: `const root = document.getElementById('root');
-          if (location.origin !== '${APP}' || root === null) return 'wait';
-          if (root.childElementCount > 0) return 'late';
-          ${install}
-          return 'installed';`,
-        args: [],
-      });
-      return state === 'wait' ? undefined : state;
-    },
-    60_000,
-  );
 }
 
 async function measureProgram(dataHome) {

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Filter, Search } from 'lucide-react';
 import { AiActionsControl } from '../ai/ai-actions-control';
 import { useBookmarks } from '../store';
+import { afterNextPaint } from '../store/after-paint';
 import { Badge, Button, Input } from '../controls';
 import type { RoutePath } from '../frame/routes';
 import { toast } from '../frame/toast';
@@ -44,11 +45,8 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
   const tags = useMemo(() => (filtersOpen ? tagFacet(bookmarks) : []), [bookmarks, filtersOpen]);
 
   // The search index is built in a task of its own after a change has painted: effects of a
-  // click or a keystroke run before the paint, and typing must not wait for it either.
-  useEffect(() => {
-    const timer = setTimeout(() => prepareSearch(searchIndexFor(bookmarks)), 0);
-    return () => clearTimeout(timer);
-  }, [bookmarks]);
+  // click or a keystroke run before the paint, and a task queued from them may run before it too.
+  useEffect(() => afterNextPaint(() => prepareSearch(searchIndexFor(bookmarks))), [bookmarks]);
 
   const exportShown = useCallback(
     (format: ExportFormat) => {

@@ -1,0 +1,68 @@
+import { describe, expect, it } from 'vitest';
+import { createListText } from './list-text';
+
+type Item = Record<string, unknown>;
+const [a, b, c, d, e, f] = ['a', 'b', 'c', 'd', 'e', 'f'].map((id) => ({ id, title: `"${id}" <&>`, tags: [id] }) as Item);
+const odd: Item = { id: 'odd', title: 'x\u2028y', folder: undefined, extra: { nested: [1, null] } };
+const replaced = (record: Item) => ({ ...record, title: 'Renamed' });
+
+describe('createListText', () => {
+  // Each case is a run of versions of one list; every version's text must be the list's own JSON.
+  it.each([
+    ['from empty to full and back', [[], [a, b, c], []]],
+    ['one removed in the middle, then the first and the last', [[a, b, c, d, e], [a, b, d, e], [b, d]]],
+    ['two removed far apart', [[a, b, c, d, e, f], [a, c, d, f]]],
+    ['records added at the end and at the front', [[a, b], [a, b, c, d], [e, a, b, c, d]]],
+    ['scattered replacements of the same length', [[a, b, c, d, e], [replaced(a), b, replaced(c), d, replaced(e)]]],
+    ['a record moved down and another up', [[a, b, c, d, e, f], [b, c, d, a, e, f], [b, f, c, d, a, e]]],
+    ['a record moved and another removed', [[a, b, c, d], [c, d, a]]],
+    ['the same record twice', [[a, b, a], [a, b], [b, a, a, b]]],
+    ['members that are left out or escaped', [[a, odd], [odd, a, odd]]],
+  ])('%s', (_name, versions) => {
+    const textOf = createListText<Item>();
+    for (const version of versions) expect(textOf(version)).toBe(JSON.stringify(version));
+  });
+
+  it('follows a long run of mixed edits', () => {
+    let seed = 7;
+    const random = (n: number) => {
+      seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+      return seed % n;
+    };
+    let list: Item[] = Array.from({ length: 40 }, (_, i) => ({ id: `r${i}` }));
+    const textOf = createListText<Item>();
+    for (let step = 0; step < 300; step++) {
+      const next = list.slice();
+      const at = random(next.length + 1);
+      const kind = random(5);
+      if (kind === 0) next.splice(at, 0, { id: `n${step}` });
+      else if (kind === 1 && next.length > 0) next.splice(Math.min(at, next.length - 1), 1);
+      else if (kind === 2 && next.length > 0) next[Math.min(at, next.length - 1)] = { id: `t${step}` };
+      else if (kind === 3 && next.length > 1) next.splice(random(next.length), 0, ...next.splice(Math.min(at, next.length - 1), 1));
+      else next.splice(at, random(3), ...next.slice(0, random(3)));
+      list = next;
+      expect(textOf(list)).toBe(JSON.stringify(list));
+    }
+  });
+
+  it('serialises only the records that are new since the last version', () => {
+    const read: string[] = [];
+    const counted = (id: string): Item =>
+      Object.defineProperty({}, 'id', {
+        enumerable: true,
+        get: () => {
+          read.push(id);
+          return id;
+        },
+      });
+    const list = Array.from({ length: 50 }, (_, i) => counted(`r${i}`));
+    const textOf = createListText<Item>();
+    textOf(list);
+    read.length = 0;
+    const fresh = counted('new');
+    const next = [...list.slice(0, 10), ...list.slice(11, 40), fresh, ...list.slice(40)];
+    const text = textOf(next);
+    expect(read).toEqual(['new']);
+    expect(text).toBe(JSON.stringify(next));
+  });
+});
