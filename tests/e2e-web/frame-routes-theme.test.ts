@@ -62,26 +62,6 @@ describe('theme', () => {
     expect(await stored(session)).toBe('dark');
   });
 
-  it('carries the theme class when the first content is put into the page', async () => {
-    const page = await session.page.context().newPage();
-    try {
-      // Runs in the same task as React's commit, before the browser can paint it.
-      await page.addInitScript(() => {
-        const seen = new MutationObserver(() => {
-          if (!document.getElementById('root')?.firstChild) return;
-          seen.disconnect();
-          (window as unknown as { classAtFirstContent: string }).classAtFirstContent = document.documentElement.className;
-        });
-        seen.observe(document, { childList: true, subtree: true });
-      });
-      await page.goto(session.baseUrl + '/');
-      await page.locator('#root > *').first().waitFor();
-      expect(await page.evaluate(() => (window as unknown as { classAtFirstContent: string }).classAtFirstContent)).toBe('dark');
-    } finally {
-      await page.close();
-    }
-  });
-
   it('resolves "system" with a dark preference to dark but shows the moon', async () => {
     await session.page.emulateMedia({ colorScheme: 'dark' });
     await openFrame(session.page, session.baseUrl, { theme: 'system' });

@@ -1,4 +1,4 @@
-import { createContext, useContext, useLayoutEffect, useState, type ReactNode } from 'react';
+import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
 
 export type Theme = 'light' | 'dark' | 'system';
 
@@ -38,9 +38,7 @@ export function ThemeProvider({
 }) {
   const [theme, setThemeState] = useState<Theme>(() => readStoredTheme(storageKey, defaultTheme));
 
-  // Before the first frame is painted: a passive effect would paint it in the light tokens and
-  // then restyle the whole page.
-  useLayoutEffect(() => {
+  useEffect(() => {
     const root = document.documentElement;
     root.classList.remove('light', 'dark');
     root.classList.add(themeClassFor(theme, () => window.matchMedia('(prefers-color-scheme: dark)').matches));
