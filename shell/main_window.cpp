@@ -65,8 +65,13 @@ WindowParts create_window(const config::WindowConfig& config, const ViewSetup& s
   apply_window_settings(GTK_WINDOW(window), config);
   if (setup.icon && *setup.icon) set_icon(GTK_WINDOW(window), **setup.icon);
 
+  // Compositing on the GPU costs the page process some 75 MiB at start (more than a bare page
+  // pays for it) and delays the first frame; this page draws well on the CPU.
+  auto settings = adopt(webkit_settings_new_with_settings(
+      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
                                             "web-context", setup.context,
+                                            "settings", settings.get(),
                                             "user-content-manager", setup.scripts,
                                             "is-controlled-by-automation", setup.automation,
                                             nullptr));

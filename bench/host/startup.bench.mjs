@@ -1,6 +1,7 @@
 // Start-up of the real program against a bare WebKitGTK window (the floor): process start to
 // the page's first contentful paint, peak memory of the process tree, and the time the page
-// waits for its script from the asset protocol. Medians of several runs; prints the figures.
+// waits for its script from the asset protocol. Medians of several runs; prints the figures,
+// with the steps the first paint waits for (from the page's own timing entries).
 import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
@@ -46,32 +47,57 @@ function descendants(pid) {
   return out;
 }
 
+// Peak resident memory of each process of the tree, by the engine's process kind (the program
+// itself counts as "program").
 function peakKiB(pid) {
-  let total = 0;
+  const byKind = { program: 0, WebKitWebProces: 0, WebKitNetworkPr: 0, other: 0 };
   for (const p of descendants(pid)) {
     try {
-      const m = readFileSync(`/proc/${p}/status`, 'utf8').match(/VmHWM:\s+(\d+) kB/);
-      if (m) total += Number(m[1]);
+      const status = readFileSync(`/proc/${p}/status`, 'utf8');
+      const m = status.match(/VmHWM:\s+(\d+) kB/);
+      const name = status.match(/Name:\s+(\S+)/)?.[1];
+      const kind = p === pid ? 'program' : name in byKind ? name : 'other';
+      if (m) byKind[kind] += Number(m[1]);
     } catch {}
   }
-  return total;
+  return byKind;
 }
 
 async function measure(binary, withScript) {
   const startFile = join(process.env.XDG_RUNTIME_DIR ?? '/tmp', `quillon-start-${process.pid}-${Date.now()}`);
   const program = await startProgram({ env: { QUILLON_BIN: binary, QUILLON_START_FILE: startFile } });
   try {
-    const paintEpochMs = await program.run(`
+    // Epoch times of each step; the page's own are null where it has none (the bare page).
+    const marks = await program.run(`
       const entry = await new Promise((done) => {
         const found = performance.getEntriesByName('first-contentful-paint')[0];
         if (found) return done(found);
         new PerformanceObserver((list) => done(list.getEntries()[0])).observe({ type: 'paint', buffered: true });
       });
-      return performance.timeOrigin + entry.startTime;`);
+      const at = (ms) => (ms > 0 ? performance.timeOrigin + ms : null);
+      // The engine keeps no resource timing for the app's own scheme: the script's request is
+      // timed apart, below.
+      const [nav] = performance.getEntriesByType('navigation');
+      return {
+        navigation: performance.timeOrigin,
+        document: at(nav?.responseEnd ?? 0),
+        ran: at(nav?.domContentLoadedEventEnd ?? 0),
+        paint: performance.timeOrigin + entry.startTime,
+      };`);
     const startNs = BigInt((await readFile(startFile, 'utf8')).trim());
-    const startup = paintEpochMs - Number(startNs / 1000n) / 1000;
+    const startMs = Number(startNs / 1000n) / 1000;
+    // A page given inline (the floor) has no document response or script of its own.
+    const own = (v) => (withScript ? v - startMs : null);
+    const steps = {
+      navigation: marks.navigation - startMs,
+      document: marks.document === null ? null : own(marks.document),
+      ran: marks.ran === null ? null : own(marks.ran),
+      paint: marks.paint - startMs,
+    };
+    const startup = steps.paint;
     const pid = Number((await readFile(program.files.pid, 'utf8')).trim());
-    const memory = peakKiB(pid);
+    const processes = peakKiB(pid);
+    const memory = Object.values(processes).reduce((a, b) => a + b, 0);
     let script;
     if (withScript) {
       script = await program.run(`
@@ -87,7 +113,7 @@ async function measure(binary, withScript) {
     }
     await program.closeWindow();
     await program.exitStatus();
-    return { startup, memory, script };
+    return { startup, memory, script, steps, processes };
   } finally {
     await program.stop();
   }
@@ -104,6 +130,10 @@ for (const [name, binary, withScript] of [
     startup: median(runs.map((r) => r.startup)),
     memory: median(runs.map((r) => r.memory)),
     script: withScript ? median(runs.map((r) => r.script)) : undefined,
+    processes: Object.fromEntries(Object.keys(runs[0].processes).map((k) => [k, median(runs.map((r) => r.processes[k]))])),
+    steps: Object.fromEntries(
+      Object.keys(runs[0].steps).map((k) => [k, runs[0].steps[k] === null ? null : median(runs.map((r) => r.steps[k]))]),
+    ),
   };
 }
 
@@ -113,5 +143,23 @@ console.log(`median of ${RUNS} runs each`);
 for (const [name, r] of Object.entries(rows)) {
   console.log(`${name.padEnd(32)} start to first paint ${r.startup.toFixed(1).padStart(7)} ms   peak memory (process tree) ${(r.memory / 1024).toFixed(1).padStart(6)} MiB`);
 }
+// Medians of each step on its own, so they need not add up to the start-up median.
+const STEPS = [
+  ['navigation', 'page navigation starts'],
+  ['document', 'page document received'],
+  ['ran', 'script fetched and run (DOMContentLoaded)'],
+  ['paint', 'first contentful paint'],
+];
+console.log('ms after process start (median per step)   floor   quillon');
+for (const [key, label] of STEPS) {
+  const cell = (r) => (r.steps[key] === null ? '-' : r.steps[key].toFixed(1)).padStart(8);
+  console.log(`  ${label.padEnd(40)}${cell(floor)}${cell(app)}`);
+}
+console.log('peak memory MiB (median per process kind)   floor   quillon');
+for (const [key, label] of [['program', 'program (UI process)'], ['WebKitWebProces', 'web process'], ['WebKitNetworkPr', 'network process'], ['other', 'other']]) {
+  const cell = (r) => (r.processes[key] / 1024).toFixed(1).padStart(8);
+  console.log(`  ${label.padEnd(40)}${cell(floor)}${cell(app)}`);
+}
 console.log(`quillon script request from the page (median of 15 fetches)   ${app.script.toFixed(2)} ms`);
 console.log(`start-up ratio to the floor: ${(app.startup / floor.startup).toFixed(2)}x (goal: within 1.3x)`);
+console.log(`memory ratio to the floor: ${(app.memory / floor.memory).toFixed(2)}x (goal: within 1.2x)`);
