@@ -181,7 +181,14 @@ function searchJoined(joined: JoinedTexts, needle: string): number {
  * The search grown at its end, among what the shorter one found: its first place in a bookmark
  * is at or after where the shorter one first stood, most often right there.
  */
-function searchGrown(joined: JoinedTexts, needle: string, from: number, candidates: Int32Array, before: Int32Array): number {
+function searchGrown(
+  joined: JoinedTexts,
+  texts: readonly string[],
+  needle: string,
+  from: number,
+  candidates: Int32Array,
+  before: Int32Array,
+): number {
   const { text, starts } = joined;
   let found = 0;
   for (let k = 0; k < candidates.length; k += 1) {
@@ -190,8 +197,10 @@ function searchGrown(joined: JoinedTexts, needle: string, from: number, candidat
     let j = from;
     while (j < needle.length && text.charCodeAt(at + j) === needle.charCodeAt(j)) j += 1;
     if (j < needle.length) {
-      at = text.indexOf(needle, at + 1);
-      if (at === -1 || at >= starts[place + 1]) continue;
+      // Looked for in this bookmark's own text: in the joined one a miss would run on to its end.
+      const later = texts[place].indexOf(needle, at + 1 - starts[place]);
+      if (later === -1) continue;
+      at = starts[place] + later;
     }
     foundPlaces[found] = place;
     foundAt[found] = at;
@@ -220,7 +229,7 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
   let found = 0;
   let located = true;
   if (searchAlone && candidates !== null && previous!.firstAt !== null && shorterNeedle !== '' && needle.startsWith(shorterNeedle)) {
-    found = searchGrown(joinedTextsOf(texts), needle, shorterNeedle.length, candidates, previous!.firstAt);
+    found = searchGrown(joinedTextsOf(texts), texts, needle, shorterNeedle.length, candidates, previous!.firstAt);
   } else if (searchAlone && (candidates === null || candidates.length > all.length * NARROW_SHARE)) {
     found = searchJoined(joinedTextsOf(texts), needle);
   } else {
