@@ -28,9 +28,11 @@ export const untilInPage = (probe) => `await new Promise((done) => { const look 
 
 // On a busy machine the driver may ask for the view before the window has one: start again.
 export async function startProgram(options) {
+  // A scroll of many slow frames outlasts the driver's default 30 s for one script.
+  const capabilities = { ...options.capabilities, timeouts: { script: 600_000 } };
   for (let attempt = 1; ; attempt += 1) {
     try {
-      return await webdriver.startProgram(options);
+      return await webdriver.startProgram({ ...options, capabilities });
     } catch (error) {
       if (attempt === 5 || !/session not created/.test(String(error))) throw error;
     }

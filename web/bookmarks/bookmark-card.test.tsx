@@ -61,7 +61,7 @@ describe('BookmarkCard', () => {
       <BookmarkCard bookmark={makeBookmark({ title: 'T', url: 'not an address', folder: '' })} viewMode="grid" onRemove={() => {}} />,
     );
     expect(screen.getByText('not an address')).toBeInTheDocument();
-    const folderLine = container.querySelector('.lucide-folder-open')!.parentElement!;
+    const folderLine = container.querySelector('[data-icon="folder-open"]')!.parentElement!;
     expect(folderLine.textContent).toBe('');
   });
 });

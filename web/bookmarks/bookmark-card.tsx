@@ -1,7 +1,7 @@
 import { memo, useMemo } from 'react';
-import { ExternalLink, FolderOpen, Trash2 } from 'lucide-react';
 import type { Bookmark } from '../store';
 import { Badge, Button, buttonVariants, joinClassNames } from '../controls';
+import { ExternalLinkIcon, FolderOpenIcon, TrashIcon } from './card-icons';
 import { hostText } from './host-text';
 import { sameShownBookmark } from './same-shown-bookmark';
 
@@ -46,10 +46,10 @@ function ListCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
           aria-label={`Open ${title}`}
           className={buttonVariants({ variant: 'ghost', size: 'icon-sm' })}
         >
-          <ExternalLink />
+          <ExternalLinkIcon />
         </a>
         <Button variant="ghost" size="icon-sm" aria-label={`Delete ${title}`} onClick={() => onRemove(id)}>
-          <Trash2 />
+          <TrashIcon />
         </Button>
       </div>
     </div>
@@ -65,7 +65,7 @@ function GridCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
         <div data-card-title="" className="line-clamp-2 text-sm font-medium">{title}</div>
         <div className="mt-0.5 truncate text-xs text-muted-foreground">{host}</div>
         <div className="mt-1 flex items-center gap-1 text-xs text-muted-foreground">
-          <FolderOpen className="size-3 shrink-0" />
+          <FolderOpenIcon className="size-3" />
           <span className="truncate">{folder}</span>
         </div>
         {tags.length > 0 && (
@@ -85,7 +85,7 @@ function GridCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
       </div>
       <div className="flex items-center justify-between border-t px-4 py-0.5">
         <a href={url} {...EXTERNAL_LINK} className="inline-flex items-center gap-1 text-xs text-primary hover:underline">
-          <ExternalLink className="size-3" />
+          <ExternalLinkIcon className="size-3" />
           Open
         </a>
         <Button
@@ -95,7 +95,7 @@ function GridCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
           className={revealOnHover}
           onClick={() => onRemove(id)}
         >
-          <Trash2 />
+          <TrashIcon />
           Remove
         </Button>
       </div>

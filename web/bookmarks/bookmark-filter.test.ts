@@ -66,6 +66,12 @@ describe('findShown', () => {
     ['a search inside the last one, not a prefix', [{ search: 'an' }, { search: 'blank' }, { search: 'lank' }]],
     ['changing case', [{ search: 'ONE' }, { search: 'one b' }]],
     ['filters changing under the search', [{ search: 'b', folder: '' }, { search: 'bl', folder: 'Work' }, { search: 'bla', tag: 'js' }]],
+    // The first "n" of "one blank" stands before its "nk"; "Two  blanks" holds "n" only in "nk".
+    ['growing past where the shorter search first stood', [{ search: 'n' }, { search: 'nk' }, { search: 'nks' }]],
+    ['growing in capitals', [{ search: 'B' }, { search: 'BLA' }, { search: 'BLANKS' }]],
+    ['growing into the next field', [{ search: 'k' }, { search: 'k\nh' }, { search: 'k' }, { search: 'ks' }]],
+    ['deleting back to a shorter search, then typing on', [{ search: 'bl' }, { search: 'bla' }, { search: 'blank' }, { search: 'bl' }, { search: 'b' }, { search: 'bo' }]],
+    ['deleting back past where typing began', [{ search: 'lan' }, { search: 'la' }, { search: 'l' }, { search: '' }, { search: 'l' }]],
   ];
 
   it.each(sequences)('gives what a fresh search gives when %s', (_, steps) => {
@@ -87,6 +93,13 @@ describe('findShown', () => {
       previous = findShown(index, filters, previous);
       expect(previous.bookmarks).toEqual(filterBookmarks(large, filters));
     }
+  });
+
+  it('answers a search deleted back to with the result it found before', () => {
+    const index = searchIndexFor(library);
+    const first = findShown(index, { ...noFilter, search: 'bl' });
+    const longer = findShown(index, { ...noFilter, search: 'bla' }, first);
+    expect(findShown(index, { ...noFilter, search: 'bl' }, longer)).toBe(first);
   });
 
   it('does not reuse a result of another library', () => {

@@ -18,8 +18,15 @@ export interface SearchIndex {
 export interface ShownList {
   index: SearchIndex;
   filters: BookmarkFilters;
-  /** Places in the library of the shown bookmarks; null when every bookmark is shown. */
-  places: readonly number[] | null;
+  /** Places in the library of the shown bookmarks; null when nothing filters. */
+  places: Int32Array | null;
+  /**
+   * For a search alone: where the search text first stands in each shown bookmark's text, as a
+   * place in the joined texts, so that typing one more character checks only that place.
+   */
+  firstAt: Int32Array | null;
+  /** The result this one narrowed, kept so that deleting a character finds it again. */
+  shorter: ShownList | undefined;
   bookmarks: readonly Bookmark[];
 }
 
@@ -118,56 +125,145 @@ function narrows(previous: ShownList | undefined, index: SearchIndex, filters: B
   );
 }
 
+const sameFilters = (a: BookmarkFilters, b: BookmarkFilters) => a.search === b.search && a.folder === b.folder && a.tag === b.tag;
+
+// How many shorter results a result keeps: enough for a word typed and deleted again.
+const SHORTER_KEPT = 24;
+
+/** A result of a shorter form of the same search, back along what the last one narrowed. */
+function keptResult(previous: ShownList | undefined, index: SearchIndex, filters: BookmarkFilters): ShownList | undefined {
+  for (let kept = previous; kept !== undefined && kept.index === index; kept = kept.shorter) {
+    if (sameFilters(kept.filters, filters)) return kept;
+  }
+  return undefined;
+}
+
+function chainedTo(previous: ShownList): ShownList {
+  let depth = 0;
+  for (let kept: ShownList | undefined = previous; kept !== undefined; kept = kept.shorter) {
+    depth += 1;
+    if (depth === SHORTER_KEPT) {
+      kept.shorter = undefined;
+      break;
+    }
+  }
+  return previous;
+}
+
+// Found places are written here first and copied out at their final length, so a search of a
+// long library allocates its result once instead of growing lists and leaving them to the collector.
+let foundPlaces = new Int32Array(0);
+let foundAt = new Int32Array(0);
+
+function makeRoom(count: number): void {
+  if (foundPlaces.length < count) {
+    foundPlaces = new Int32Array(count);
+    foundAt = new Int32Array(count);
+  }
+}
+
+// The search alone across the joined texts, one native search per match. Answers the count found.
+function searchJoined(joined: JoinedTexts, needle: string): number {
+  const { text, starts } = joined;
+  let found = 0;
+  let place = 0;
+  for (let at = text.indexOf(needle); at !== -1; at = text.indexOf(needle, starts[place])) {
+    while (starts[place + 1] <= at) place += 1;
+    foundPlaces[found] = place;
+    foundAt[found] = at;
+    found += 1;
+    place += 1;
+  }
+  return found;
+}
+
+/**
+ * The search grown at its end, among what the shorter one found: its first place in a bookmark
+ * is at or after where the shorter one first stood, most often right there.
+ */
+function searchGrown(
+  joined: JoinedTexts,
+  texts: readonly string[],
+  needle: string,
+  from: number,
+  candidates: Int32Array,
+  before: Int32Array,
+): number {
+  const { text, starts } = joined;
+  let found = 0;
+  for (let k = 0; k < candidates.length; k += 1) {
+    const place = candidates[k];
+    let at = before[k];
+    let j = from;
+    while (j < needle.length && text.charCodeAt(at + j) === needle.charCodeAt(j)) j += 1;
+    if (j < needle.length) {
+      // Looked for in this bookmark's own text: in the joined one a miss would run on to its end.
+      const later = texts[place].indexOf(needle, at + 1 - starts[place]);
+      if (later === -1) continue;
+      at = starts[place] + later;
+    }
+    foundPlaces[found] = place;
+    foundAt[found] = at;
+    found += 1;
+  }
+  return found;
+}
+
 /**
  * The shown list: library order, search (untrimmed, case-folded, in title, address or a tag),
  * then exact folder and tag. `previous` only saves work; the result does not depend on it.
  */
 export function findShown(index: SearchIndex, filters: BookmarkFilters, previous?: ShownList): ShownList {
   const all = index.bookmarks;
-  if (!isFiltering(filters)) return { index, filters, places: null, bookmarks: all };
+  if (!isFiltering(filters)) return { index, filters, places: null, firstAt: null, shorter: undefined, bookmarks: all };
+  const kept = keptResult(previous, index, filters);
+  if (kept !== undefined) return kept;
   const needle = filters.search.toLowerCase();
   const { folder, tag } = filters;
   const { texts } = index;
-  const matches =
-    needle === ''
-      ? () => true
-      : needle.includes(FIELD_JOINER)
-        ? (i: number) => lowerFields(all[i]).some((field) => field.includes(needle))
-        : (i: number) => texts[i].includes(needle);
-  const candidates = narrows(previous, index, filters) ? previous.places : null;
-  const count = candidates === null ? all.length : candidates.length;
-  const places: number[] = [];
-  const shown: Bookmark[] = [];
+  const narrowing = narrows(previous, index, filters);
+  const candidates = narrowing ? previous.places : null;
   const searchAlone = folder === null && tag === null && !needle.includes(FIELD_JOINER) && !needle.includes(RECORD_END);
-  if (searchAlone && (candidates === null || count > all.length * NARROW_SHARE)) {
-    // The common case, a search alone, across the joined texts.
-    const { text, starts } = joinedTextsOf(texts);
-    let place = 0;
-    for (let at = text.indexOf(needle); at !== -1; at = text.indexOf(needle, starts[place])) {
-      while (starts[place + 1] <= at) place += 1;
-      places.push(place);
-      shown.push(all[place]);
-      place += 1;
-    }
-  } else if (searchAlone) {
-    for (let k = 0; k < count; k += 1) {
-      const i = candidates![k];
-      if (texts[i].includes(needle)) {
-        places.push(i);
-        shown.push(all[i]);
-      }
-    }
+  const shorterNeedle = narrowing ? previous.filters.search.toLowerCase() : '';
+  makeRoom(all.length);
+  let found = 0;
+  let located = true;
+  if (searchAlone && candidates !== null && previous!.firstAt !== null && shorterNeedle !== '' && needle.startsWith(shorterNeedle)) {
+    found = searchGrown(joinedTextsOf(texts), texts, needle, shorterNeedle.length, candidates, previous!.firstAt);
+  } else if (searchAlone && (candidates === null || candidates.length > all.length * NARROW_SHARE)) {
+    found = searchJoined(joinedTextsOf(texts), needle);
   } else {
+    located = false;
+    const matches =
+      needle === ''
+        ? () => true
+        : needle.includes(FIELD_JOINER)
+          ? (i: number) => lowerFields(all[i]).some((field) => field.includes(needle))
+          : (i: number) => texts[i].includes(needle);
+    const count = candidates === null ? all.length : candidates.length;
     for (let k = 0; k < count; k += 1) {
       const i = candidates === null ? k : candidates[k];
       const b = all[i];
       if ((folder === null || b.folder === folder) && (tag === null || b.tags.includes(tag)) && matches(i)) {
-        places.push(i);
-        shown.push(b);
+        foundPlaces[found] = i;
+        found += 1;
       }
     }
   }
+  const places = foundPlaces.slice(0, found);
+  let bookmarks = all;
   // Everything shown is the library itself, so that what draws it sees no change.
-  if (shown.length === all.length) return { index, filters, places: null, bookmarks: all };
-  return { index, filters, places, bookmarks: shown };
+  if (found !== all.length) {
+    const shown = new Array<Bookmark>(found);
+    for (let k = 0; k < found; k += 1) shown[k] = all[places[k]];
+    bookmarks = shown;
+  }
+  return {
+    index,
+    filters,
+    places,
+    firstAt: located ? foundAt.slice(0, found) : null,
+    shorter: narrowing ? chainedTo(previous) : undefined,
+    bookmarks,
+  };
 }

@@ -13,3 +13,4 @@ export * from './sheet';
 export * from './switch';
 export * from './textarea';
 export * from './tooltip';
+export * from './mask-icon';
