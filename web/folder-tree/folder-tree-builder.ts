@@ -1,5 +1,5 @@
 import type { Bookmark, FolderPath } from '../store';
-import { ROOT_NAME, folderOf, type FolderNode } from './folder-tree-model';
+import { ROOT_NAME, folderOf, groupByFolder, type FolderNode } from './folder-tree-model';
 
 /**
  * Builds the tree of `buildFolderTree` again and again as the library changes, giving the very
@@ -35,17 +35,6 @@ interface Change {
 
 // A longer run of added records in one folder that also keeps records is placed by one pass.
 const PLACED_ONE_BY_ONE = 16;
-
-function groupAll(bookmarks: readonly Bookmark[]): Map<FolderPath, Bookmark[]> {
-  const groups = new Map<FolderPath, Bookmark[]>();
-  for (const bookmark of bookmarks) {
-    const folder = folderOf(bookmark);
-    const group = groups.get(folder);
-    if (group === undefined) groups.set(folder, [bookmark]);
-    else group.push(bookmark);
-  }
-  return groups;
-}
 
 /**
  * The records that left and came, found by identity; every other record keeps its place relative
@@ -289,7 +278,7 @@ export function createFolderTreeBuilder(): FolderTreeBuilder {
     if (previous !== undefined) {
       regrouped = previous.bookmarks === bookmarks ? { groups: previous.groups, changed: new Set() } : regroup(previous, bookmarks);
     }
-    const groups = regrouped?.groups ?? groupAll(bookmarks);
+    const groups = regrouped?.groups ?? groupByFolder(bookmarks);
     // With the same folder list and only listed folders changed, the folders only records name stay too.
     const listedOnly =
       previous !== undefined && regrouped !== null && previous.folders === folders && [...regrouped.changed].every((path) => path === '' || previous.listed.has(path));

@@ -27,7 +27,8 @@ function newNode(name: string, path: FolderPath, level: number, bookmarks: Bookm
   return { name, path, bookmarks, children: [], level };
 }
 
-export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonly FolderPath[]): FolderNode {
+/** The records of each folder value, in library order. */
+export function groupByFolder(bookmarks: readonly Bookmark[]): Map<FolderPath, Bookmark[]> {
   const groups = new Map<FolderPath, Bookmark[]>();
   for (const bookmark of bookmarks) {
     const folder = folderOf(bookmark);
@@ -35,6 +36,11 @@ export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonl
     if (group === undefined) groups.set(folder, [bookmark]);
     else group.push(bookmark);
   }
+  return groups;
+}
+
+export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonly FolderPath[]): FolderNode {
+  const groups = groupByFolder(bookmarks);
 
   const candidates: FolderPath[] = [];
   const listed = new Set<FolderPath>();
