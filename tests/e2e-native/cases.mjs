@@ -5,7 +5,7 @@ import { appendFile, chmod, mkdir, readdir, readFile, writeFile } from 'node:fs/
 import { join, relative } from 'node:path';
 import { promisify } from 'node:util';
 
-import { requireEnv, runDirect, sleep, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+import { requireEnv, runDirect, sleep, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 import { loopbackServer } from './support/loopback-server.mjs';
 
 const APP = 'quillon://localhost';
@@ -44,15 +44,6 @@ async function fetchFromPage(program, paths) {
      return out;`,
     paths,
   );
-}
-
-async function withProgram(options, body) {
-  const program = await startProgram(options);
-  try {
-    return await body(program);
-  } finally {
-    await program.stop();
-  }
 }
 
 export const cases = {

@@ -2,18 +2,9 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 
-import { startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-
-async function withProgram(options, body) {
-  const program = await startProgram(options);
-  try {
-    return await body(program);
-  } finally {
-    await program.stop();
-  }
-}
 
 // At start-up the view can load the page a second time; work only on a document that has
 // stayed the same for a while (and, after a reload, is not the one before it).

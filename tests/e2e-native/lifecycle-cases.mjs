@@ -6,20 +6,11 @@ import { chmod, mkdir, readdir, readFile, symlink, writeFile } from 'node:fs/pro
 import { dirname, join } from 'node:path';
 import { promisify } from 'node:util';
 
-import { requireEnv, runDirect, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+import { requireEnv, runDirect, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 const run = promisify(execFile);
 const DRAG_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'drag_source_app');
 const QUIT_LIMIT_LINE = 'quit without waiting any longer for the web engine to finish writing (limit reached)';
-
-async function withProgram(options, body) {
-  const program = await startProgram(options);
-  try {
-    return await body(program);
-  } finally {
-    await program.stop();
-  }
-}
 
 const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
 

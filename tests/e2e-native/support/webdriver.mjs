@@ -171,3 +171,13 @@ export function runDirect(binary, args, { env = {}, limitMs = 60_000 } = {}) {
     });
   });
 }
+
+/** Runs `body` with a started program and stops the program whatever happens. */
+export async function withProgram(options, body) {
+  const program = await startProgram(options);
+  try {
+    return await body(program);
+  } finally {
+    await program.stop();
+  }
+}
