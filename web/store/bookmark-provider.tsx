@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { toast } from '../frame/toast';
 import { afterNextPaint } from './after-paint';
+import { runBeforeFlush } from './before-flush';
 import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './bookmark-context';
 import { createListStorage, type ListStorage } from './list-storage';
 import { createListText } from './list-text';
@@ -100,7 +101,10 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   }, [pending, loaded, library.folders]);
 
   useEffect(() => {
-    const flush = () => pending.flush();
+    const flush = () => {
+      runBeforeFlush();
+      return pending.flush();
+    };
     window.__QUILLON_FLUSH__ = flush;
     // A page that goes away (a reload, a closed tab) writes what waits while it still can.
     window.addEventListener('pagehide', flush);

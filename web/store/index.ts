@@ -3,6 +3,7 @@ export { useBookmarks, useLibraryStatus, type LibraryStatus } from './bookmark-c
 export type { AiProviderId, Bookmark, BookmarkStore, BookmarkUpdate, FolderPath, MovePosition } from './types';
 export { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
 export { readBookmarkList } from './load-library';
+export { beforeFlush } from './before-flush';
 export { parentPath, lastLevel, isInside, UNSORTED_LABEL } from './folder-path';
 export {
   API_KEY_SECRET,
