@@ -109,19 +109,33 @@ export interface FolderMove {
   newPath: FolderPath | null;
 }
 
-export function moveFolder(state: LibraryState, source: FolderPath, target: FolderPath, position: MovePosition): FolderMove {
-  const refused = { state, newPath: null };
-  if (source === '' || target === '' || target === source || isInside(target, source)) return refused;
+/** What a folder move does to the folder list, told before any record is touched. */
+export interface FolderMovePlan {
+  folders: FolderPath[];
+  newPath: FolderPath;
+}
+
+/** The folder list and new path of `moveFolder`, or null where it changes nothing. */
+export function planFolderMove(state: LibraryState, source: FolderPath, target: FolderPath, position: MovePosition): FolderMovePlan | null {
+  if (source === '' || target === '' || target === source || isInside(target, source)) return null;
 
   const moved: FolderPath[] = [];
   const remaining: FolderPath[] = [];
   for (const folder of state.folders) (inSubtree(folder, source) ? moved : remaining).push(folder);
-  if (moved.length === 0) return refused;
+  if (moved.length === 0) return null;
 
   const newPath = freePath(state, source, position === 'into' ? target : parentPath(target));
   const place = insertionPlace(remaining, target, position);
-  const rename = (path: FolderPath) => newPath + path.slice(source.length);
-  const folders = [...remaining.slice(0, place), ...moved.map(rename), ...remaining.slice(place)];
+  const folders = [...remaining.slice(0, place), ...moved.map((path) => newPath + path.slice(source.length)), ...remaining.slice(place)];
+  // Kept in place and under its own name: the records stay too, so nothing changes.
+  if (newPath === source && folders.every((f, i) => f === state.folders[i])) return null;
+  return { folders, newPath };
+}
+
+export function moveFolder(state: LibraryState, source: FolderPath, target: FolderPath, position: MovePosition): FolderMove {
+  const plan = planFolderMove(state, source, target, position);
+  if (plan === null) return { state, newPath: null };
+  const { folders, newPath } = plan;
 
   // Only the records in the subtree are copied; every other record keeps its object, and the
   // list keeps its identity when none moved, so it is not written again.
@@ -133,11 +147,9 @@ export function moveFolder(state: LibraryState, source: FolderPath, target: Fold
       const b = all[i];
       if (b.folder !== source && !b.folder.startsWith(inside)) continue;
       if (bookmarks === all) bookmarks = all.slice();
-      bookmarks[i] = { ...b, folder: rename(b.folder) };
+      bookmarks[i] = { ...b, folder: newPath + b.folder.slice(source.length) };
     }
   }
-
-  if (bookmarks === state.bookmarks && folders.every((f, i) => f === state.folders[i])) return refused;
   return { state: { ...state, bookmarks, folders }, newPath };
 }
 
