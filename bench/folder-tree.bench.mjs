@@ -2,7 +2,7 @@
 // levels): building, searching and flattening the tree with every folder open, and a folder
 // drop to the next painted frame beside the floor of one text change to the next painted frame.
 import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -13,6 +13,9 @@ import { generateTreeLibrary } from './folder-tree/library.mjs';
 import { installDropProbe, installFloorTarget } from './folder-tree/drop-probes.mjs';
 import { bundleModel } from './folder-tree/model-bundle.mjs';
 
+// The mark the page sets once the store holds a move it showed first.
+const MOVE_STORED_MARK = 'folder-tree-move-stored';
+
 const root = fileURLToPath(new URL('..', import.meta.url));
 const BOOKMARKS = Number(process.env.QUILLON_BENCH_BOOKMARKS ?? 100_000);
 const FOLDERS = BOOKMARKS / 10;
@@ -22,6 +25,7 @@ const DROPS = 5;
 const MODEL_GOAL_MS = 50;
 const DROP_GOAL_RATIO = 1.5;
 
+const load = () => `load average (1, 5, 15 min) on ${cpus().length} cores: ${loadavg().map((l) => l.toFixed(1)).join(' ')}`;
 const ms = (value) => `${value.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -55,7 +59,13 @@ async function mouseDrop(page, from, to) {
   await page.mouse.move(a.x + 60, a.y + a.height / 2 + 10, { steps: 3 });
   await page.mouse.move(b.x + 60, b.y + b.height / 2, { steps: 6 });
   await page.mouse.move(b.x + 61, b.y + b.height / 2, { steps: 2 });
-  await page.evaluate((css) => (window.dropProbeGone = css), from === to ? undefined : `[data-folder-row="${from}"]`);
+  await page.evaluate(
+    ([css, mark]) => {
+      window.dropProbeGone = css;
+      window.dropProbeMark = mark;
+    },
+    from === to ? [undefined, undefined] : [`[data-folder-row="${from}"]`, MOVE_STORED_MARK],
+  );
   await page.mouse.up();
 }
 
@@ -113,6 +123,7 @@ const browser = await chromium.launch({
 });
 try {
   console.log(`Folder tree benchmarks in Chromium ${browser.version()} (headless, software rendering): ${BOOKMARKS} bookmarks in ${FOLDERS} folders`);
+  console.log(`  ${load()}`);
   const model = await measureModel(browser, base);
   console.log(`  build tree: ${ms(model.build)}   search "${SEARCH}": ${ms(model.filter)} (${model.kept} top-level folders kept)   flatten, every folder open: ${ms(model.flatten)} (${model.rows} rows)`);
   console.log(`  medians of ${MODEL_RUNS}; goal: each under ${MODEL_GOAL_MS} ms`);
@@ -121,9 +132,11 @@ try {
   const drop = median(drops.map((d) => d.ms));
   const floor = median(floors);
   console.log(`  folder drop (a top-level folder of ~1,000 subfolders and ~10,000 bookmarks into another) to next painted frame: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')}); of which the release's own task (handlers and render): median ${ms(median(drops.map((d) => d.script ?? NaN)))}`);
+  console.log(`  the same drops to the store holding the move: median ${ms(median(drops.map((d) => d.stored)))}; to the start of the frame after that: median ${ms(median(drops.map((d) => d.settled)))}, worst ${ms(Math.max(...drops.map((d) => d.settled)))}`);
   console.log(`  a drop that moves nothing (a folder onto itself) to next painted frame: median ${ms(median(idle))} over ${idle.length}`);
   console.log(`  floor, one text change to next painted frame: median ${ms(floor)} over ${floors.length}`);
   console.log(`  drop / floor: ${(drop / floor).toFixed(2)}x (goal: within ${DROP_GOAL_RATIO}x)`);
+  console.log(`  ${load()}`);
 } finally {
   await browser.close();
   server.close();

@@ -3,6 +3,9 @@
 /**
  * From a pointerup's own time stamp to the end of the first painted frame in which
  * `window.dropProbeGone` no longer matches (any frame when it is unset), with the frames it took.
+ * When `window.dropProbeMark` names a performance mark, also to that mark after the release
+ * (`stored`) and to the start of the first frame after it (`settled`): the store's render is done by
+ * then, and the tasks waiting for that frame's paint (the store's writes) are not counted.
  */
 export function installDropProbe() {
   const drops = [];
@@ -12,16 +15,27 @@ export function installDropProbe() {
     (event) => {
       const started = event.timeStamp;
       const gone = window.dropProbeGone;
+      const mark = window.dropProbeMark;
       let frames = 0;
       // A message arrives after the release's own task: its handlers and the render they started.
       let script;
       const channel = new MessageChannel();
       channel.port1.onmessage = () => (script = performance.now() - started);
       channel.port2.postMessage(0);
+      const markAfterRelease = () => performance.getEntriesByName(mark, 'mark').find((entry) => entry.startTime > started);
       const check = () => {
         frames += 1;
         if (gone && document.querySelector(gone)) return requestAnimationFrame(check);
-        setTimeout(() => drops.push({ ms: performance.now() - started, frames, script }), 0);
+        setTimeout(() => {
+          const shown = performance.now() - started;
+          if (!mark) return drops.push({ ms: shown, frames, script });
+          const waitForMark = () => {
+            const entry = markAfterRelease();
+            if (entry === undefined) return requestAnimationFrame(waitForMark);
+            requestAnimationFrame(() => drops.push({ ms: shown, frames, script, stored: entry.startTime - started, settled: performance.now() - started }));
+          };
+          waitForMark();
+        }, 0);
       };
       requestAnimationFrame(check);
     },

@@ -14,6 +14,7 @@ import { computeDropTarget, rowDataOf, sameDropTarget, type BookmarkLookup, type
 import { expandedFor, type ExpandedByPane } from './expanded-by-pane';
 import { bookmarksById, type FolderNode } from './folder-tree-model';
 import { FolderTreePane } from './folder-tree-pane';
+import type { TreeMoves } from './held-moves';
 import { pointerYOf, treeCollisionDetection, useTreeSensors } from './tree-sensors';
 import type { PaneId } from './tree-ids';
 
@@ -24,6 +25,8 @@ export interface FolderTreeBoardProps {
   onExpandFolder: (pane: PaneId, path: FolderPath) => void;
   onFoldersMoved: (from: FolderPath, to: FolderPath) => void;
   split?: boolean;
+  /** The moves a drop makes; the store's own by default. */
+  moves?: TreeMoves;
 }
 
 type KitEvent = DragMoveEvent | DragOverEvent;
@@ -37,8 +40,10 @@ function operationOf({ active, over, collisions }: KitEvent): DragOperation {
 }
 
 /** One drag-and-drop context for one pane, or both panes of split view. */
-export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpandFolder, onFoldersMoved, split = false }: FolderTreeBoardProps) {
-  const { moveFolder, moveBookmark } = useBookmarks();
+export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpandFolder, onFoldersMoved, split = false, moves }: FolderTreeBoardProps) {
+  const store = useBookmarks();
+  const { moveFolder, moveBookmark } = moves ?? store;
+  const settle = moves?.settle;
   const sensors = useTreeSensors();
   const [dropTarget, setDropTarget] = useState<DropTarget | null>(null);
   const [dragged, setDragged] = useState<DraggedItem | null>(null);
@@ -63,10 +68,12 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
   }, [showTarget]);
 
   const onDragStart = useCallback(({ active }: DragStartEvent) => {
+    // A drag starts from what the store holds, never from a move it has yet to take.
+    settle?.();
     const data = rowDataOf(active.data.current);
     if (data === null) setDragged(null);
     else setDragged(data.type === 'folder' ? { kind: 'folder', path: data.path } : { kind: 'bookmark', bookmark: data.bookmark });
-  }, []);
+  }, [settle]);
 
   const onDragMove = useCallback(
     (event: DragMoveEvent) => {

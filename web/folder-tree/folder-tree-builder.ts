@@ -8,7 +8,10 @@ import { ROOT_NAME, folderOf, groupByFolder, type FolderNode } from './folder-tr
  * identity, and only their folders are grouped again; when the folder list stays, only the nodes
  * above those folders are replaced.
  */
-export type FolderTreeBuilder = (bookmarks: readonly Bookmark[], folders: readonly FolderPath[]) => FolderNode;
+export type FolderTreeBuilder = ((bookmarks: readonly Bookmark[], folders: readonly FolderPath[]) => FolderNode) & {
+  /** The folders of the last build that only records name, in the order they were met. */
+  unlistedFolders(): readonly FolderPath[];
+};
 
 interface Built {
   bookmarks: readonly Bookmark[];
@@ -271,7 +274,7 @@ function withAncestors(paths: Iterable<FolderPath>): Set<FolderPath> {
 export function createFolderTreeBuilder(): FolderTreeBuilder {
   let last: Built | undefined;
 
-  return (bookmarks, folders) => {
+  const build = (bookmarks: readonly Bookmark[], folders: readonly FolderPath[]): FolderNode => {
     const previous = last;
     if (previous !== undefined && previous.bookmarks === bookmarks && previous.folders === folders) return previous.root;
     let regrouped: ReturnType<typeof regroup> = null;
@@ -311,4 +314,6 @@ export function createFolderTreeBuilder(): FolderTreeBuilder {
     last = { bookmarks, folders, groups, candidates, listed, byPath, root: rootOf(previous?.root, groups, children) };
     return last.root;
   };
+  // The listed folders come first among the candidates.
+  return Object.assign(build, { unlistedFolders: () => (last === undefined ? [] : last.candidates.slice(last.listed.size)) });
 }

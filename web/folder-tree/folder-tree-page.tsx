@@ -12,6 +12,7 @@ import { FolderTreeHeader } from './folder-tree-header';
 import { createFolderTreeBuilder } from './folder-tree-builder';
 import { countBookmarksInNode, filterFolderTree } from './folder-tree-model';
 import { folderTreeTexts } from './folder-tree-texts';
+import { useHeldMoves } from './held-moves';
 import { NewFolderPopover } from './new-folder-popover';
 import type { PaneId } from './tree-ids';
 
@@ -30,7 +31,9 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
 
   // Rebuilt from the last tree, so the folders a change leaves alone keep their nodes and rows.
   const [buildTree] = useState(createFolderTreeBuilder);
-  const tree = useMemo(() => buildTree(bookmarks, folders), [buildTree, bookmarks, folders]);
+  const storeTree = useMemo(() => buildTree(bookmarks, folders), [buildTree, bookmarks, folders]);
+  // A dropped folder shows moved before the store takes the move, a frame later.
+  const { shownTree: tree, moves } = useHeldMoves(storeTree, buildTree, expandedByPane, setExpandedByPane);
   const filteredTree = useMemo(() => filterFolderTree(tree, search), [tree, search]);
   const totalBookmarks = useMemo(() => countBookmarksInNode(filteredTree), [filteredTree]);
 
@@ -92,6 +95,7 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
               onExpandFolder={onExpandFolder}
               onFoldersMoved={onFoldersMoved}
               split={split}
+              moves={moves}
             />
           </CardContent>
         </Card>

@@ -12,8 +12,11 @@ import { bookmarkDragId, folderDragId, type PaneId } from './tree-ids';
 // Rows hold their virtual slot: placed by `top`, since the kit measures boxes without transforms.
 const slotStyle = (start: number): CSSProperties => ({ position: 'absolute', top: start, left: 0, width: '100%', height: ROW_HEIGHT });
 
+// Rows never shift, so a row whose place changes has nothing to animate: the kit would measure it.
+const noLayoutAnimation = () => false;
+
 function useRowRegistration(id: string, data: RowData) {
-  const { setNodeRef, setActivatorNodeRef, attributes, listeners, isDragging } = useSortable({ id, data });
+  const { setNodeRef, setActivatorNodeRef, attributes, listeners, isDragging } = useSortable({ id, data, animateLayoutChanges: noLayoutAnimation });
   // The row itself starts a keyboard drag; Enter on its buttons keeps opening folders and popovers.
   const ref = useCallback(
     (element: HTMLElement | null) => {

@@ -16,17 +16,33 @@ export interface SubfolderPopoverProps {
 
 export function SubfolderPopover({ node, onExpand, hidden }: SubfolderPopoverProps) {
   const [open, setOpen] = useState(false);
+  // The popover's machinery is set up on the first use: rows are drawn by the hundred, and opened rarely.
+  const [used, setUsed] = useState(false);
   const [name, setName] = useState('');
   const label = folderTreeTexts.subfolderLabel(node.name);
+  const className = joinClassNames(
+    'absolute top-1/2 right-2 -translate-y-1/2 opacity-0 group-hover:opacity-100 focus-visible:opacity-100 data-popup-open:opacity-100',
+    hidden && 'invisible pointer-events-none',
+  );
+  if (!used) {
+    return (
+      <Button
+        variant="ghost"
+        size="icon-xs"
+        aria-label={label}
+        className={className}
+        onClick={() => {
+          setUsed(true);
+          setOpen(true);
+        }}
+      >
+        <Plus />
+      </Button>
+    );
+  }
   return (
     <Popover open={open} onOpenChange={setOpen}>
-      <PopoverTrigger
-        render={<Button variant="ghost" size="icon-xs" aria-label={label} />}
-        className={joinClassNames(
-          'absolute top-1/2 right-2 -translate-y-1/2 opacity-0 group-hover:opacity-100 focus-visible:opacity-100 data-popup-open:opacity-100',
-          hidden && 'invisible pointer-events-none',
-        )}
-      >
+      <PopoverTrigger render={<Button variant="ghost" size="icon-xs" aria-label={label} />} className={className}>
         <Plus />
       </PopoverTrigger>
       {open && (

@@ -1,0 +1,100 @@
+import type { FolderPath } from '../store';
+import type { FolderNode } from './folder-tree-model';
+
+const hasEmptyLevel = (path: FolderPath) => path === '' || path.startsWith('/') || path.endsWith('/') || path.includes('//');
+const parentOf = (path: FolderPath) => path.slice(0, Math.max(path.lastIndexOf('/'), 0));
+const levelOf = (path: FolderPath) => path.slice(path.lastIndexOf('/') + 1);
+
+/** The path and every level above it, down from the root (""). */
+function chainTo(path: FolderPath): FolderPath[] {
+  const chain: FolderPath[] = [''];
+  if (path === '') return chain;
+  let cut = path.indexOf('/');
+  while (cut >= 0) {
+    chain.push(path.slice(0, cut));
+    cut = path.indexOf('/', cut + 1);
+  }
+  chain.push(path);
+  return chain;
+}
+
+function childNamed(node: FolderNode, path: FolderPath): FolderNode | undefined {
+  for (const child of node.children) if (child.path === path) return child;
+  return undefined;
+}
+
+function nodeAt(root: FolderNode, path: FolderPath): FolderNode | undefined {
+  let node: FolderNode | undefined = root;
+  const chain = chainTo(path);
+  for (let i = 1; i < chain.length && node !== undefined; i++) node = childNamed(node, chain[i]);
+  return node;
+}
+
+function renamedCopy(node: FolderNode, from: FolderPath, to: FolderPath, shift: number): FolderNode {
+  return {
+    name: node.path === from ? levelOf(to) : node.name,
+    path: to + node.path.slice(from.length),
+    level: node.level + shift,
+    bookmarks: node.bookmarks,
+    children: node.children.map((child) => renamedCopy(child, from, to, shift)),
+  };
+}
+
+/**
+ * The tree that a build of the library after moving folder `source` to `newPath` gives, made
+ * from the tree before it: the moved subtree renamed, and only the nodes above its old and new
+ * place replaced. `candidates` are the tree's folder paths after the move in the order the build
+ * meets them (the store's folders, then those only records name). Null when the move would join
+ * an existing folder, empty a folder above it, or touches empty levels: those need a full build.
+ */
+export function predictFolderMove(root: FolderNode, source: FolderPath, newPath: FolderPath, candidates: Iterable<FolderPath>): FolderNode | null {
+  if (hasEmptyLevel(source) || hasEmptyLevel(newPath)) return null;
+  // A first level that is empty shares the root's path.
+  if (childNamed(root, '') !== undefined) return null;
+  const moving = nodeAt(root, source);
+  if (moving === undefined) return null;
+  if (newPath !== source && nodeAt(root, newPath) !== undefined) return null;
+
+  const moved = renamedCopy(moving, source, newPath, chainTo(newPath).length - chainTo(source).length);
+  const newParent = parentOf(newPath);
+
+  // Only the levels above the old and the new place can change their children or their order.
+  // A child comes where the first path in it or below it comes: found by one pass that ends as
+  // soon as every child has been met.
+  const chain = new Set([...chainTo(parentOf(source)), ...chainTo(newParent)]);
+  const levels = [];
+  for (const path of chain) {
+    const node = nodeAt(root, path);
+    if (node === undefined) return null;
+    const children = node.children.filter((child) => child !== moving);
+    if (path === newParent) children.push(moved);
+    levels.push({ node, prefix: path === '' ? '' : `${path}/`, children, first: new Map<FolderNode, number>() });
+  }
+  let open = levels.filter((level) => level.children.length > 0).length;
+  let index = 0;
+  for (const candidate of candidates) {
+    if (open === 0) break;
+    index++;
+    if (candidate === '') continue;
+    for (const level of levels) {
+      if (level.first.size === level.children.length || !candidate.startsWith(level.prefix)) continue;
+      const cut = candidate.indexOf('/', level.prefix.length);
+      const end = cut < 0 ? candidate.length : cut;
+      for (const child of level.children) {
+        if (child.path.length !== end || level.first.has(child) || !candidate.startsWith(child.path)) continue;
+        level.first.set(child, index);
+        if (level.first.size === level.children.length) open--;
+        break;
+      }
+    }
+  }
+  // A folder above the old place that keeps no path is gone after the move.
+  if (open > 0) return null;
+  const ordered = new Map(levels.map((level) => [level.node.path, level.children.sort((a, b) => level.first.get(a)! - level.first.get(b)!)]));
+
+  const rebuild = (node: FolderNode): FolderNode => ({
+    ...node,
+    children: ordered.get(node.path)!.map((child) => (child !== moved && chain.has(child.path) ? rebuild(child) : child)),
+  });
+  return rebuild(root);
+}
