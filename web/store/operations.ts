@@ -115,16 +115,26 @@ export interface FolderMovePlan {
   newPath: FolderPath;
 }
 
-/** The folder list and new path of `moveFolder`, or null where it changes nothing. */
-export function planFolderMove(state: LibraryState, source: FolderPath, target: FolderPath, position: MovePosition): FolderMovePlan | null {
+/**
+ * The folder list and new path of `moveFolder`, or null where it changes nothing. `unlisted`, the
+ * folders that records name and the list does not, spares a look at every record when known.
+ */
+export function planFolderMove(
+  state: LibraryState,
+  source: FolderPath,
+  target: FolderPath,
+  position: MovePosition,
+  unlisted?: readonly FolderPath[],
+): FolderMovePlan | null {
   if (source === '' || target === '' || target === source || isInside(target, source)) return null;
 
   const moved: FolderPath[] = [];
   const remaining: FolderPath[] = [];
-  for (const folder of state.folders) (inSubtree(folder, source) ? moved : remaining).push(folder);
+  const inside = `${source}/`;
+  for (const folder of state.folders) (folder === source || folder.startsWith(inside) ? moved : remaining).push(folder);
   if (moved.length === 0) return null;
 
-  const newPath = freePath(state, source, position === 'into' ? target : parentPath(target));
+  const newPath = freePath(state, source, position === 'into' ? target : parentPath(target), unlisted);
   const place = insertionPlace(remaining, target, position);
   const folders = [...remaining.slice(0, place), ...moved.map((path) => newPath + path.slice(source.length)), ...remaining.slice(place)];
   // Kept in place and under its own name: the records stay too, so nothing changes.
@@ -154,13 +164,17 @@ export function moveFolder(state: LibraryState, source: FolderPath, target: Fold
 }
 
 /** The source's path under its new parent, numbered "Docs (2)", "Docs (3)" … while taken. */
-function freePath(state: LibraryState, source: FolderPath, parent: FolderPath): FolderPath {
+function freePath(state: LibraryState, source: FolderPath, parent: FolderPath, unlisted: readonly FolderPath[] | undefined): FolderPath {
   const level = lastLevel(source);
   const first = joinPath(parent, level);
   // Every name tried begins with the first one: only those can be taken.
   const taken = new Set<FolderPath>();
   for (const folder of state.folders) if (folder.startsWith(first)) taken.add(folder);
-  for (const b of state.bookmarks) if (b.folder !== '' && b.folder.startsWith(first)) taken.add(b.folder);
+  if (unlisted !== undefined) {
+    for (const folder of unlisted) if (folder.startsWith(first)) taken.add(folder);
+  } else {
+    for (const b of state.bookmarks) if (b.folder !== '' && b.folder.startsWith(first)) taken.add(b.folder);
+  }
   let path = first;
   for (let n = 2; path !== source && taken.has(path); n++) path = joinPath(parent, `${level} (${n})`);
   return path;
