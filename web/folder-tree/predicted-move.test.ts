@@ -1,0 +1,63 @@
+import { describe, expect, it } from 'vitest';
+import type { FolderPath, MovePosition } from '../store';
+import * as ops from '../store/operations';
+import type { LibraryState } from '../store/types';
+import { createFolderTreeBuilder } from './folder-tree-builder';
+import { buildFolderTree, type FolderNode } from './folder-tree-model';
+import { predictFolderMove } from './predicted-move';
+import { bookmark } from './tree-fixture';
+
+/** The tree as nested text: "name(path)@level[bookmark ids]{children}". */
+function shape(node: FolderNode): string {
+  const own = node.bookmarks.map((b) => b.id).join(',');
+  return `${node.name}(${node.path})@${node.level}[${own}]{${node.children.map(shape).join(' ')}}`;
+}
+
+const library = (folders: FolderPath[], extra: [string, FolderPath][] = []): LibraryState => ({
+  folders,
+  bookmarks: [...folders.map((f, i) => bookmark(`b${i}`, f)), ...extra.map(([id, f]) => bookmark(id, f))],
+});
+
+/** The prediction made the way the page makes it, beside the tree of the store's result. */
+function predictAndBuild(state: LibraryState, source: FolderPath, target: FolderPath, position: MovePosition) {
+  const build = createFolderTreeBuilder();
+  const tree = build(state.bookmarks, state.folders);
+  const unlisted = build.unlistedFolders();
+  const plan = ops.planFolderMove(state, source, target, position, unlisted)!;
+  const moved = ops.moveFolder(state, source, target, position);
+  expect(plan.newPath).toBe(moved.newPath);
+  const renamed = unlisted.map((p) => (p === source || p.startsWith(`${source}/`) ? plan.newPath + p.slice(source.length) : p));
+  const predicted = predictFolderMove(tree, source, plan.newPath, [...plan.folders, ...renamed]);
+  return { tree, predicted, built: buildFolderTree(moved.state.bookmarks, moved.state.folders) };
+}
+
+describe('predictFolderMove', () => {
+  it.each<[string, LibraryState, FolderPath, FolderPath, MovePosition]>([
+    ['into another top folder', library(['A', 'A/x', 'A/x/deep', 'B', 'B/y', 'C']), 'A', 'B', 'into'],
+    ['before a folder, renamed on the way', library(['A', 'A/x', 'B', 'x']), 'A/x', 'B', 'before'],
+    ['after a folder of the same parent', library(['A', 'B', 'B/y', 'C']), 'A', 'B', 'after'],
+    ['into its own parent, when not last', library(['A', 'A/x', 'A/y']), 'A/x', 'A', 'into'],
+    ['a parent that comes first through the moved folder', library(['A/x/deep', 'B', 'A/x']), 'A/x/deep', 'B', 'into'],
+    ['siblings met first through the moved folder', library(['A', 'A/x/deep', 'A/y', 'A/x']), 'A/x/deep', 'A', 'into'],
+    ['a target known only as a level of longer paths', library(['A', 'T/u', 'T/v']), 'A', 'T', 'into'],
+    ['a moved subtree that holds folders only records name', library(['A', 'B'], [['r1', 'A/hidden'], ['r2', 'C/other']]), 'A', 'B', 'into'],
+    ['deep into deep', library(['P', 'P/q', 'P/q/r', 'S', 'S/t', 'S/t/u']), 'P/q', 'S/t/u', 'into'],
+  ])('gives the tree a fresh build of the result gives: %s', (_name, state, source, target, position) => {
+    const { tree, predicted, built } = predictAndBuild(state, source, target, position);
+    expect(predicted).not.toBeNull();
+    expect(shape(predicted!)).toBe(shape(built));
+    // Only the way down to the two places is new: the other top folders keep their nodes.
+    const kept = tree.children.filter((child) => !source.startsWith(child.path) && !target.startsWith(child.path));
+    for (const child of kept) expect(predicted!.children).toContain(child);
+  });
+
+  it.each<[string, LibraryState, FolderPath, FolderPath, MovePosition]>([
+    ['the new name joins a folder known only as a level', library(['B', 'B/A/z', 'A']), 'A', 'B', 'into'],
+    ['the folder above is left with no path', library(['X/A', 'B']), 'X/A', 'B', 'into'],
+    ['an empty first level', library(['/lead', 'A', 'B']), 'A', 'B', 'into'],
+  ])('leaves to a full build the move where %s', (_name, state, source, target, position) => {
+    const { predicted, built } = predictAndBuild(state, source, target, position);
+    expect(predicted).toBeNull();
+    expect(built.children.length).toBeGreaterThan(0);
+  });
+});
