@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { openSession, type Session } from './support/browser';
+import { flushStore, localItem } from './store-page';
 import { record } from './bookmarks-library';
 import { bookmarkRow, drag, dropStates, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
 
@@ -196,5 +197,35 @@ describe('folder tree drag-and-drop', () => {
     await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:B']);
     await page.keyboard.press('Space');
     await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'B/A', 'B/A/Sub', 'C']);
+  });
+
+  describe('while the store has yet to take a dropped folder', () => {
+    // Frame callbacks held back: the store takes a move after the frame that shows it, or a
+    // second later when no frame comes. What happens sooner must find the move still waiting.
+    const holdFrames = () =>
+      page.evaluate(() => {
+        window.requestAnimationFrame = () => 0;
+      });
+    const moved = ['B/', 'B/A/', 'B/A/Sub/', 'a1', 'a2', 'b1', 'b2', 'C/', 'u1'];
+
+    it('shows the move at once and takes a second drop made on the moved rows', async () => {
+      await holdFrames();
+      await drag(page, folderRow(page, 'A'), folderRow(page, 'B'));
+      expect(await paneRows(page)).toEqual(moved);
+      await drag(page, folderRow(page, 'C'), folderRow(page, 'B/A'));
+      await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'B/A', 'B/A/Sub', 'B/A/C']);
+      expect(folderOf(await libraryOf(page))).toMatchObject({ a1: 'B/A', s1: 'B/A/Sub', b1: 'B' });
+      expect(await paneRows(page)).toEqual(['B/', 'B/A/', 'B/A/Sub/', 'B/A/C/', 'a1', 'a2', 'b1', 'b2', 'u1']);
+    });
+
+    it('stores the move when the host flushes right after the drop', async () => {
+      await holdFrames();
+      await drag(page, folderRow(page, 'A'), folderRow(page, 'B'));
+      await flushStore(page);
+      expect(JSON.parse((await localItem(page, 'quillon-folders'))!)).toEqual(['B', 'B/A', 'B/A/Sub', 'C']);
+      const stored = JSON.parse((await localItem(page, 'quillon-bookmarks'))!) as { id: string; folder: string }[];
+      expect(folderOf({ bookmarks: stored })).toMatchObject({ a1: 'B/A', a2: 'B/A', s1: 'B/A/Sub', b1: 'B' });
+      expect(await paneRows(page)).toEqual(moved);
+    });
   });
 });

@@ -1,4 +1,4 @@
-import { inSubtree, isInside, joinPath, lastLevel, parentPath } from './folder-path';
+import { isInside, joinPath, lastLevel, parentPath } from './folder-path';
 import type { Bookmark, BookmarkUpdate, FolderPath, LibraryState, MovePosition } from './types';
 
 // Every operation returns the same state object when nothing changed, and a new list
