@@ -4,6 +4,7 @@
 // one text change on a release to the next painted frame, measured in the same run.
 import { spawnSync } from 'node:child_process';
 import { join, dirname } from 'node:path';
+import { cpus, loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -28,6 +29,9 @@ const DROPS = 5;
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const LIMIT = Number(process.env.QUILLON_BENCH_LIMIT_MS ?? 180_000);
 
+// The mark the page sets once the store holds a move it showed first.
+const MOVE_STORED_MARK = 'folder-tree-move-stored';
+const load = () => `load average (1, 5, 15 min) on ${cpus().length} cores: ${loadavg().map((l) => l.toFixed(1)).join(' ')}`;
 const ms = (value) => `${value.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -53,7 +57,11 @@ async function pointerDrop(program, from, to) {
   await program.run('await window.__QUILLON_FLUSH__?.(); await new Promise((next) => setTimeout(next, 200)); return true;');
   const source = await program.find(`[data-drag-id="a:folder:${from}"]`);
   const target = await program.find(`[data-drag-id="a:folder:${to}"]`);
-  await program.run('window.dropProbe.length = 0; window.dropProbeGone = args[0] ?? undefined; return true;', from === to ? null : `[data-folder-row="${from}"]`);
+  await program.run(
+    'window.dropProbe.length = 0; window.dropProbeGone = args[0] ?? undefined; window.dropProbeMark = args[1] ?? undefined; return true;',
+    from === to ? null : `[data-folder-row="${from}"]`,
+    from === to ? null : MOVE_STORED_MARK,
+  );
   await program.actions([
     {
       type: 'pointer',
@@ -126,15 +134,18 @@ try {
 
   const version = await program.run('return navigator.userAgent.match(/AppleWebKit\\/[\\d.]+/)?.[0] ?? navigator.userAgent;');
   console.log(`Folder tree benchmarks in the real program (${version}, Xvfb): ${BOOKMARKS} bookmarks in ${FOLDERS} folders`);
+  console.log(`  ${load()}`);
   console.log(`  build tree: ${ms(model.build)}   search "${SEARCH}": ${ms(model.filter)}   flatten, every folder open: ${ms(model.flatten)} (${model.rows} rows)`);
   console.log(`  medians of ${MODEL_RUNS}; goal: each under 50 ms`);
   console.log(`  after a folder drop: store move ${ms(model.folderMove.store)}, tree rebuilt from the last ${ms(model.folderMove.tree)}; after a bookmark drop: ${ms(model.bookmarkMove.store)}, ${ms(model.bookmarkMove.tree)}`);
   const drop = median(drops.map((d) => d.ms));
   const floor = median(floors);
   console.log(`  folder drop to the painted frame that shows it moved: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')}); of which the release's own task (handlers and render): median ${ms(median(drops.map((d) => d.script ?? NaN)))}`);
+  console.log(`  the same drops to the store holding the move: median ${ms(median(drops.map((d) => d.stored)))}; to the start of the frame after that: median ${ms(median(drops.map((d) => d.settled)))}, worst ${ms(Math.max(...drops.map((d) => d.settled)))}`);
   console.log(`  a drop that moves nothing (a folder onto itself) to next painted frame: median ${ms(median(idle))} over ${idle.length}`);
   console.log(`  floor, one text change on a release to next painted frame: median ${ms(floor)} over ${floors.length}`);
   console.log(`  drop / floor: ${(drop / floor).toFixed(2)}x (goal: within 1.5x)`);
+  console.log(`  ${load()}`);
   await program.closeWindow();
   await program.exitStatus();
 } finally {
