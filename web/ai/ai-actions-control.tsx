@@ -1,5 +1,6 @@
 import { useCallback, useMemo, useState } from 'react';
 import { useBookmarks } from '../store';
+import { libraryTallies } from '../store/library-tallies';
 import { AiActionsDialog } from './ai-actions-dialog';
 import { initialAiActions, type AiActions } from './organize-actions';
 import { startOrganizing, type OrganizeDialogChoices } from './start-organizing';
@@ -10,7 +11,8 @@ export function AiActionsControl({ onNavigateToSettings }: { onNavigateToSetting
   const { bookmarks, apiKey, aiProvider, aiModel, isOrganizing, organizingProgress } = useBookmarks();
   const { organize } = useAiOrganizer();
   const [aiActions, setAiActions] = useState<AiActions>(initialAiActions);
-  const organizedCount = useMemo(() => bookmarks.reduce((n, b) => (b.isOrganized ? n + 1 : n), 0), [bookmarks]);
+  // Kept up to date by the records each edit changed, as the sidebar's statistics are.
+  const organizedCount = useMemo(() => libraryTallies(bookmarks).organized, [bookmarks]);
 
   const onOrganize = useCallback(
     (choices: OrganizeDialogChoices) => startOrganizing(organize, aiActions, { bookmarks, apiKey, aiProvider, aiModel }, choices),

@@ -1,20 +1,26 @@
-import { diffRecords } from './record-diff';
+import { agreeingEnds } from './record-diff';
 
 /** What the tallies read of a record. */
 export interface TalliedRecord {
   folder: string;
   tags: unknown;
+  isOrganized?: unknown;
 }
 
-/** How many records hold each folder value, and how often each tag is listed; values at zero are absent. */
+/**
+ * How many records hold each folder value, how often each tag is listed (values at zero are
+ * absent), and how many records are marked organized.
+ */
 export interface LibraryTallies {
   folders: ReadonlyMap<string, number>;
   tags: ReadonlyMap<string, number>;
+  organized: number;
 }
 
 interface Tallies {
   folders: Map<string, number>;
   tags: Map<string, number>;
+  organized: number;
 }
 
 const byList = new WeakMap<readonly TalliedRecord[], Tallies>();
@@ -26,12 +32,45 @@ function bump(counts: Map<string, number>, value: string, by: number): void {
   else counts.set(value, count);
 }
 
-function tally(tallies: Tallies, records: readonly TalliedRecord[], by: number): void {
-  for (const record of records) {
-    bump(tallies.folders, record.folder, by);
-    const { tags } = record;
-    if (Array.isArray(tags)) for (const tag of tags) bump(tallies.tags, tag, by);
+function tallyTags(tallies: Tallies, tags: unknown, by: number): void {
+  if (Array.isArray(tags)) for (const tag of tags) bump(tallies.tags, tag, by);
+}
+
+function tally(tallies: Tallies, record: TalliedRecord, by: number): void {
+  bump(tallies.folders, record.folder, by);
+  tallyTags(tallies, record.tags, by);
+  if (record.isOrganized) tallies.organized += by;
+}
+
+// A record replaced by a copy mostly keeps its folder text and its very tags list (an edit of
+// the title, a folder renamed): only what differs is counted again.
+function retally(tallies: Tallies, before: TalliedRecord, after: TalliedRecord): void {
+  if (before.folder !== after.folder) {
+    bump(tallies.folders, before.folder, -1);
+    bump(tallies.folders, after.folder, 1);
   }
+  if (before.tags !== after.tags) {
+    tallyTags(tallies, before.tags, -1);
+    tallyTags(tallies, after.tags, 1);
+  }
+  if (!before.isOrganized !== !after.isOrganized) tallies.organized += after.isOrganized ? 1 : -1;
+}
+
+/**
+ * Moves tallies from one version of the list to the next by the stretch that differs. Counts
+ * add up whatever the order, so a record that only moved is taken out and put back. Answers
+ * false when that stretch is most of the library and counting afresh is cheaper.
+ */
+function advance(tallies: Tallies, before: readonly TalliedRecord[], after: readonly TalliedRecord[]): boolean {
+  const { start, beforeEnd, afterEnd } = agreeingEnds(before, after);
+  if (beforeEnd - start + (afterEnd - start) >= after.length) return false;
+  if (beforeEnd === afterEnd) {
+    for (let i = start; i < beforeEnd; i++) if (before[i] !== after[i]) retally(tallies, before[i], after[i]);
+  } else {
+    for (let i = start; i < beforeEnd; i++) tally(tallies, before[i], -1);
+    for (let i = start; i < afterEnd; i++) tally(tallies, after[i], 1);
+  }
+  return true;
 }
 
 /**
@@ -43,20 +82,14 @@ export function libraryTallies(records: readonly TalliedRecord[]): LibraryTallie
   if (known !== undefined) return known;
   let tallies: Tallies | undefined;
   const previous = latest === undefined ? undefined : byList.get(latest);
-  if (previous !== undefined && latest !== undefined) {
-    const { removed, added } = diffRecords(latest, records);
-    // Counting afresh is cheaper than undoing most of the library.
-    if (removed.length + added.length < records.length) {
-      // The tallies move on to the new version; the old one is counted afresh if asked for again.
-      byList.delete(latest);
-      tally(previous, removed, -1);
-      tally(previous, added, 1);
-      tallies = previous;
-    }
+  if (previous !== undefined && latest !== undefined && advance(previous, latest, records)) {
+    // The tallies moved on to the new version; the old one is counted afresh if asked for again.
+    byList.delete(latest);
+    tallies = previous;
   }
   if (tallies === undefined) {
-    tallies = { folders: new Map(), tags: new Map() };
-    tally(tallies, records, 1);
+    tallies = { folders: new Map(), tags: new Map(), organized: 0 };
+    for (const record of records) tally(tallies, record, 1);
   }
   byList.set(records, tallies);
   latest = records;
