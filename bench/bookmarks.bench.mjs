@@ -23,6 +23,8 @@ const SCROLL_FRAMES = 600;
 // A quick wheel or trackpad flick: about 3,000 px a second.
 const FLICK_STEP = 48;
 const WRITER_RUNS = 5;
+// No frame while typing or scrolling may take longer than this.
+const LONG_FRAME_MS = 100;
 // Beyond what local storage holds, the store keeps the list in IndexedDB.
 const LOCAL_STORAGE_LIMIT = 20_000;
 
@@ -76,7 +78,7 @@ async function measureScroll(page, view, step) {
   const run = await page.evaluate(([frames, px]) => window.benchScroll(frames, px), [SCROLL_FRAMES, step]);
   const gaps = run.stamps.slice(1).map((t, i) => t - run.stamps[i]);
   const seconds = (run.stamps.at(-1) - run.stamps[0]) / 1000;
-  return { fps: gaps.length / seconds, p95: percentile(gaps, 0.95), worst: Math.max(...gaps), run };
+  return { fps: gaps.length / seconds, p95: percentile(gaps, 0.95), worst: Math.max(...gaps), long: gaps.filter((g) => g > LONG_FRAME_MS).length, run };
 }
 
 async function measureEdit(page, name, args) {
@@ -146,17 +148,17 @@ try {
       continue;
     }
     const typed = await measureTyping(page);
-    console.log(`  search keystroke to next painted frame: median ${ms(median(typed))}, p95 ${ms(percentile(typed, 0.95))}, worst ${ms(Math.max(...typed))} over ${typed.length} keys`);
+    console.log(`  search keystroke to next painted frame: median ${ms(median(typed))}, p95 ${ms(percentile(typed, 0.95))}, worst ${ms(Math.max(...typed))} over ${typed.length} keys; over ${LONG_FRAME_MS} ms: ${typed.filter((t) => t > LONG_FRAME_MS).length}`);
     console.log(`  delete one card to next painted frame: ${ms(await measureRemoval(page))}`);
     const work = await page.evaluate((texts) => window.benchSearchWork(texts), SEARCH_STEPS);
     console.log(`  search change, script and layout only: median ${ms(median(work))}, worst ${ms(Math.max(...work))} over ${work.length} changes`);
     for (const view of ['list', 'grid']) {
       const s = await measureScroll(page, view);
       console.log(
-        `  scroll ${view} top to bottom (${(s.run.max / 1e6).toFixed(2)} M px in ${SCROLL_FRAMES} frames): ${s.fps.toFixed(1)} fps, frame p95 ${ms(s.p95)}, worst ${ms(s.worst)}; last row drawn ${s.run.lastDrawn}`,
+        `  scroll ${view} top to bottom (${(s.run.max / 1e6).toFixed(2)} M px in ${SCROLL_FRAMES} frames): ${s.fps.toFixed(1)} fps, frame p95 ${ms(s.p95)}, worst ${ms(s.worst)}, over ${LONG_FRAME_MS} ms: ${s.long}; last row drawn ${s.run.lastDrawn}`,
       );
       const f = await measureScroll(page, view, FLICK_STEP);
-      console.log(`  scroll ${view} at ${FLICK_STEP} px a frame for ${SCROLL_FRAMES} frames: ${f.fps.toFixed(1)} fps, frame p95 ${ms(f.p95)}, worst ${ms(f.worst)}`);
+      console.log(`  scroll ${view} at ${FLICK_STEP} px a frame for ${SCROLL_FRAMES} frames: ${f.fps.toFixed(1)} fps, frame p95 ${ms(f.p95)}, worst ${ms(f.worst)}, over ${LONG_FRAME_MS} ms: ${f.long}`);
     }
     await context.close();
 

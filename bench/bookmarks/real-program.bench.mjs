@@ -30,9 +30,35 @@ const SEARCH_FIELD = 'input[placeholder^="Search"]';
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 
+// The goal names no frame over this, while typing or scrolling.
+const LONG_FRAME_MS = 100;
+
 function frameFigures(run) {
   const gaps = run.stamps.slice(1).map((t, i) => t - run.stamps[i]);
-  return { p95: percentile(gaps, 0.95), worst: Math.max(...gaps) };
+  return { p95: percentile(gaps, 0.95), worst: Math.max(...gaps), long: gaps.filter((g) => g > LONG_FRAME_MS).length, frames: gaps.length };
+}
+
+/** Per phase, over all runs: the worst frame and how many frames took longer than the goal allows. */
+function longFrames(runs) {
+  const phases = [['typing (keystroke to painted frame)', runs.flatMap((r) => r.typed), runs.flatMap((r) => r.typed).length]];
+  for (const view of Object.keys(runs[0].scroll)) {
+    const label = view.endsWith('flick') ? `${view.replace(' flick', '')} scroll at ${FLICK_STEP} px a frame` : `${view} scroll top to bottom`;
+    const worst = Math.max(...runs.map((r) => r.scroll[view].worst));
+    phases.push([label, [worst], runs.reduce((n, r) => n + r.scroll[view].frames, 0), runs.reduce((n, r) => n + r.scroll[view].long, 0)]);
+  }
+  return phases.map(([label, values, frames, long]) => ({
+    label,
+    worst: Math.max(...values),
+    long: long ?? values.filter((v) => v > LONG_FRAME_MS).length,
+    frames,
+  }));
+}
+
+function printLongFrames(title, engine, phases) {
+  console.log(`\n${title}, ${engine}: frames over ${LONG_FRAME_MS} ms`);
+  for (const { label, worst, long, frames } of phases) {
+    console.log(`  ${label.padEnd(52)}worst ${worst.toFixed(1).padStart(7)} ms   over ${LONG_FRAME_MS} ms: ${long} of ${frames}`);
+  }
 }
 
 // ---- the real program -------------------------------------------------------------------------
@@ -225,7 +251,7 @@ try {
       floors.chrome.push(...(await floorInChromium(browser, base)));
       return measureChromium(browser, base, count);
     });
-    rows.push([count, summarise(webkitRuns), summarise(chromeRuns)]);
+    rows.push([count, summarise(webkitRuns), summarise(chromeRuns), longFrames(webkitRuns), longFrames(chromeRuns)]);
   }
   const webkitFloor = median(floors.webkit);
   const chromeFloor = median(floors.chrome);
@@ -236,6 +262,10 @@ try {
   console.log(`  ${'floor: one typed character in a bare page, median'.padEnd(52)}${cell(webkitFloor, webkitFloor)}   ${cell(chromeFloor, chromeFloor)}`);
   console.log(`  ${'floor, worst'.padEnd(52)}${cell(Math.max(...floors.webkit), webkitFloor)}   ${cell(Math.max(...floors.chrome), chromeFloor)}`);
   for (const [count, webkit, chrome] of rows) printTable(`${count.toLocaleString('en')} bookmarks`, webkit, webkitFloor, chrome, chromeFloor);
+  for (const [count, , , webkitLong, chromeLong] of rows) {
+    printLongFrames(`${count.toLocaleString('en')} bookmarks`, 'WebKitGTK', webkitLong);
+    printLongFrames(`${count.toLocaleString('en')} bookmarks`, 'Chromium', chromeLong);
+  }
   console.log('\ngoals in WebKitGTK: script+layout under 8 ms at 100,000; keystroke to painted frame within 1.3x the floor; no frame over 100 ms');
 } finally {
   await browser.close();

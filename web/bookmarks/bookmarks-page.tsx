@@ -1,9 +1,8 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { Filter, Search } from 'lucide-react';
-import { AiActionsControl } from '../ai/ai-actions-control';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { Search } from 'lucide-react';
 import { useBookmarks } from '../store';
 import { afterNextPaint } from '../store/after-paint';
-import { Badge, Button, Input } from '../controls';
+import { Badge, Input } from '../controls';
 import type { RoutePath } from '../frame/routes';
 import { toast } from '../frame/toast';
 import { downloadFile } from '../import-export/download-file';
@@ -12,12 +11,11 @@ import type { ViewMode } from './bookmark-card';
 import { findShown, isFiltering, prepareSearch, searchIndexFor, type ShownList } from './bookmark-filter';
 import { EmptyLibrary } from './empty-library';
 import type { ExportFormat } from './export-formats';
-import { ExportMenu } from './export-menu';
 import { folderFacet, tagFacet } from './facets';
 import { FilterPanel } from './filter-panel';
 import { OrganizingProgress } from './organizing-progress';
+import { PageHeaderActions } from './page-header-actions';
 import { pageTexts } from './page-texts';
-import { ViewSwitch } from './view-switch';
 
 export interface BookmarksPageProps {
   onNavigate(route: RoutePath): void;
@@ -48,14 +46,19 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
   // click or a keystroke run before the paint, and a task queued from them may run before it too.
   useEffect(() => afterNextPaint(() => prepareSearch(searchIndexFor(bookmarks))), [bookmarks]);
 
-  const exportShown = useCallback(
-    (format: ExportFormat) => {
-      downloadFile(format.write(shown), format.fileName, format.contentType);
-      toast.success(format.notification);
-      setExportOpen(false);
-    },
-    [shown],
-  );
+  // Read through refs, so that the header's callbacks keep their identity from keystroke to keystroke.
+  const latest = useRef({ shown, onNavigate });
+  useLayoutEffect(() => {
+    latest.current = { shown, onNavigate };
+  });
+  const exportShown = useCallback((format: ExportFormat) => {
+    downloadFile(format.write(latest.current.shown), format.fileName, format.contentType);
+    toast.success(format.notification);
+    setExportOpen(false);
+  }, []);
+  const toggleFilters = useCallback(() => setFiltersOpen((open) => !open), []);
+  const toggleExport = useCallback(() => setExportOpen((open) => !open), []);
+  const toSettings = useCallback(() => latest.current.onNavigate('/settings'), []);
 
   if (bookmarks.length === 0) return <EmptyLibrary onImport={() => onNavigate('/import')} />;
 
@@ -67,22 +70,17 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
           <Badge variant="secondary" data-bookmark-count="">
             {pageTexts.count(shown.length, bookmarks.length)}
           </Badge>
-          <div className="flex items-center gap-2">
-            <Button
-              variant="outline"
-              size="sm"
-              aria-label={pageTexts.filters}
-              aria-expanded={filtersOpen}
-              onClick={() => setFiltersOpen((open) => !open)}
-            >
-              <Filter />
-              <span className="hidden sm:inline">{pageTexts.filters}</span>
-              {filterChosen && <span data-filter-dot="" className="size-1.5 rounded-full bg-primary" />}
-            </Button>
-            <ViewSwitch viewMode={viewMode} onChange={setViewMode} />
-            <ExportMenu open={exportOpen} onToggle={() => setExportOpen((open) => !open)} onExport={exportShown} />
-            <AiActionsControl onNavigateToSettings={() => onNavigate('/settings')} />
-          </div>
+          <PageHeaderActions
+            filtersOpen={filtersOpen}
+            filterChosen={filterChosen}
+            viewMode={viewMode}
+            exportOpen={exportOpen}
+            onToggleFilters={toggleFilters}
+            onViewMode={setViewMode}
+            onToggleExport={toggleExport}
+            onExport={exportShown}
+            onNavigateToSettings={toSettings}
+          />
         </div>
         <div className="relative">
           <Search className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-muted-foreground" />

@@ -1,4 +1,4 @@
-import type { KeyboardEvent, ReactNode } from 'react';
+import { memo, type KeyboardEvent, type ReactNode } from 'react';
 import { FolderOpen, Tag, X } from 'lucide-react';
 import { Badge, joinClassNames } from '../controls';
 import type { FacetEntry } from './facets';
@@ -66,7 +66,7 @@ function FacetGroup({ heading, children }: { heading: string; children: ReactNod
   );
 }
 
-export function FilterPanel(props: FilterPanelProps) {
+function FilterPanelView(props: FilterPanelProps) {
   const { folderFacet, tagFacet, folderFilter, tagFilter, onFolderFilter, onTagFilter } = props;
   const anyActive = folderFilter !== null || tagFilter !== null;
   return (
@@ -111,3 +111,6 @@ export function FilterPanel(props: FilterPanelProps) {
     </div>
   );
 }
+
+/** Drawn again only when its facets or filters change, not on every keystroke in the search. */
+export const FilterPanel = memo(FilterPanelView);
