@@ -243,10 +243,11 @@ export function SidebarMenuButton({
     },
   });
 
-  if (!tooltip) return button;
+  // A tooltip that cannot open still costs its hooks in the first render: mount it only when collapsed.
+  if (!tooltip || state !== 'collapsed' || isMobile) return button;
   const content = typeof tooltip === 'string' ? { children: tooltip } : tooltip;
   return (
-    <Tooltip disabled={state !== 'collapsed' || isMobile}>
+    <Tooltip>
       <TooltipTrigger render={button} />
       <TooltipContent side="right" align="center" {...content} />
     </Tooltip>
