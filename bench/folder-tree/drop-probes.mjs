@@ -1,7 +1,8 @@
 // Installed in the page; reads only what the page already does.
 
 /**
- * From a pointerup's own time stamp to the end of the first painted frame in which
+ * From the page's first sight of a pointerup (a capturing listener, before any other handler) to
+ * the end of the first painted frame in which
  * `window.dropProbeGone` no longer matches (any frame when it is unset), with the frames it took.
  * When `window.dropProbeMark` names a performance mark, also to that mark after the release
  * (`stored`) and to the start of the first frame after it (`settled`): the store's render is done by
@@ -12,8 +13,10 @@ export function installDropProbe() {
   window.dropProbe = drops;
   document.addEventListener(
     'pointerup',
-    (event) => {
-      const started = event.timeStamp;
+    () => {
+      // Not the event's time stamp: the time input spends before it reaches the page is the
+      // driver's, not the page's, and it differs between the engines' drivers.
+      const started = performance.now();
       const gone = window.dropProbeGone;
       const mark = window.dropProbeMark;
       let frames = 0;
