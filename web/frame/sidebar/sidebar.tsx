@@ -243,11 +243,10 @@ export function SidebarMenuButton({
     },
   });
 
-  // A tooltip that cannot open still costs its hooks in the first render: mount it only when collapsed.
-  if (!tooltip || state !== 'collapsed' || isMobile) return button;
+  if (!tooltip) return button;
   const content = typeof tooltip === 'string' ? { children: tooltip } : tooltip;
   return (
-    <Tooltip>
+    <Tooltip disabled={state !== 'collapsed' || isMobile}>
       <TooltipTrigger render={button} />
       <TooltipContent side="right" align="center" {...content} />
     </Tooltip>
