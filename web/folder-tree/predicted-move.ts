@@ -1,22 +1,10 @@
-import type { FolderPath } from '../store';
-import type { FolderNode } from './folder-tree-model';
+import { lastLevel, parentPath, type FolderPath } from '../store';
+import { pathPrefixes, type FolderNode } from './folder-tree-model';
 
 const hasEmptyLevel = (path: FolderPath) => path === '' || path.startsWith('/') || path.endsWith('/') || path.includes('//');
-const parentOf = (path: FolderPath) => path.slice(0, Math.max(path.lastIndexOf('/'), 0));
-const levelOf = (path: FolderPath) => path.slice(path.lastIndexOf('/') + 1);
 
 /** The path and every level above it, down from the root (""). */
-function chainTo(path: FolderPath): FolderPath[] {
-  const chain: FolderPath[] = [''];
-  if (path === '') return chain;
-  let cut = path.indexOf('/');
-  while (cut >= 0) {
-    chain.push(path.slice(0, cut));
-    cut = path.indexOf('/', cut + 1);
-  }
-  chain.push(path);
-  return chain;
-}
+const chainTo = (path: FolderPath): FolderPath[] => (path === '' ? [''] : ['', ...pathPrefixes(path)]);
 
 function childNamed(node: FolderNode, path: FolderPath): FolderNode | undefined {
   for (const child of node.children) if (child.path === path) return child;
@@ -32,7 +20,7 @@ function nodeAt(root: FolderNode, path: FolderPath): FolderNode | undefined {
 
 function renamedCopy(node: FolderNode, from: FolderPath, to: FolderPath, shift: number): FolderNode {
   return {
-    name: node.path === from ? levelOf(to) : node.name,
+    name: node.path === from ? lastLevel(to) : node.name,
     path: to + node.path.slice(from.length),
     level: node.level + shift,
     bookmarks: node.bookmarks,
@@ -56,12 +44,12 @@ export function predictFolderMove(root: FolderNode, source: FolderPath, newPath:
   if (newPath !== source && nodeAt(root, newPath) !== undefined) return null;
 
   const moved = renamedCopy(moving, source, newPath, chainTo(newPath).length - chainTo(source).length);
-  const newParent = parentOf(newPath);
+  const newParent = parentPath(newPath);
 
   // Only the levels above the old and the new place can change their children or their order.
   // A child comes where the first path in it or below it comes: found by one pass that ends as
   // soon as every child has been met.
-  const chain = new Set([...chainTo(parentOf(source)), ...chainTo(newParent)]);
+  const chain = new Set([...chainTo(parentPath(source)), ...chainTo(newParent)]);
   const levels = [];
   for (const path of chain) {
     const node = nodeAt(root, path);
