@@ -157,6 +157,12 @@ export function countBookmarksInNode(node: FolderNode): number {
   return count;
 }
 
+/** A copy that holds the same records as `original`, its subtree included, has its count. */
+export function keepCount(copy: FolderNode, original: FolderNode): void {
+  const known = counted.get(original);
+  if (known !== undefined) counted.set(copy, known);
+}
+
 /** Every node's path to the bookmarks in it and below it. */
 export function countByPathOf(root: FolderNode): Map<FolderPath, number> {
   const countByPath = new Map<FolderPath, number>();
