@@ -7,20 +7,21 @@ import { getAllBookmarksInNode, type FolderNode } from './folder-tree-model';
 import { ALL_EXPORT_FORMATS, folderTreeTexts } from './folder-tree-texts';
 
 export interface ExportAllMenuProps {
-  filteredTree: FolderNode;
+  /** The tree as the search leaves it, read when a file is written. */
+  tree: () => FolderNode;
   open: boolean;
   onToggle: () => void;
 }
 
 /** Writes the bookmarks of the tree as its search leaves it; closes only on a choice or its button. */
-export function ExportAllMenu({ filteredTree, open, onToggle }: ExportAllMenuProps) {
+export function ExportAllMenu({ tree, open, onToggle }: ExportAllMenuProps) {
   const onExport = useCallback(
     (format: ExportFormat) => {
-      downloadFile(format.write(getAllBookmarksInNode(filteredTree)), format.fileName, format.contentType);
+      downloadFile(format.write(getAllBookmarksInNode(tree())), format.fileName, format.contentType);
       toast.success(format.notification);
       onToggle();
     },
-    [filteredTree, onToggle],
+    [tree, onToggle],
   );
   return <ExportMenu open={open} onToggle={onToggle} onExport={onExport} label={folderTreeTexts.exportAll} formats={ALL_EXPORT_FORMATS} />;
 }

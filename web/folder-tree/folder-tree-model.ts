@@ -1,4 +1,5 @@
 import type { Bookmark, FolderPath } from '../store';
+import { containsNeedle } from './search-needle';
 
 export interface FolderNode {
   /** This level's part of the path, blanks included. */
@@ -41,60 +42,54 @@ export function groupByFolder(bookmarks: readonly Bookmark[]): Map<FolderPath, B
 
 export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonly FolderPath[]): FolderNode {
   const groups = groupByFolder(bookmarks);
-
-  const candidates: FolderPath[] = [];
-  const listed = new Set<FolderPath>();
-  for (const path of folders) {
-    if (path !== '' && !listed.has(path)) {
-      listed.add(path);
-      candidates.push(path);
-    }
-  }
-  // A Map keeps the order in which each folder value was first met.
-  for (const path of groups.keys()) if (path !== '' && !listed.has(path)) candidates.push(path);
-
   const root = newNode(ROOT_NAME, '', 0, groups.get('') ?? []);
   // A path names one node at most, so nodes are found by path rather than by scanning children.
   // The root is kept out: a leading empty level also has the path "".
   const byPath = new Map<FolderPath, FolderNode>();
-  for (const candidate of candidates) {
-    const parts = candidate.split('/');
-    let node = root;
-    let path = '';
-    for (let i = 0; i < parts.length; i++) {
-      path = i === 0 ? parts[0] : `${path}/${parts[i]}`;
-      let child = byPath.get(path);
-      if (child === undefined) {
-        // The unsorted bookmarks belong to the root alone, never also to an empty first level.
-        child = newNode(parts[i], path, i + 1, path === '' ? [] : (groups.get(path) ?? []));
-        byPath.set(path, child);
-        node.children.push(child);
-      }
-      node = child;
-    }
-  }
+  // The levels above a path are made first, as when its parts are walked from the top; a path
+  // met again finds its node and adds nothing.
+  const ensure = (path: FolderPath): FolderNode => {
+    const known = byPath.get(path);
+    if (known !== undefined) return known;
+    const cut = path.lastIndexOf('/');
+    const parent = cut < 0 ? root : ensure(path.slice(0, cut));
+    // The unsorted bookmarks belong to the root alone, never also to an empty first level.
+    const node = newNode(path.slice(cut + 1), path, parent.level + 1, path === '' ? [] : (groups.get(path) ?? []));
+    byPath.set(path, node);
+    parent.children.push(node);
+    return node;
+  };
+  for (const path of folders) if (path !== '') ensure(path);
+  // A Map keeps the order in which each folder value was first met.
+  for (const path of groups.keys()) if (path !== '') ensure(path);
   return root;
 }
 
-function matches(bookmark: Bookmark, needle: string): boolean {
-  if (titleOf(bookmark).toLowerCase().includes(needle)) return true;
-  if (urlOf(bookmark).toLowerCase().includes(needle)) return true;
-  return tagsOf(bookmark).some((tag) => typeof tag === 'string' && tag.toLowerCase().includes(needle));
+function anyMatches(bookmarks: readonly Bookmark[], contains: (text: string) => boolean): boolean {
+  for (const bookmark of bookmarks) {
+    if (contains(titleOf(bookmark)) || contains(urlOf(bookmark))) return true;
+    for (const tag of tagsOf(bookmark)) if (typeof tag === 'string' && contains(tag)) return true;
+  }
+  return false;
 }
 
 // Nodes never change once built, so a node's filtered copy holds for as long as the search does:
 // after a change of the library only the new nodes are searched, and the others keep their copies.
-let filtered: { needle: string; byNode: WeakMap<FolderNode, FolderNode | null> } = { needle: '', byNode: new WeakMap() };
+let filtered: { needle: string; contains: (text: string) => boolean; byNode: WeakMap<FolderNode, FolderNode | null> } = {
+  needle: '',
+  contains: () => false,
+  byNode: new WeakMap(),
+};
 
-function filterNode(node: FolderNode, needle: string): FolderNode | null {
+function filterNode(node: FolderNode): FolderNode | null {
   const known = filtered.byNode.get(node);
   if (known !== undefined) return known;
   const children: FolderNode[] = [];
   for (const child of node.children) {
-    const kept = filterNode(child, needle);
+    const kept = filterNode(child);
     if (kept !== null) children.push(kept);
   }
-  const ownMatch = node.bookmarks.some((b) => matches(b, needle));
+  const ownMatch = anyMatches(node.bookmarks, filtered.contains);
   const result =
     !ownMatch && children.length === 0
       ? null
@@ -107,37 +102,45 @@ function filterNode(node: FolderNode, needle: string): FolderNode | null {
 export function filterFolderTree(root: FolderNode, search: string): FolderNode {
   if (search.trim() === '') return root;
   const needle = search.toLowerCase();
-  if (filtered.needle !== needle) filtered = { needle, byNode: new WeakMap() };
-  return filterNode(root, needle) ?? root;
+  if (filtered.needle !== needle) filtered = { needle, contains: containsNeedle(needle), byNode: new WeakMap() };
+  return filterNode(root) ?? root;
 }
 
-export function flattenVisibleTree(node: FolderNode, expanded: ReadonlySet<FolderPath>, rows: TreeRow[], depth: number): void {
+/** Folder value to the ids of its bookmark rows, in row order. */
+export type FolderRuns = Map<FolderPath, string[]>;
+
+function appendRun(runs: FolderRuns, folder: FolderPath, bookmarks: readonly Bookmark[]): void {
+  const ids = bookmarks.map((b) => b.id);
+  const run = runs.get(folder);
+  if (run === undefined) runs.set(folder, ids);
+  else for (const id of ids) run.push(id);
+}
+
+/**
+ * Appends the rows of `node` and of its open content. With `runs`, also each open node's
+ * bookmark ids, under its path: a node holds exactly the records whose folder is its path.
+ */
+export function flattenVisibleTree(node: FolderNode, expanded: ReadonlySet<FolderPath>, rows: TreeRow[], depth: number, runs?: FolderRuns): void {
   rows.push({ type: 'folder', node, level: depth });
   if (!expanded.has(node.path)) return;
-  for (const child of node.children) flattenVisibleTree(child, expanded, rows, depth + 1);
-  for (const bookmark of node.bookmarks) rows.push({ type: 'bookmark', bookmark, level: depth + 1 });
+  for (const child of node.children) flattenVisibleTree(child, expanded, rows, depth + 1, runs);
+  const own = node.bookmarks;
+  for (let i = 0; i < own.length; i++) rows.push({ type: 'bookmark', bookmark: own[i], level: depth + 1 });
+  if (runs !== undefined && own.length > 0) appendRun(runs, node.path, own);
 }
 
 export interface PaneRows {
   flattenedItems: TreeRow[];
-  /** Folder value to the ids of its bookmark rows, in row order. */
-  folderRuns: Map<FolderPath, string[]>;
+  folderRuns: FolderRuns;
 }
 
 /** A pane's rows and runs: the work follows the rows shown, not the size of the tree. */
 export function paneRowsOf(root: FolderNode, expanded: ReadonlySet<FolderPath>): PaneRows {
   const flattenedItems: TreeRow[] = [];
-  for (const child of root.children) flattenVisibleTree(child, expanded, flattenedItems, 0);
+  const folderRuns: FolderRuns = new Map();
+  for (const child of root.children) flattenVisibleTree(child, expanded, flattenedItems, 0, folderRuns);
   for (const bookmark of root.bookmarks) flattenedItems.push({ type: 'bookmark', bookmark, level: 0 });
-
-  const folderRuns = new Map<FolderPath, string[]>();
-  for (const row of flattenedItems) {
-    if (row.type !== 'bookmark') continue;
-    const folder = folderOf(row.bookmark);
-    const run = folderRuns.get(folder);
-    if (run === undefined) folderRuns.set(folder, [row.bookmark.id]);
-    else run.push(row.bookmark.id);
-  }
+  if (root.bookmarks.length > 0) appendRun(folderRuns, '', root.bookmarks);
   return { flattenedItems, folderRuns };
 }
 
@@ -154,16 +157,26 @@ export function countBookmarksInNode(node: FolderNode): number {
   return count;
 }
 
+/** A copy that holds the same records as `original`, its subtree included, has its count. */
+export function keepCount(copy: FolderNode, original: FolderNode): void {
+  const known = counted.get(original);
+  if (known !== undefined) counted.set(copy, known);
+}
+
 /** Every node's path to the bookmarks in it and below it. */
 export function countByPathOf(root: FolderNode): Map<FolderPath, number> {
   const countByPath = new Map<FolderPath, number>();
-  const visit = (node: FolderNode) => {
-    countByPath.set(node.path, countBookmarksInNode(node));
-    for (const child of node.children) visit(child);
+  // Counted afresh from the leaves up: a lookup of each node's kept count costs as much.
+  const visit = (node: FolderNode): number => {
+    let count = node.bookmarks.length;
+    for (const child of node.children) count += visit(child);
+    countByPath.set(node.path, count);
+    return count;
   };
-  for (const child of root.children) visit(child);
+  let total = root.bookmarks.length;
+  for (const child of root.children) total += visit(child);
   // An empty first level shares the root's path; the row shown is that folder's, so its count wins.
-  if (!root.children.some((child) => child.path === '')) countByPath.set('', countBookmarksInNode(root));
+  if (!root.children.some((child) => child.path === '')) countByPath.set('', total);
   return countByPath;
 }
 

@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { Columns2 } from 'lucide-react';
 import { AiActionsControl } from '../ai/ai-actions-control';
 import { Button, Card, CardContent } from '../controls';
@@ -41,8 +41,15 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
   const onExpandFolder = useCallback((pane: PaneId, path: FolderPath) => setExpandedByPane((r) => expansion.onExpandFolder(r, pane, path)), []);
   const onFoldersMoved = useCallback((from: FolderPath, to: FolderPath) => setExpandedByPane((r) => expansion.onFoldersMoved(r, from, to)), []);
   const toggleExport = useCallback(() => setExportOpen((open) => !open), []);
+  // The menu reads the tree when it writes a file, so a drop or a change of the library does not draw it again.
+  const shownForExport = useRef(filteredTree);
+  useLayoutEffect(() => {
+    shownForExport.current = filteredTree;
+  });
+  const exportedTree = useCallback(() => shownForExport.current, []);
+  const navigateToSettings = useCallback(() => onNavigate('/settings'), [onNavigate]);
 
-  const createFolder = () => {
+  const createFolder = useCallback(() => {
     // Only the ends are trimmed: blanks around "/" stay, as the importers write them.
     const path = newFolderName.trim();
     if (path === '') return;
@@ -51,15 +58,16 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
     setNewFolderName('');
     setNewFolderOpen(false);
     toast.success(folderTreeTexts.folderCreated(path));
-  };
+  }, [newFolderName, addFolder]);
 
-  const toggleSplit = () => {
+  const toggleSplit = useCallback(() => {
     if (!split) setExpandedByPane(expansion.withSecondPane);
     setSplit(!split);
-  };
+  }, [split]);
 
-  return (
-    <div data-folder-tree-page="" className="flex h-full flex-col">
+  // Held apart from the tree: a drop draws the panes alone.
+  const header = useMemo(
+    () => (
       <FolderTreeHeader
         totalBookmarks={totalBookmarks}
         search={search}
@@ -69,9 +77,14 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
         organizingCurrent={organizingCurrent}
         organizingTotal={organizingTotal}
       >
-        <ExportAllMenu filteredTree={filteredTree} open={exportOpen} onToggle={toggleExport} />
-        <AiActionsControl onNavigateToSettings={() => onNavigate('/settings')} />
+        <ExportAllMenu tree={exportedTree} open={exportOpen} onToggle={toggleExport} />
+        <AiActionsControl onNavigateToSettings={navigateToSettings} />
       </FolderTreeHeader>
+    ),
+    [totalBookmarks, search, isOrganizing, organizingProgress, organizingCurrent, organizingTotal, exportedTree, exportOpen, toggleExport, navigateToSettings],
+  );
+  const toolbar = useMemo(
+    () => (
       <div className="flex items-center gap-2 px-6 pt-4">
         <NewFolderPopover
           open={newFolderOpen}
@@ -85,6 +98,14 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
           {folderTreeTexts.splitView}
         </Button>
       </div>
+    ),
+    [newFolderOpen, newFolderName, createFolder, split, toggleSplit],
+  );
+
+  return (
+    <div data-folder-tree-page="" className="flex h-full flex-col">
+      {header}
+      {toolbar}
       <div className="min-h-0 flex-1 p-6 pt-4">
         <Card className="h-full overflow-hidden p-0">
           <CardContent className="h-full p-0">

@@ -3,7 +3,7 @@ import type { FolderPath, MovePosition } from '../store';
 import * as ops from '../store/operations';
 import type { LibraryState } from '../store/types';
 import { createFolderTreeBuilder } from './folder-tree-builder';
-import { buildFolderTree, type FolderNode } from './folder-tree-model';
+import { buildFolderTree, countBookmarksInNode, type FolderNode } from './folder-tree-model';
 import { predictFolderMove } from './predicted-move';
 import { bookmark } from './tree-fixture';
 
@@ -12,6 +12,9 @@ function shape(node: FolderNode): string {
   const own = node.bookmarks.map((b) => b.id).join(',');
   return `${node.name}(${node.path})@${node.level}[${own}]{${node.children.map(shape).join(' ')}}`;
 }
+
+/** Every node's count, as the rows ask for it. */
+const counts = (node: FolderNode): string[] => [`${node.path}:${countBookmarksInNode(node)}`, ...node.children.flatMap(counts)];
 
 const library = (folders: FolderPath[], extra: [string, FolderPath][] = []): LibraryState => ({
   folders,
@@ -22,6 +25,8 @@ const library = (folders: FolderPath[], extra: [string, FolderPath][] = []): Lib
 function predictAndBuild(state: LibraryState, source: FolderPath, target: FolderPath, position: MovePosition) {
   const build = createFolderTreeBuilder();
   const tree = build(state.bookmarks, state.folders);
+  // Counted first, as the rows drawn before the drop count them.
+  counts(tree);
   const unlisted = build.unlistedFolders();
   const plan = ops.planFolderMove(state, source, target, position, unlisted)!;
   const moved = ops.moveFolder(state, source, target, position);
@@ -46,6 +51,7 @@ describe('predictFolderMove', () => {
     const { tree, predicted, built } = predictAndBuild(state, source, target, position);
     expect(predicted).not.toBeNull();
     expect(shape(predicted!)).toBe(shape(built));
+    expect(counts(predicted!)).toEqual(counts(built));
     // Only the way down to the two places is new: the other top folders keep their nodes.
     const kept = tree.children.filter((child) => !source.startsWith(child.path) && !target.startsWith(child.path));
     for (const child of kept) expect(predicted!.children).toContain(child);

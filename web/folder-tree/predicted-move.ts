@@ -1,5 +1,5 @@
 import { lastLevel, parentPath, type FolderPath } from '../store';
-import { pathPrefixes, type FolderNode } from './folder-tree-model';
+import { keepCount, pathPrefixes, type FolderNode } from './folder-tree-model';
 
 const hasEmptyLevel = (path: FolderPath) => path === '' || path.startsWith('/') || path.endsWith('/') || path.includes('//');
 
@@ -19,13 +19,16 @@ function nodeAt(root: FolderNode, path: FolderPath): FolderNode | undefined {
 }
 
 function renamedCopy(node: FolderNode, from: FolderPath, to: FolderPath, shift: number): FolderNode {
-  return {
+  const copy = {
     name: node.path === from ? lastLevel(to) : node.name,
     path: to + node.path.slice(from.length),
     level: node.level + shift,
     bookmarks: node.bookmarks,
     children: node.children.map((child) => renamedCopy(child, from, to, shift)),
   };
+  // The drop's frame counts only the levels above the old and new place.
+  keepCount(copy, node);
+  return copy;
 }
 
 /**
