@@ -138,6 +138,8 @@ for (const [name, , withScript] of subjects) {
   const runs = runsOf[name];
   rows[name] = {
     startup: median(runs.map((r) => r.startup)),
+    // The page's own part of each start: from its navigation to its first paint.
+    page: median(runs.map((r) => r.steps.paint - r.steps.navigation)),
     memory: median(runs.map((r) => r.memory)),
     script: withScript ? median(runs.map((r) => r.script)) : undefined,
     processes: Object.fromEntries(Object.keys(runs[0].processes).map((k) => [k, median(runs.map((r) => r.processes[k]))])),
@@ -152,7 +154,7 @@ const app = rows.quillon;
 const baseline = rows['quillon (baseline build)'];
 console.log(`median of ${RUNS} runs each, taken in turns; load average (1, 5, 15 min) ${loadBefore} before, ${loadAfter} after (${cpus().length} cores)`);
 for (const [name, r] of Object.entries(rows)) {
-  console.log(`${name.padEnd(32)} start to first paint ${r.startup.toFixed(1).padStart(7)} ms   peak memory (process tree) ${(r.memory / 1024).toFixed(1).padStart(6)} MiB`);
+  console.log(`${name.padEnd(32)} start to first paint ${r.startup.toFixed(1).padStart(7)} ms (navigation to first paint ${r.page.toFixed(1).padStart(6)} ms)   peak memory (process tree) ${(r.memory / 1024).toFixed(1).padStart(6)} MiB`);
 }
 // Medians of each step on its own, so they need not add up to the start-up median.
 const STEPS = [
