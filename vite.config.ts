@@ -1,6 +1,7 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
+import { preloadFirstFont } from './preload-first-font';
 
 // One script, one stylesheet, fonts and images as files: the native asset table
 // compiles in exactly what lands in dist/.
@@ -9,7 +10,7 @@ export default defineConfig(({ mode }) => ({
   root: 'web',
   publicDir: 'public',
   base: '/',
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), preloadFirstFont()],
   build: {
     outDir: mode === 'e2e' ? '../dist-e2e' : '../dist',
     emptyOutDir: true,

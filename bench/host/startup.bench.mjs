@@ -5,6 +5,7 @@
 import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
+import { cpus } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -119,15 +120,26 @@ async function measure(binary, withScript) {
   }
 }
 
-const rows = {};
-for (const [name, binary, withScript] of [
+const subjects = [
   ['bare WebKitGTK window (floor)', join(build, 'bench/host/host_bare_view'), false],
   ['quillon', join(build, 'src/quillon'), true],
-]) {
-  const runs = [];
-  for (let i = 0; i < RUNS; i++) runs.push(await measure(binary, withScript));
+];
+// An earlier build of the program, to set a change beside what it replaced in the same run.
+if (process.env.QUILLON_BENCH_BASELINE) subjects.push(['quillon (baseline build)', process.env.QUILLON_BENCH_BASELINE, true]);
+// Taken in turns, so that a change of the machine's load falls on the floor and the program alike.
+const runsOf = Object.fromEntries(subjects.map(([name]) => [name, []]));
+const loadBefore = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+for (let i = 0; i < RUNS; i++) {
+  for (const [name, binary, withScript] of subjects) runsOf[name].push(await measure(binary, withScript));
+}
+const loadAfter = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+const rows = {};
+for (const [name, , withScript] of subjects) {
+  const runs = runsOf[name];
   rows[name] = {
     startup: median(runs.map((r) => r.startup)),
+    // The page's own part of each start: from its navigation to its first paint.
+    page: median(runs.map((r) => r.steps.paint - r.steps.navigation)),
     memory: median(runs.map((r) => r.memory)),
     script: withScript ? median(runs.map((r) => r.script)) : undefined,
     processes: Object.fromEntries(Object.keys(runs[0].processes).map((k) => [k, median(runs.map((r) => r.processes[k]))])),
@@ -139,9 +151,10 @@ for (const [name, binary, withScript] of [
 
 const floor = rows['bare WebKitGTK window (floor)'];
 const app = rows.quillon;
-console.log(`median of ${RUNS} runs each`);
+const baseline = rows['quillon (baseline build)'];
+console.log(`median of ${RUNS} runs each, taken in turns; load average (1, 5, 15 min) ${loadBefore} before, ${loadAfter} after (${cpus().length} cores)`);
 for (const [name, r] of Object.entries(rows)) {
-  console.log(`${name.padEnd(32)} start to first paint ${r.startup.toFixed(1).padStart(7)} ms   peak memory (process tree) ${(r.memory / 1024).toFixed(1).padStart(6)} MiB`);
+  console.log(`${name.padEnd(32)} start to first paint ${r.startup.toFixed(1).padStart(7)} ms (navigation to first paint ${r.page.toFixed(1).padStart(6)} ms)   peak memory (process tree) ${(r.memory / 1024).toFixed(1).padStart(6)} MiB`);
 }
 // Medians of each step on its own, so they need not add up to the start-up median.
 const STEPS = [
@@ -163,3 +176,6 @@ for (const [key, label] of [['program', 'program (UI process)'], ['WebKitWebProc
 console.log(`quillon script request from the page (median of 15 fetches)   ${app.script.toFixed(2)} ms`);
 console.log(`start-up ratio to the floor: ${(app.startup / floor.startup).toFixed(2)}x (goal: within 1.3x)`);
 console.log(`memory ratio to the floor: ${(app.memory / floor.memory).toFixed(2)}x (goal: within 1.2x)`);
+if (baseline) {
+  console.log(`baseline build's ratios to the same floor: start-up ${(baseline.startup / floor.startup).toFixed(2)}x, memory ${(baseline.memory / floor.memory).toFixed(2)}x`);
+}

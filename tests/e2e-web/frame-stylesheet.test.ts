@@ -48,6 +48,15 @@ describe('built asset set and page document', () => {
     expect(order.every((at) => at >= 0)).toBe(true);
     expect([...order].sort((a, b) => a - b)).toEqual(order);
   });
+
+  it('asks early for the one face the first frame needs, and only for it', async () => {
+    const html = await readFile(`${dist}/index.html`, 'utf8');
+    const latin = (await readdir(`${dist}/assets`)).find((f) => f.startsWith('geist-latin-wght-normal-'));
+    const head = html.slice(0, html.indexOf('</head>'));
+    expect(head.match(/<link rel="preload"[^>]*>/g)).toEqual([
+      `<link rel="preload" href="/assets/${latin}" as="font" type="font/woff2" crossorigin>`,
+    ]);
+  });
 });
 
 describe('stylesheet in the page', () => {
