@@ -98,9 +98,19 @@ async function measureDrops(browser, base) {
     idle.push((await page.evaluate(() => window.dropProbe[0])).ms);
   }
 
+  // The same text change over the tree page, as the real-program bench takes its floor.
+  await page.evaluate(`(${installFloorTarget})();`);
+  const pageFloors = await floorClicks(page);
+
   // The floor, in the same browser: one text change on a release, to the next painted frame.
   await page.goto(`${base}/__blank`);
   await page.evaluate(`(${installDropProbe})(); (${installFloorTarget})();`);
+  const floors = await floorClicks(page);
+  await context.close();
+  return { drops, idle, floors, pageFloors };
+}
+
+async function floorClicks(page) {
   const floors = [];
   for (let i = 0; i < DROPS * 2; i++) {
     await page.evaluate(() => (window.dropProbe.length = 0));
@@ -108,8 +118,7 @@ async function measureDrops(browser, base) {
     await page.waitForFunction(() => window.dropProbe.length > 0);
     floors.push((await page.evaluate(() => window.dropProbe[0])).ms);
   }
-  await context.close();
-  return { drops, idle, floors };
+  return floors;
 }
 
 const outDir = await mkdtemp(join(tmpdir(), 'quillon-folder-tree-bench-'));
@@ -128,7 +137,7 @@ try {
   console.log(`  build tree: ${ms(model.build)}   search "${SEARCH}": ${ms(model.filter)} (${model.kept} top-level folders kept)   flatten, every folder open: ${ms(model.flatten)} (${model.rows} rows)`);
   console.log(`  medians of ${MODEL_RUNS}; goal: each under ${MODEL_GOAL_MS} ms`);
   console.log(`  after a folder drop: store move ${ms(model.folderMove.store)}, tree rebuilt from the last ${ms(model.folderMove.tree)}; after a bookmark drop: ${ms(model.bookmarkMove.store)}, ${ms(model.bookmarkMove.tree)}`);
-  const { drops, idle, floors } = await measureDrops(browser, base);
+  const { drops, idle, floors, pageFloors } = await measureDrops(browser, base);
   const drop = median(drops.map((d) => d.ms));
   const floor = median(floors);
   console.log(`  folder drop (a top-level folder of ~1,000 subfolders and ~10,000 bookmarks into another) to next painted frame: median ${ms(drop)}, worst ${ms(Math.max(...drops.map((d) => d.ms)))} over ${drops.length} (frames: ${drops.map((d) => d.frames).join(', ')}); of which the release's own task (handlers and render): median ${ms(median(drops.map((d) => d.script ?? NaN)))}`);
@@ -136,6 +145,8 @@ try {
   console.log(`  a drop that moves nothing (a folder onto itself) to next painted frame: median ${ms(median(idle))} over ${idle.length}`);
   console.log(`  floor, one text change to next painted frame: median ${ms(floor)} over ${floors.length}`);
   console.log(`  drop / floor: ${(drop / floor).toFixed(2)}x (goal: within ${DROP_GOAL_RATIO}x)`);
+  const pageFloor = median(pageFloors);
+  console.log(`  the same text change over the tree page (the real-program bench's floor): median ${ms(pageFloor)}; drop / that: ${(drop / pageFloor).toFixed(2)}x`);
   console.log(`  ${load()}`);
 } finally {
   await browser.close();
