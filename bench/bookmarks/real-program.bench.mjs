@@ -3,7 +3,10 @@
 // shown after start, a search keystroke's script and layout and its time to the painted frame,
 // and frames while scrolling list and grid. Each engine's floor, one typed character in a bare
 // page to its painted frame, is measured in the same run; every figure is also given as a ratio
-// to it. Medians over several starts of the program.
+// to it. Medians over several starts of the program. WebKit's page clock steps by whole
+// milliseconds, so the keystroke is typed over several rounds and its mean is printed beside its
+// median, each against the floor's figure of the same kind; the floor of a scroll frame is a bare
+// page scrolled the same way.
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -19,6 +22,8 @@ const { installPageProbes, installProbes, storeLibrary } = await import('./page-
 const SIZES = (process.env.QUILLON_BENCH_SIZES ?? '10000,100000').split(',').map(Number);
 const RUNS = Number(process.env.QUILLON_BENCH_RUNS ?? 3);
 const KEYS = [...'example guide', ...Array(13).fill('Backspace')];
+// Each round types the keys once and leaves the field empty again.
+const KEY_ROUNDS = Number(process.env.QUILLON_BENCH_KEY_ROUNDS ?? 4);
 const SEARCH_STEPS = ['e', 'ex', 'exa', 'exam', 'ex', 'e', '', 'g', 'gu', 'gui', 'guid', 'guide', 'gui', 'g', ''];
 const SCROLL_FRAMES = Number(process.env.QUILLON_BENCH_SCROLL_FRAMES ?? 150);
 // A quick wheel or trackpad flick: about 3,000 px a second.
@@ -28,14 +33,28 @@ const WEBDRIVER_KEYS = { Backspace: '\uE003' };
 const SEARCH_FIELD = 'input[placeholder^="Search"]';
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const mean = (xs) => xs.reduce((sum, x) => sum + x, 0) / xs.length;
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 
 // The goal names no frame over this, while typing or scrolling.
 const LONG_FRAME_MS = 100;
 
+// The smallest step of the page's clock, seen over 50 ms of reading it.
+const CLOCK_STEP = `let step = Infinity;
+  let last = performance.now();
+  for (const end = last + 50; last < end; ) {
+    const now = performance.now();
+    if (now !== last) step = Math.min(step, now - last);
+    last = now;
+  }
+  return step;`;
+
+// A bare page: a field to type in and a box to scroll, with nothing else to draw.
+const FLOOR_PAGE = '<input id="floor" style="font: 16px sans-serif"><div data-bookmark-scroll style="height: 600px; overflow-y: auto"><div style="height: 1000000px"></div></div>';
+
 function frameFigures(run) {
   const gaps = run.stamps.slice(1).map((t, i) => t - run.stamps[i]);
-  return { p95: percentile(gaps, 0.95), worst: Math.max(...gaps), long: gaps.filter((g) => g > LONG_FRAME_MS).length, frames: gaps.length };
+  return { median: median(gaps), p95: percentile(gaps, 0.95), worst: Math.max(...gaps), long: gaps.filter((g) => g > LONG_FRAME_MS).length, frames: gaps.length };
 }
 
 /** Per phase, over all runs: the worst frame and how many frames took longer than the goal allows. */
@@ -67,7 +86,7 @@ async function typeInProgram(program, css) {
   await program.click(await program.find(css));
   await program.run('window.benchProbe.paints.length = 0;');
   const times = [];
-  for (const key of KEYS) {
+  for (const key of Array(KEY_ROUNDS).fill(KEYS).flat()) {
     const value = WEBDRIVER_KEYS[key] ?? key;
     await program.actions([{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }]);
     const paints = await program.run(`${untilInPage("window.benchProbe.paints.some((p) => p.type === 'keydown')")}
@@ -86,11 +105,13 @@ async function scrollInProgram(program, view, step) {
 async function floorInProgram() {
   const program = await startProgram({ env: { QUILLON_BIN: BARE_VIEW } });
   try {
-    await program.run(`document.body.innerHTML = '<input id="floor" style="font: 16px sans-serif">'; (${installPageProbes})();`);
+    await program.run(`document.body.innerHTML = ${JSON.stringify(FLOOR_PAGE)}; (${installPageProbes})();`);
     const typed = await typeInProgram(program, '#floor');
+    const scroll = frameFigures(await program.run('return window.benchScroll(args[0], args[1]);', SCROLL_FRAMES, FLICK_STEP));
+    const clockStep = await program.run(CLOCK_STEP);
     await program.closeWindow();
     await program.exitStatus();
-    return typed;
+    return { typed, scroll, clockStep };
   } finally {
     await program.stop();
   }
@@ -130,7 +151,7 @@ async function typeInChromium(page, css) {
   await page.locator(css).click();
   await page.evaluate(() => (window.benchProbe.paints.length = 0));
   const times = [];
-  for (const key of KEYS) {
+  for (const key of Array(KEY_ROUNDS).fill(KEYS).flat()) {
     await page.keyboard.press(key === ' ' ? 'Space' : key);
     await page.waitForFunction(() => window.benchProbe.paints.some((p) => p.type === 'keydown'));
     const paints = await page.evaluate(() => window.benchProbe.paints.splice(0));
@@ -151,7 +172,10 @@ async function floorInChromium(browser, base) {
     const page = await context.newPage();
     await page.addInitScript(installPageProbes);
     await page.goto(`${base}/__floor`);
-    return await typeInChromium(page, '#floor');
+    const typed = await typeInChromium(page, '#floor');
+    const scroll = frameFigures(await page.evaluate(([frames, px]) => window.benchScroll(frames, px), [SCROLL_FRAMES, FLICK_STEP]));
+    const clockStep = await page.evaluate(`(() => { ${CLOCK_STEP} })()`);
+    return { typed, scroll, clockStep };
   } finally {
     await context.close();
   }
@@ -191,12 +215,14 @@ function summarise(runs) {
     'keystroke script+layout, median': med((r) => median(r.work)),
     'keystroke script+layout, worst': Math.max(...runs.flatMap((r) => r.work)),
     'keystroke to painted frame, median': med((r) => median(r.typed)),
+    'keystroke to painted frame, mean': mean(runs.flatMap((r) => r.typed)),
     'keystroke to painted frame, p95': med((r) => percentile(r.typed, 0.95)),
     'keystroke to painted frame, worst': Math.max(...runs.flatMap((r) => r.typed)),
   };
   if (runs[0].shownAfterStart !== undefined) out['page shown (process start to cards painted)'] = med((r) => r.shownAfterStart);
   for (const view of Object.keys(runs[0].scroll)) {
     const label = view.endsWith('flick') ? `${view.replace(' flick', '')} scroll at ${FLICK_STEP} px a frame` : `${view} scroll top to bottom`;
+    out[`${label}, frame median`] = med((r) => r.scroll[view].median);
     out[`${label}, frame p95`] = med((r) => r.scroll[view].p95);
     out[`${label}, worst frame`] = Math.max(...runs.map((r) => r.scroll[view].worst));
   }
@@ -205,11 +231,27 @@ function summarise(runs) {
 
 const cell = (value, floor) => (value === undefined ? ''.padStart(20) : `${value.toFixed(1).padStart(8)} ms ${(value / floor).toFixed(2).padStart(6)}x`);
 
+// A mean is set against the floor's mean; every other figure against the floor's median.
+const basis = (name, floor) => (name.endsWith(', mean') ? floor.mean : floor.median);
+
 function printTable(title, webkit, webkitFloor, chrome, chromeFloor) {
   console.log(`\n${title}`);
   for (const name of new Set([...Object.keys(webkit), ...Object.keys(chrome)])) {
-    console.log(`  ${name.padEnd(52)}${cell(webkit[name], webkitFloor)}   ${cell(chrome[name], chromeFloor)}`);
+    console.log(`  ${name.padEnd(52)}${cell(webkit[name], basis(name, webkitFloor))}   ${cell(chrome[name], basis(name, chromeFloor))}`);
   }
+}
+
+/** The floor runs together: the typed characters' median and mean, scroll frames, the clock's step. */
+function floorFigures(runs) {
+  const typed = runs.flatMap((r) => r.typed);
+  return {
+    median: median(typed),
+    mean: mean(typed),
+    worst: Math.max(...typed),
+    scrollMedian: median(runs.map((r) => r.scroll.median)),
+    scrollWorst: Math.max(...runs.map((r) => r.scroll.worst)),
+    clockStep: Math.max(...runs.map((r) => r.clockStep)),
+  };
 }
 
 async function repeat(what, once) {
@@ -229,7 +271,7 @@ const outDir = join(work, 'dist');
 await buildApp(outDir);
 const server = await serveApp(outDir, {
   '/__blank': '<!doctype html>',
-  '/__floor': '<!doctype html><input id="floor" style="font: 16px sans-serif">',
+  '/__floor': `<!doctype html>${FLOOR_PAGE}`,
 });
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
@@ -244,23 +286,29 @@ try {
     const dataHome = join(work, `data-${count}`);
     await seedProgram(dataHome, count);
     const webkitRuns = await repeat(`${count} in the real program`, async () => {
-      floors.webkit.push(...(await floorInProgram()));
+      floors.webkit.push(await floorInProgram());
       return measureProgram(dataHome);
     });
     const chromeRuns = await repeat(`${count} in Chromium`, async () => {
-      floors.chrome.push(...(await floorInChromium(browser, base)));
+      floors.chrome.push(await floorInChromium(browser, base));
       return measureChromium(browser, base, count);
     });
     rows.push([count, summarise(webkitRuns), summarise(chromeRuns), longFrames(webkitRuns), longFrames(chromeRuns)]);
   }
-  const webkitFloor = median(floors.webkit);
-  const chromeFloor = median(floors.chrome);
+  const webkitFloor = floorFigures(floors.webkit);
+  const chromeFloor = floorFigures(floors.chrome);
   console.log(`Bookmarks page in the real program (WebKitGTK, Xvfb) and in Chromium ${browser.version()} (headless), window ${WINDOW.width}x${WINDOW.height}`);
-  console.log(`${RUNS} starts per size and engine; ${KEYS.length} keystrokes, ${SEARCH_STEPS.length} search changes and ${SCROLL_FRAMES} frames per scroll in each`);
+  console.log(`${RUNS} starts per size and engine; ${KEY_ROUNDS} rounds of ${KEYS.length} keystrokes, ${SEARCH_STEPS.length} search changes and ${SCROLL_FRAMES} frames per scroll in each`);
+  console.log(`the page clock's step: ${webkitFloor.clockStep.toFixed(3)} ms in WebKitGTK, ${chromeFloor.clockStep.toFixed(3)} ms in Chromium (single figures are rounded to it; means are not)`);
   console.log(`load average (1, 5, 15 min) on ${cpus().length} cores: ${loadAtStart} at the start, ${load()} at the end`);
   console.log(`\n  ${'figure'.padEnd(52)}${'WebKitGTK'.padStart(20)}   ${'Chromium'.padStart(20)}`);
-  console.log(`  ${'floor: one typed character in a bare page, median'.padEnd(52)}${cell(webkitFloor, webkitFloor)}   ${cell(chromeFloor, chromeFloor)}`);
-  console.log(`  ${'floor, worst'.padEnd(52)}${cell(Math.max(...floors.webkit), webkitFloor)}   ${cell(Math.max(...floors.chrome), chromeFloor)}`);
+  const floorRow = (name, pick, against = (f) => f.median) =>
+    console.log(`  ${name.padEnd(52)}${cell(pick(webkitFloor), against(webkitFloor))}   ${cell(pick(chromeFloor), against(chromeFloor))}`);
+  floorRow('floor: one typed character in a bare page, median', (f) => f.median);
+  floorRow('floor: one typed character in a bare page, mean', (f) => f.mean, (f) => f.mean);
+  floorRow('floor, worst', (f) => f.worst);
+  floorRow(`floor: bare page scrolled ${FLICK_STEP} px a frame, median`, (f) => f.scrollMedian);
+  floorRow(`floor: bare page scrolled ${FLICK_STEP} px a frame, worst`, (f) => f.scrollWorst);
   for (const [count, webkit, chrome] of rows) printTable(`${count.toLocaleString('en')} bookmarks`, webkit, webkitFloor, chrome, chromeFloor);
   for (const [count, , , webkitLong, chromeLong] of rows) {
     printLongFrames(`${count.toLocaleString('en')} bookmarks`, 'WebKitGTK', webkitLong);

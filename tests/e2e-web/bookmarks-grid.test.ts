@@ -50,6 +50,21 @@ describe('bookmark grid', () => {
     expect(await cardsInRow(page, 0)).toBe(2);
   });
 
+  it('shows only the no-match block while a search finds nothing, and the cards in the width of the moment once it finds some again', async () => {
+    await openWithLibrary(page, session.baseUrl, library(8));
+    await setContainerWidth(page, 1400);
+    await expect.poll(() => cardsInRow(page, 0)).toBe(4);
+    const field = page.getByPlaceholder('Search bookmarks by title, URL, or tag...');
+    await field.fill('nothing like this');
+    await page.getByText('No bookmarks match your search').waitFor();
+    expect(await page.locator(scroller).isVisible()).toBe(false);
+    expect(await page.locator('[data-bookmark-card]').count()).toBe(0);
+    await setContainerWidth(page, 700);
+    await field.fill('');
+    await expect.poll(() => cardsInRow(page, 0)).toBe(2);
+    expect(await page.getByText('No bookmarks match your search').count()).toBe(0);
+  });
+
   it('lays five bookmarks in four columns out as two rows 184 px apart, 368 px in all', async () => {
     await openWithLibrary(page, session.baseUrl, library(5));
     await setContainerWidth(page, 1400);

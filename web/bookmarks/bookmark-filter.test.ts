@@ -72,6 +72,9 @@ describe('findShown', () => {
     ['growing into the next field', [{ search: 'k' }, { search: 'k\nh' }, { search: 'k' }, { search: 'ks' }]],
     ['deleting back to a shorter search, then typing on', [{ search: 'bl' }, { search: 'bla' }, { search: 'blank' }, { search: 'bl' }, { search: 'b' }, { search: 'bo' }]],
     ['deleting back past where typing began', [{ search: 'lan' }, { search: 'la' }, { search: 'l' }, { search: '' }, { search: 'l' }]],
+    ['growing while every bookmark found stays found in its place', [{ search: 'a' }, { search: 'an' }, { search: 'ank' }]],
+    // Every address holds "tt", after the "t" that two titles hold.
+    ['growing while every bookmark found stays found further on', [{ search: 't' }, { search: 'tt' }, { search: 'ttp' }, { search: 'ttps' }]],
   ];
 
   it.each(sequences)('gives what a fresh search gives when %s', (_, steps) => {
@@ -93,6 +96,15 @@ describe('findShown', () => {
       previous = findShown(index, filters, previous);
       expect(previous.bookmarks).toEqual(filterBookmarks(large, filters));
     }
+  });
+
+  it.each([
+    ['in its place', 'a', 'an'],
+    ['further on', 't', 'tt'],
+  ])('keeps the shown list itself when a longer search finds every bookmark the shorter one found %s', (_, shorter, longer) => {
+    const index = searchIndexFor(library);
+    const first = findShown(index, { ...noFilter, search: shorter });
+    expect(findShown(index, { ...noFilter, search: longer }, first).bookmarks).toBe(first.bookmarks);
   });
 
   it('answers a search deleted back to with the result it found before', () => {

@@ -152,6 +152,7 @@ function chainedTo(previous: ShownList): ShownList {
 
 // Found places are written here first and copied out at their final length, so a search of a
 // long library allocates its result once instead of growing lists and leaving them to the collector.
+// A result's own lists are never written after it is made, so a later result may share them.
 let foundPlaces = new Int32Array(0);
 let foundAt = new Int32Array(0);
 
@@ -179,7 +180,8 @@ function searchJoined(joined: JoinedTexts, needle: string): number {
 
 /**
  * The search grown at its end, among what the shorter one found: its first place in a bookmark
- * is at or after where the shorter one first stood, most often right there.
+ * is at or after where the shorter one first stood, most often right there. Answers the count
+ * found and whether any first place moved.
  */
 function searchGrown(
   joined: JoinedTexts,
@@ -188,9 +190,10 @@ function searchGrown(
   from: number,
   candidates: Int32Array,
   before: Int32Array,
-): number {
+): { found: number; moved: boolean } {
   const { text, starts } = joined;
   let found = 0;
+  let moved = false;
   for (let k = 0; k < candidates.length; k += 1) {
     const place = candidates[k];
     let at = before[k];
@@ -201,12 +204,13 @@ function searchGrown(
       const later = texts[place].indexOf(needle, at + 1 - starts[place]);
       if (later === -1) continue;
       at = starts[place] + later;
+      moved = true;
     }
     foundPlaces[found] = place;
     foundAt[found] = at;
     found += 1;
   }
-  return found;
+  return { found, moved };
 }
 
 /**
@@ -228,8 +232,9 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
   makeRoom(all.length);
   let found = 0;
   let located = true;
+  let moved = true;
   if (searchAlone && candidates !== null && previous!.firstAt !== null && shorterNeedle !== '' && needle.startsWith(shorterNeedle)) {
-    found = searchGrown(joinedTextsOf(texts), texts, needle, shorterNeedle.length, candidates, previous!.firstAt);
+    ({ found, moved } = searchGrown(joinedTextsOf(texts), texts, needle, shorterNeedle.length, candidates, previous!.firstAt));
   } else if (searchAlone && (candidates === null || candidates.length > all.length * NARROW_SHARE)) {
     found = searchJoined(joinedTextsOf(texts), needle);
   } else {
@@ -250,19 +255,26 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
       }
     }
   }
-  const places = foundPlaces.slice(0, found);
+  // A narrowed search finds only what the shorter one found: as many found means the same ones.
+  // Their lists are shared then, not copied: at 100,000 bookmarks a copy cost more than the search,
+  // and the unchanged shown list is one that whatever draws it sees no change in.
+  const sameAsShorter = candidates !== null && found === candidates.length;
+  const places = sameAsShorter ? candidates : foundPlaces.slice(0, found);
   let bookmarks = all;
+  if (sameAsShorter) bookmarks = previous!.bookmarks;
   // Everything shown is the library itself, so that what draws it sees no change.
-  if (found !== all.length) {
+  else if (found !== all.length) {
     const shown = new Array<Bookmark>(found);
     for (let k = 0; k < found; k += 1) shown[k] = all[places[k]];
     bookmarks = shown;
   }
+  let firstAt: Int32Array | null = null;
+  if (located) firstAt = sameAsShorter && !moved ? previous!.firstAt : foundAt.slice(0, found);
   return {
     index,
     filters,
     places,
-    firstAt: located ? foundAt.slice(0, found) : null,
+    firstAt,
     shorter: narrowing ? chainedTo(previous) : undefined,
     bookmarks,
   };

@@ -99,34 +99,38 @@ function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) 
   });
   const remove = useCallback((id: string) => removeRef.current(id), []);
 
+  const empty = bookmarks.length === 0;
   useLayoutEffect(() => {
-    if (scroller === null) return;
+    // A hidden container has no width of its own to count columns by; shown again, it is measured
+    // before its first frame, as when it first appeared.
+    if (scroller === null || empty) return;
     // clientWidth is the inner width: content and padding, no scroll bar.
     const measure = () => setColumns(columnCountFor(scroller.clientWidth));
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(scroller);
     return () => observer.disconnect();
-  }, [scroller]);
+  }, [scroller, empty]);
 
-  if (bookmarks.length === 0) {
-    return (
-      <div className="flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground">
-        <Search className="size-8" />
-        <p className="text-sm">{pageTexts.noMatch}</p>
-      </div>
-    );
-  }
-
+  // The container stays while nothing matches, only hidden: a search that finds nothing and the
+  // next that finds something again would otherwise build it, its observers and its virtualiser anew.
   return (
-    <div ref={setScroller} data-bookmark-scroll="" className="h-full overflow-y-auto p-6">
-      {scroller !== null &&
-        (viewMode === 'list' ? (
-          <ListLayout bookmarks={bookmarks} scroller={scroller} onRemove={remove} />
-        ) : (
-          <GridLayout bookmarks={bookmarks} columns={columns} scroller={scroller} onRemove={remove} />
-        ))}
-    </div>
+    <>
+      {empty && (
+        <div className="flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground">
+          <Search className="size-8" />
+          <p className="text-sm">{pageTexts.noMatch}</p>
+        </div>
+      )}
+      <div ref={setScroller} hidden={empty} data-bookmark-scroll="" className="h-full overflow-y-auto p-6">
+        {scroller !== null &&
+          (viewMode === 'list' ? (
+            <ListLayout bookmarks={bookmarks} scroller={scroller} onRemove={remove} />
+          ) : (
+            <GridLayout bookmarks={bookmarks} columns={columns} scroller={scroller} onRemove={remove} />
+          ))}
+      </div>
+    </>
   );
 }
 
