@@ -4,6 +4,7 @@ import { afterNextPaint } from './after-paint';
 import { runBeforeFlush } from './before-flush';
 import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './bookmark-context';
 import { createListStorage, type ListStorage } from './list-storage';
+import { libraryTallies } from './library-tallies';
 import { createListText } from './list-text';
 import { READ_FAILED, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
@@ -124,7 +125,9 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position)),
       moveFolder: (source, target, position) => {
         // Answers at once, so it works on the state as last applied, not on changes still queued.
-        const move = ops.moveFolder(applied.current, source, target, position);
+        const state = applied.current;
+        // The tallies of the shown library are at hand: its folder values spare two passes over every record.
+        const move = ops.moveFolder(state, source, target, position, [...libraryTallies(state.bookmarks).folders.keys()]);
         if (move.newPath !== null) setLibrary(move.state);
         return move.newPath;
       },
