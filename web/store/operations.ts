@@ -55,18 +55,18 @@ export function updateBookmarks(state: LibraryState, updates: readonly BookmarkU
 }
 
 export function removeBookmark(state: LibraryState, id: string): LibraryState {
-  // One pass that only compares, then whole slices copied: a delete in a large library stays cheap.
+  // One pass that only compares; the usual single copy is then cut out by one native copy of
+  // the rest, the cheapest new list in both engines at 100,000 bookmarks.
   const all = state.bookmarks;
-  const parts: Bookmark[][] = [];
-  let from = 0;
+  let first = -1;
+  let copies = 0;
   for (let i = 0; i < all.length; i++) {
     if (all[i].id !== id) continue;
-    parts.push(all.slice(from, i));
-    from = i + 1;
+    if (first < 0) first = i;
+    copies++;
   }
-  if (from === 0) return { ...state, bookmarks: all.slice() };
-  parts.push(all.slice(from));
-  return { ...state, bookmarks: parts.length === 2 ? parts[0].concat(parts[1]) : parts.flat() };
+  if (copies > 1) return { ...state, bookmarks: all.filter((b) => b.id !== id) };
+  return { ...state, bookmarks: first < 0 ? all.slice() : all.toSpliced(first, 1) };
 }
 
 export function moveBookmark(
