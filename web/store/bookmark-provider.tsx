@@ -2,9 +2,10 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode }
 import { toast } from '../frame/toast';
 import { afterNextPaint } from './after-paint';
 import { runBeforeFlush } from './before-flush';
+import { bookmarkListText } from './bookmark-list-text';
 import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './bookmark-context';
 import { createListStorage, type ListStorage } from './list-storage';
-import { createListText } from './list-text';
+import { libraryTallies } from './library-tallies';
 import { READ_FAILED, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
 import { createOverflowDb } from './overflow-db';
@@ -12,7 +13,7 @@ import { createPendingWrites } from './pending-writes';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
 import { readStoredLibrary } from './stored-library';
-import { DEFAULT_AI_PROVIDER, type AiProviderId, type Bookmark, type BookmarkStore, type LibraryState } from './types';
+import { DEFAULT_AI_PROVIDER, type AiProviderId, type BookmarkStore, type LibraryState } from './types';
 
 type Operations = Omit<
   BookmarkStore,
@@ -46,7 +47,6 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   const [organizingTotal, setOrganizingTotal] = useState(0);
   const [lists] = useState(pageListStorage);
   const [pending] = useState(() => createPendingWrites(lists));
-  const [bookmarksText] = useState(() => createListText<Bookmark>());
   const loaded = status === 'stored';
 
   const applied = useRef(library);
@@ -93,8 +93,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   // Written after the frame that shows the change is painted; a burst of changes is written once.
   useEffect(() => {
-    if (loaded) pending.schedule(BOOKMARKS_KEY, () => bookmarksText(library.bookmarks));
-  }, [pending, bookmarksText, loaded, library.bookmarks]);
+    if (loaded) pending.schedule(BOOKMARKS_KEY, () => bookmarkListText(library.bookmarks));
+  }, [pending, loaded, library.bookmarks]);
 
   useEffect(() => {
     if (loaded) pending.schedule(FOLDERS_KEY, () => JSON.stringify(library.folders));
@@ -124,7 +124,9 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position)),
       moveFolder: (source, target, position) => {
         // Answers at once, so it works on the state as last applied, not on changes still queued.
-        const move = ops.moveFolder(applied.current, source, target, position);
+        const state = applied.current;
+        // The tallies of the shown library are at hand: its folder values spare two passes over every record.
+        const move = ops.moveFolder(state, source, target, position, [...libraryTallies(state.bookmarks).folders.keys()]);
         if (move.newPath !== null) setLibrary(move.state);
         return move.newPath;
       },

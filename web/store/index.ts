@@ -4,6 +4,8 @@ export type { AiProviderId, Bookmark, BookmarkStore, BookmarkUpdate, FolderPath,
 export { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
 export { readBookmarkList } from './load-library';
 export { beforeFlush } from './before-flush';
+export { bookmarkListText } from './bookmark-list-text';
+export { afterNextPaint } from './after-paint';
 export { parentPath, lastLevel, isInside, UNSORTED_LABEL } from './folder-path';
 export {
   API_KEY_SECRET,

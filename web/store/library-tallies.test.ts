@@ -22,6 +22,7 @@ describe('libraryTallies after an edit', () => {
     ['records added at the end', [a], [a, b, c, d]],
     ['folders renamed in place, tags kept', [a, b, c, d], [renamed(a, 'Home/Work'), renamed(b, 'Home/Work/Docs'), c, d]],
     ['tags and the organized mark replaced', [a, b, c, d], [a, { ...b, tags: ['z'], isOrganized: false }, c, { ...d, tags: ['x'] }]],
+    ['the first and the last replaced', [a, b, c, d], [{ ...a, tags: ['y'] }, b, c, renamed(d, 'Work')]],
     ['a record moved only', [a, b, c, d], [b, c, a, d]],
     ['a record moved and another removed', [a, b, c, d], [c, d, a]],
     ['the same record twice, one copy removed', [a, b, a, d], [a, b, d]],

@@ -63,8 +63,11 @@ function retally(tallies: Tallies, before: TalliedRecord, after: TalliedRecord):
  */
 function advance(tallies: Tallies, before: readonly TalliedRecord[], after: readonly TalliedRecord[]): boolean {
   const { start, beforeEnd, afterEnd } = agreeingEnds(before, after);
-  if (beforeEnd - start + (afterEnd - start) >= after.length) return false;
-  if (beforeEnd === afterEnd) {
+  // At equal lengths places pair up and only replaced records are counted again, however far
+  // apart they stand: an AI run's renames or a folder move touch a few records across the library.
+  const paired = beforeEnd === afterEnd;
+  if (!paired && beforeEnd - start + (afterEnd - start) >= after.length) return false;
+  if (paired) {
     for (let i = start; i < beforeEnd; i++) if (before[i] !== after[i]) retally(tallies, before[i], after[i]);
   } else {
     for (let i = start; i < beforeEnd; i++) tally(tallies, before[i], -1);

@@ -173,6 +173,9 @@ describe('moveBookmark', () => {
 });
 
 describe('moveFolder', () => {
+  // What the library's tallies hand the store: each folder value the records hold, once.
+  const recordFolders = (bookmarks: readonly Bookmark[]) => [...new Set(bookmarks.map((b) => b.folder))];
+
   it.each<[string, string[], Bookmark[], string, string, MovePosition, string, string[]]>([
     ['into a sibling', ['A', 'A/x', 'B'], [], 'A', 'B', 'into', 'B/A', ['B', 'B/A', 'B/A/x']],
     ['into, colliding with a folder', ['A', 'B', 'B/A'], [], 'A', 'B', 'into', 'B/A (2)', ['B', 'B/A', 'B/A (2)']],
@@ -187,6 +190,7 @@ describe('moveFolder', () => {
     const move = ops.moveFolder(lib(folders, bookmarks), source, target, position);
     expect(move.newPath).toBe(newPath);
     expect(move.state.folders).toEqual(expected);
+    expect(ops.moveFolder(lib(folders, bookmarks), source, target, position, recordFolders(bookmarks))).toEqual(move);
   });
 
   it('renames the folders of the bookmarks in the subtree and keeps the library order', () => {
@@ -195,6 +199,7 @@ describe('moveFolder', () => {
     expect(ids(move.state)).toEqual(['1', '2', '3', '4']);
     expect(folderOf(move.state)).toEqual({ 1: 'B/A/x', 2: 'AB', 3: 'B/A', 4: 'B/A/x/deep' });
     expect(move.state.bookmarks[1]).toBe(state.bookmarks[1]);
+    expect(ops.moveFolder(state, 'A', 'B', 'into', recordFolders(state.bookmarks))).toEqual(move);
   });
 
   it('answers the unchanged source when only the order changes', () => {

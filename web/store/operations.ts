@@ -1,4 +1,4 @@
-import { isInside, joinPath, lastLevel, parentPath } from './folder-path';
+import { inSubtree, isInside, joinPath, lastLevel, parentPath } from './folder-path';
 import type { Bookmark, BookmarkUpdate, FolderPath, LibraryState, MovePosition } from './types';
 
 // Every operation returns the same state object when nothing changed, and a new list
@@ -55,18 +55,18 @@ export function updateBookmarks(state: LibraryState, updates: readonly BookmarkU
 }
 
 export function removeBookmark(state: LibraryState, id: string): LibraryState {
-  // One pass that only compares, then whole slices copied: a delete in a large library stays cheap.
+  // One pass that only compares; the usual single copy is then cut out by one native copy of
+  // the rest, the cheapest new list in both engines at 100,000 bookmarks.
   const all = state.bookmarks;
-  const parts: Bookmark[][] = [];
-  let from = 0;
+  let first = -1;
+  let copies = 0;
   for (let i = 0; i < all.length; i++) {
     if (all[i].id !== id) continue;
-    parts.push(all.slice(from, i));
-    from = i + 1;
+    if (first < 0) first = i;
+    copies++;
   }
-  if (from === 0) return { ...state, bookmarks: all.slice() };
-  parts.push(all.slice(from));
-  return { ...state, bookmarks: parts.length === 2 ? parts[0].concat(parts[1]) : parts.flat() };
+  if (copies > 1) return { ...state, bookmarks: all.filter((b) => b.id !== id) };
+  return { ...state, bookmarks: first < 0 ? all.slice() : all.toSpliced(first, 1) };
 }
 
 export function moveBookmark(
@@ -142,20 +142,31 @@ export function planFolderMove(
   return { folders, newPath };
 }
 
-export function moveFolder(state: LibraryState, source: FolderPath, target: FolderPath, position: MovePosition): FolderMove {
-  const plan = planFolderMove(state, source, target, position);
+/**
+ * `recordFolders`, every folder value the records hold (once each will do), spares looking at
+ * every record to find the names taken and the records that move.
+ */
+export function moveFolder(
+  state: LibraryState,
+  source: FolderPath,
+  target: FolderPath,
+  position: MovePosition,
+  recordFolders?: readonly FolderPath[],
+): FolderMove {
+  const plan = planFolderMove(state, source, target, position, recordFolders);
   if (plan === null) return { state, newPath: null };
   const { folders, newPath } = plan;
 
   // Only the records in the subtree are copied; every other record keeps its object, and the
   // list keeps its identity when none moved, so it is not written again.
   let bookmarks = state.bookmarks;
-  if (newPath !== source) {
+  const moving = recordFolders === undefined ? undefined : new Set(recordFolders.filter((folder) => inSubtree(folder, source)));
+  if (newPath !== source && moving?.size !== 0) {
     const all = state.bookmarks;
     const inside = `${source}/`;
     for (let i = 0; i < all.length; i++) {
       const b = all[i];
-      if (b.folder !== source && !b.folder.startsWith(inside)) continue;
+      if (moving === undefined ? b.folder !== source && !b.folder.startsWith(inside) : !moving.has(b.folder)) continue;
       if (bookmarks === all) bookmarks = all.slice();
       bookmarks[i] = { ...b, folder: newPath + b.folder.slice(source.length) };
     }

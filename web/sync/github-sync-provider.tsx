@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { toast } from '../frame/toast';
-import { GITHUB_TOKEN_SECRET, readSecret, removeSecret, useBookmarks, writeSecret, type Bookmark } from '../store';
+import { GITHUB_TOKEN_SECRET, afterNextPaint, bookmarkListText, readSecret, removeSecret, useBookmarks, writeSecret, type Bookmark } from '../store';
 import { AUTO_SYNC_DELAY_MS, autoSyncCheck, type AutoSyncMemory } from './auto-sync-check';
 import { fetchUser, pullBookmarksFile, pushBookmarksFile } from './github-client';
 import type { GitHubUser, RepoRef } from './github-records';
@@ -45,6 +45,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
   const lock = useRef(false);
   const memory = useRef<AutoSyncMemory>({ firstChecked: false, lastSnapshot: '' });
   const scheduled = useRef<TimedPush | null>(null);
+  const waitingChecks = useRef(new Set<() => void>());
   const started = useRef(false);
 
   useLayoutEffect(() => {
@@ -160,19 +161,33 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     if (!libraryLoaded) return; // a check before the load would take the empty list as the user's
-    const { step, memory: next } = autoSyncCheck(memory.current, {
-      active: autoSyncEnabled && token !== null && selectedRepo !== null,
-      snapshot: () => JSON.stringify(bookmarks),
-      isEmpty: bookmarks.length === 0,
-      hasScheduled: scheduled.current !== null,
+    const active = autoSyncEnabled && token !== null && selectedRepo !== null;
+    // The snapshot is the whole list as text: it is taken once the change is painted. Each
+    // change keeps its own check, in order, so that none of the snapshot rules is skipped.
+    const cancel = afterNextPaint(() => {
+      waitingChecks.current.delete(cancel);
+      const { step, memory: next } = autoSyncCheck(memory.current, {
+        active,
+        snapshot: () => bookmarkListText(bookmarks),
+        isEmpty: bookmarks.length === 0,
+        hasScheduled: scheduled.current !== null,
+      });
+      memory.current = next;
+      if (step === 'cancel') cancelTimedPush();
+      else if (step === 'schedule') scheduleTimedPush(bookmarks);
+      else if (step === 'reschedule' && scheduled.current !== null) scheduleTimedPush(scheduled.current.list);
     });
-    memory.current = next;
-    if (step === 'cancel') cancelTimedPush();
-    else if (step === 'schedule') scheduleTimedPush(bookmarks);
-    else if (step === 'reschedule' && scheduled.current !== null) scheduleTimedPush(scheduled.current.list);
+    waitingChecks.current.add(cancel);
   }, [libraryLoaded, bookmarks, autoSyncEnabled, token, selectedRepo, cancelTimedPush, scheduleTimedPush]);
 
-  useEffect(() => cancelTimedPush, [cancelTimedPush]);
+  useEffect(
+    () => () => {
+      for (const cancel of waitingChecks.current) cancel();
+      waitingChecks.current.clear();
+      cancelTimedPush();
+    },
+    [cancelTimedPush],
+  );
 
   const connectGitHub = useCallback(() => {
     window.location.assign(SIGN_IN_PATH);

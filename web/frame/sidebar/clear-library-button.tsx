@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { Trash2Icon } from 'lucide-react';
 import {
   AlertDialog,
@@ -15,7 +15,7 @@ import { Button } from '../../controls/button';
 import { frameTexts } from '../frame-texts';
 import { toast } from '../toast';
 
-export function ClearLibraryButton({ count, onClear }: { count: number; onClear(): void }) {
+function ClearLibraryButtonView({ count, onClear }: { count: number; onClear(): void }) {
   const [open, setOpen] = useState(false);
   return (
     <AlertDialog open={open} onOpenChange={setOpen}>
@@ -55,3 +55,6 @@ export function ClearLibraryButton({ count, onClear }: { count: number; onClear(
     </AlertDialog>
   );
 }
+
+/** Drawn again only when the count changes: a rename or a move leaves it as it is. */
+export const ClearLibraryButton = memo(ClearLibraryButtonView);

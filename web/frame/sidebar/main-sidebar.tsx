@@ -12,7 +12,6 @@ import { useSidebar } from './sidebar-provider';
 
 export function MainSidebar({ onNavigate }: { onNavigate(route: RoutePath): void }) {
   const { state } = useSidebar();
-  const { bookmarks, isOrganizing, organizingProgress, clearBookmarks } = useBookmarks();
   return (
     <Sidebar variant="inset" collapsible="icon" className="p-0">
       <SidebarHeader className="my-2 h-12 justify-center p-0">
@@ -25,24 +24,34 @@ export function MainSidebar({ onNavigate }: { onNavigate(route: RoutePath): void
         <SidebarNavigation items={navigationItems} onNavigate={onNavigate} />
       </SidebarContent>
       <SidebarFooter className="gap-2 px-3 pt-2 pb-4 group-data-[collapsible=icon]:px-2">
-        {isOrganizing && (
-          <div
-            data-organizing=""
-            className="flex items-center justify-between rounded-lg bg-primary/10 px-3 py-2 text-xs font-medium text-primary group-data-[collapsible=icon]:justify-center group-data-[collapsible=icon]:p-2"
-          >
-            <span className="flex items-center gap-2">
-              <OrganizingSparkle />
-              <span className="group-data-[collapsible=icon]:hidden">{frameTexts.organizing}</span>
-            </span>
-            <span className="group-data-[collapsible=icon]:hidden">{organizingProgress}%</span>
-          </div>
-        )}
-        <ClearLibraryButton count={bookmarks.length} onClear={clearBookmarks} />
-        <LibraryStats bookmarks={bookmarks} />
+        <LibraryFooter />
         <div className="px-3 py-1 text-xs text-muted-foreground/50 group-data-[collapsible=icon]:hidden">
           {frameTexts.version}
         </div>
       </SidebarFooter>
     </Sidebar>
+  );
+}
+
+// The one part that follows the library: an edit draws it again and leaves the rest of the sidebar be.
+function LibraryFooter() {
+  const { bookmarks, isOrganizing, organizingProgress, clearBookmarks } = useBookmarks();
+  return (
+    <>
+      {isOrganizing && (
+        <div
+          data-organizing=""
+          className="flex items-center justify-between rounded-lg bg-primary/10 px-3 py-2 text-xs font-medium text-primary group-data-[collapsible=icon]:justify-center group-data-[collapsible=icon]:p-2"
+        >
+          <span className="flex items-center gap-2">
+            <OrganizingSparkle />
+            <span className="group-data-[collapsible=icon]:hidden">{frameTexts.organizing}</span>
+          </span>
+          <span className="group-data-[collapsible=icon]:hidden">{organizingProgress}%</span>
+        </div>
+      )}
+      <ClearLibraryButton count={bookmarks.length} onClear={clearBookmarks} />
+      <LibraryStats bookmarks={bookmarks} />
+    </>
   );
 }
