@@ -2,29 +2,23 @@ import { describe, expect, it } from 'vitest';
 import { containsNeedle } from './search-needle';
 
 describe('containsNeedle', () => {
-  it.each<[string, string, string]>([
-    ['any case in the text', 'git', 'My GitHub'],
-    ['blanks kept', 'git ', 'Git hub'],
-    ['signs of regular expressions taken as text', 'c++ (a)', 'Learn C++ (A) now'],
-    ['a slash and a dash', 'a/b-c', 'x A/B-C y'],
-    ['the Kelvin sign as k', 'kit', '\u212aIT'],
-    ['the dotted capital I as i at the end', 'ali', 'ALİ'],
-    ['a needle beyond ASCII', 'über', 'ÜBER alles'],
-    ['a non-ASCII letter around an ASCII needle', 'ber', 'ÜBER'],
-  ])('%s', (_, needle, text) => {
-    expect(text.toLowerCase().includes(needle)).toBe(true);
-    expect(containsNeedle(needle)(text)).toBe(true);
-  });
-
-  it.each<[string, string, string]>([
-    ['other letters', 'git', 'gut'],
-    ['a dot taken as a dot', 'a.c', 'abc'],
-    ['the dotted capital I not inside a match', 'lix', 'LİX'],
-    ['no blank where the needle has one', 'git ', 'github'],
-    ['the long s is no s', 's', '\u017f'],
-  ])('%s: no match', (_, needle, text) => {
-    expect(text.toLowerCase().includes(needle)).toBe(false);
-    expect(containsNeedle(needle)(text)).toBe(false);
+  it.each<[string, string, string, boolean]>([
+    ['any case in the text', 'git', 'My GitHub', true],
+    ['blanks kept', 'git ', 'Git hub', true],
+    ['signs of regular expressions taken as text', 'c++ (a)', 'Learn C++ (A) now', true],
+    ['a slash and a dash', 'a/b-c', 'x A/B-C y', true],
+    ['the Kelvin sign as k', 'kit', '\u212aIT', true],
+    ['the dotted capital I as i at the end', 'ali', 'ALİ', true],
+    ['a needle beyond ASCII', 'über', 'ÜBER alles', true],
+    ['a non-ASCII letter around an ASCII needle', 'ber', 'ÜBER', true],
+    ['other letters', 'git', 'gut', false],
+    ['a dot taken as a dot', 'a.c', 'abc', false],
+    ['the dotted capital I not inside a match', 'lix', 'LİX', false],
+    ['no blank where the needle has one', 'git ', 'github', false],
+    ['the long s is no s', 's', '\u017f', false],
+  ])('%s', (_, needle, text, found) => {
+    expect(text.toLowerCase().includes(needle)).toBe(found);
+    expect(containsNeedle(needle)(text)).toBe(found);
   });
 });
 
