@@ -1,7 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { Search } from 'lucide-react';
-import { useBookmarks } from '../store';
-import { afterNextPaint } from '../store/after-paint';
+import { afterNextPaint, useBookmarks } from '../store';
 import { Badge, Input } from '../controls';
 import type { RoutePath } from '../frame/routes';
 import { toast } from '../frame/toast';

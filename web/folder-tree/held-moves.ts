@@ -1,7 +1,6 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type Dispatch, type SetStateAction } from 'react';
 import { flushSync } from 'react-dom';
-import { beforeFlush, useBookmarks, type BookmarkStore, type FolderPath, type MovePosition } from '../store';
-import { afterNextPaint } from '../store/after-paint';
+import { afterNextPaint, beforeFlush, useBookmarks, type BookmarkStore, type FolderPath, type MovePosition } from '../store';
 import { inSubtree } from '../store/folder-path';
 import { planFolderMove } from '../store/operations';
 import { onFoldersMoved, type ExpandedByPane } from './expanded-by-pane';

@@ -17,8 +17,11 @@ export function joinPath(parent: FolderPath, level: string): FolderPath {
   return parent === '' ? level : `${parent}/${level}`;
 }
 
+const SLASH = 0x2f;
+
+// Asked for every folder and record of a move: answered without making the text "ancestor/".
 export function isInside(path: FolderPath, ancestor: FolderPath): boolean {
-  return path.startsWith(`${ancestor}/`);
+  return path.length > ancestor.length && path.charCodeAt(ancestor.length) === SLASH && path.startsWith(ancestor);
 }
 
 export function inSubtree(path: FolderPath, root: FolderPath): boolean {

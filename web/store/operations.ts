@@ -116,25 +116,25 @@ export interface FolderMovePlan {
 }
 
 /**
- * The folder list and new path of `moveFolder`, or null where it changes nothing. `unlisted`, the
- * folders that records name and the list does not, spares a look at every record when known.
+ * The folder list and new path of `moveFolder`, or null where it changes nothing.
+ * `recordFolders`, the folder values records hold (at least those the list lacks), spares a look
+ * at every record when known.
  */
 export function planFolderMove(
   state: LibraryState,
   source: FolderPath,
   target: FolderPath,
   position: MovePosition,
-  unlisted?: readonly FolderPath[],
+  recordFolders?: readonly FolderPath[],
 ): FolderMovePlan | null {
   if (source === '' || target === '' || target === source || isInside(target, source)) return null;
 
   const moved: FolderPath[] = [];
   const remaining: FolderPath[] = [];
-  const inside = `${source}/`;
-  for (const folder of state.folders) (folder === source || folder.startsWith(inside) ? moved : remaining).push(folder);
+  for (const folder of state.folders) (inSubtree(folder, source) ? moved : remaining).push(folder);
   if (moved.length === 0) return null;
 
-  const newPath = freePath(state, source, position === 'into' ? target : parentPath(target), unlisted);
+  const newPath = freePath(state, source, position === 'into' ? target : parentPath(target), recordFolders);
   const place = insertionPlace(remaining, target, position);
   const folders = [...remaining.slice(0, place), ...moved.map((path) => newPath + path.slice(source.length)), ...remaining.slice(place)];
   // Kept in place and under its own name: the records stay too, so nothing changes.
@@ -163,10 +163,9 @@ export function moveFolder(
   const moving = recordFolders === undefined ? undefined : new Set(recordFolders.filter((folder) => inSubtree(folder, source)));
   if (newPath !== source && moving?.size !== 0) {
     const all = state.bookmarks;
-    const inside = `${source}/`;
     for (let i = 0; i < all.length; i++) {
       const b = all[i];
-      if (moving === undefined ? b.folder !== source && !b.folder.startsWith(inside) : !moving.has(b.folder)) continue;
+      if (moving === undefined ? !inSubtree(b.folder, source) : !moving.has(b.folder)) continue;
       if (bookmarks === all) bookmarks = all.slice();
       bookmarks[i] = { ...b, folder: newPath + b.folder.slice(source.length) };
     }
@@ -175,14 +174,14 @@ export function moveFolder(
 }
 
 /** The source's path under its new parent, numbered "Docs (2)", "Docs (3)" … while taken. */
-function freePath(state: LibraryState, source: FolderPath, parent: FolderPath, unlisted: readonly FolderPath[] | undefined): FolderPath {
+function freePath(state: LibraryState, source: FolderPath, parent: FolderPath, recordFolders: readonly FolderPath[] | undefined): FolderPath {
   const level = lastLevel(source);
   const first = joinPath(parent, level);
   // Every name tried begins with the first one: only those can be taken.
   const taken = new Set<FolderPath>();
   for (const folder of state.folders) if (folder.startsWith(first)) taken.add(folder);
-  if (unlisted !== undefined) {
-    for (const folder of unlisted) if (folder.startsWith(first)) taken.add(folder);
+  if (recordFolders !== undefined) {
+    for (const folder of recordFolders) if (folder.startsWith(first)) taken.add(folder);
   } else {
     for (const b of state.bookmarks) if (b.folder !== '' && b.folder.startsWith(first)) taken.add(b.folder);
   }
