@@ -1,5 +1,5 @@
 import { memo, useCallback, useMemo, type CSSProperties } from 'react';
-import { useSortable } from '@dnd-kit/sortable';
+import { useDraggable, useDroppable } from '@dnd-kit/core';
 import type { Bookmark, FolderPath } from '../store';
 import { BookmarkRow } from './bookmark-row';
 import type { DropIndicator } from './drop-visuals';
@@ -12,18 +12,25 @@ import { bookmarkDragId, folderDragId, type PaneId } from './tree-ids';
 // Rows hold their virtual slot: placed by `top`, since the kit measures boxes without transforms.
 const slotStyle = (start: number): CSSProperties => ({ position: 'absolute', top: start, left: 0, width: '100%', height: ROW_HEIGHT });
 
-// Rows never shift, so a row whose place changes has nothing to animate: the kit would measure it.
-const noLayoutAnimation = () => false;
+// Announced to assistive technology as a sortable item, as the kit's sortable rows are.
+const ROW_ATTRIBUTES = { roleDescription: 'sortable' };
 
+/**
+ * Each row is both draggable and a drop target, registered through the kit's two core hooks
+ * rather than its sortable list: rows never shift during a drag, and the list's context changes
+ * whenever the kit measures the rows, which would draw every row again each time.
+ */
 function useRowRegistration(id: string, data: RowData) {
-  const { setNodeRef, setActivatorNodeRef, attributes, listeners, isDragging } = useSortable({ id, data, animateLayoutChanges: noLayoutAnimation });
+  const { setNodeRef: setDropNode } = useDroppable({ id, data });
+  const { setNodeRef: setDragNode, setActivatorNodeRef, attributes, listeners, isDragging } = useDraggable({ id, data, attributes: ROW_ATTRIBUTES });
   // The row itself starts a keyboard drag; Enter on its buttons keeps opening folders and popovers.
   const ref = useCallback(
     (element: HTMLElement | null) => {
-      setNodeRef(element);
+      setDropNode(element);
+      setDragNode(element);
       setActivatorNodeRef(element);
     },
-    [setNodeRef, setActivatorNodeRef],
+    [setDropNode, setDragNode, setActivatorNodeRef],
   );
   return { ref, attributes, listeners, isDragging };
 }
