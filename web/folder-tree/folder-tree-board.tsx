@@ -1,19 +1,22 @@
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import {
   DndContext,
   DragOverlay,
+  type Collision,
+  type CollisionDetection,
   type DragEndEvent,
   type DragMoveEvent,
   type DragOverEvent,
   type DragStartEvent,
 } from '@dnd-kit/core';
-import { useBookmarks, type Bookmark, type FolderPath } from '../store';
+import { afterNextPaint, useBookmarks, type Bookmark, type FolderPath } from '../store';
 import { DragCard, type DraggedItem } from './drag-card';
 import { applyDrop } from './drop-actions';
 import { computeDropTarget, rowDataOf, sameDropTarget, type BookmarkLookup, type DragOperation, type DropTarget } from './drop-target';
 import { expandedFor, type ExpandedByPane } from './expanded-by-pane';
 import { bookmarksById, type FolderNode } from './folder-tree-model';
 import { FolderTreePane } from './folder-tree-pane';
+import { heldMeasuring } from './held-measuring';
 import type { TreeMoves } from './held-moves';
 import { pointerYOf, treeCollisionDetection, useTreeSensors } from './tree-sensors';
 import type { PaneId } from './tree-ids';
@@ -47,6 +50,7 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
   const sensors = useTreeSensors();
   const [dropTarget, setDropTarget] = useState<DropTarget | null>(null);
   const [dragged, setDragged] = useState<DraggedItem | null>(null);
+  const [showingDrop, setShowingDrop] = useState(false);
   // Built on the first drag over a new tree, not on every change of the library.
   const shown = useMemo<BookmarkLookup>(() => {
     let byId: Map<string, Bookmark> | undefined;
@@ -67,16 +71,32 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
     setDragged(null);
   }, [showTarget]);
 
-  const onDragStart = useCallback(({ active }: DragStartEvent) => {
-    // A drag starts from what the store holds, never from a move it has yet to take.
-    settle?.();
-    const data = rowDataOf(active.data.current);
-    if (data === null) setDragged(null);
-    else setDragged(data.type === 'folder' ? { kind: 'folder', path: data.path } : { kind: 'bookmark', bookmark: data.bookmark });
-  }, [settle]);
+  // From the drop until the kit ends its drag a frame later. The rows change under a pointer that
+  // has stopped in that time: the kit's hovered row must stay as it was (or every row draws again),
+  // and no new target may show or be dropped on.
+  const dropped = useRef(false);
+  const lastCollisions = useRef<Collision[]>([]);
+  const collisionDetection = useCallback<CollisionDetection>((args) => {
+    if (dropped.current) return lastCollisions.current;
+    return (lastCollisions.current = treeCollisionDetection(args));
+  }, []);
+  const [measuring] = useState(() => heldMeasuring(dropped));
+
+  const onDragStart = useCallback(
+    ({ active }: DragStartEvent) => {
+      dropped.current = false;
+      // A drag starts from what the store holds, never from a move it has yet to take.
+      settle?.();
+      const data = rowDataOf(active.data.current);
+      if (data === null) setDragged(null);
+      else setDragged(data.type === 'folder' ? { kind: 'folder', path: data.path } : { kind: 'bookmark', bookmark: data.bookmark });
+    },
+    [settle],
+  );
 
   const onDragMove = useCallback(
     (event: DragMoveEvent) => {
+      if (dropped.current) return;
       const next = computeDropTarget(operationOf(event), shown);
       if (next !== null) showTarget(next);
     },
@@ -85,21 +105,50 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
 
   const onDragOver = useCallback(
     (event: DragOverEvent) => {
-      if (rowDataOf(event.active.data.current) === null) return;
+      if (dropped.current || rowDataOf(event.active.data.current) === null) return;
       showTarget(computeDropTarget(operationOf(event), shown));
     },
     [shown, showTarget],
   );
 
-  const onDragEnd = useCallback(
+  // The kit asks this first when a drag ends by a drop. The drop is carried out at once and shows
+  // in the next frame; the kit's own end of the drag, which draws every row again, waits until
+  // that frame is painted, or until the next press or key, which the kit would otherwise refuse
+  // as part of a drag still under way. It is never refused: the kit then ends as a drop.
+  const endKitDrag = useRef<(() => void) | null>(null);
+  const dropNow = useCallback(
     ({ active }: DragEndEvent) => {
+      dropped.current = true;
       const target = current.current;
       clear();
       const data = rowDataOf(active.data.current);
+      if (target !== null) setShowingDrop(true);
       applyDrop(data && { id: String(active.id), data }, target, shown, { moveFolder, moveBookmark, onFoldersMoved, onExpandFolder });
+      return new Promise<boolean>((resolve) => {
+        const end = () => {
+          if (endKitDrag.current !== end) return;
+          endKitDrag.current = null;
+          cancelWait();
+          window.removeEventListener('pointerdown', end, true);
+          window.removeEventListener('keydown', end, true);
+          setShowingDrop(false);
+          resolve(false);
+        };
+        endKitDrag.current = end;
+        const cancelWait = afterNextPaint(end);
+        // Captured before the kit sees the input: the drag has ended by the time it does.
+        window.addEventListener('pointerdown', end, true);
+        window.addEventListener('keydown', end, true);
+      });
     },
     [clear, shown, moveFolder, moveBookmark, onFoldersMoved, onExpandFolder],
   );
+  useEffect(() => () => endKitDrag.current?.(), []);
+
+  const onDragEnd = useCallback(() => {
+    dropped.current = false;
+    clear();
+  }, [clear]);
 
   const pane = (paneId: PaneId) => (
     <FolderTreePane
@@ -109,18 +158,21 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
       onToggleFolder={onToggleFolder}
       onExpandFolder={onExpandFolder}
       dropTarget={dropTarget}
+      showingDrop={showingDrop}
     />
   );
 
   return (
     <DndContext
       sensors={sensors}
-      collisionDetection={treeCollisionDetection}
+      collisionDetection={collisionDetection}
+      measuring={measuring}
       onDragStart={onDragStart}
       onDragMove={onDragMove}
       onDragOver={onDragOver}
+      cancelDrop={dropNow}
       onDragEnd={onDragEnd}
-      onDragCancel={clear}
+      onDragCancel={onDragEnd}
     >
       <div data-board={split ? 'split' : 'single'} className="flex h-full">
         {pane('a')}

@@ -1,6 +1,5 @@
-import { memo, useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { SortableContext, type SortingStrategy } from '@dnd-kit/sortable';
 import type { FolderPath } from '../store';
 import type { DropTarget } from './drop-target';
 import type { ExpandedSet } from './expanded-by-pane';
@@ -16,18 +15,17 @@ export interface FolderTreePaneProps {
   onToggleFolder: (pane: PaneId, path: FolderPath) => void;
   onExpandFolder: (pane: PaneId, path: FolderPath) => void;
   dropTarget: DropTarget | null;
+  /** Set for the frame that shows a drop: rows out of sight that were not drawn yet wait for the next one. */
+  showingDrop?: boolean;
 }
 
 // The pane's inner spacing (1rem): rows begin below it.
 const PANE_PADDING = 16;
 
-// Rows never shift during a drag: the lines and highlights alone show where an item lands.
-const noShift: SortingStrategy = () => null;
-
 const dragIdOf = (pane: PaneId, row: TreeRow) =>
   row.type === 'folder' ? folderDragId(pane, row.node.path) : bookmarkDragId(pane, row.bookmark.id);
 
-function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onExpandFolder, dropTarget }: FolderTreePaneProps) {
+function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onExpandFolder, dropTarget, showingDrop = false }: FolderTreePaneProps) {
   const { flattenedItems, placeInRun } = useMemo(() => {
     const rows = paneRowsOf(tree, expandedFolders);
     // A bookmark's index for the kit is its place among its folder's rows.
@@ -49,54 +47,60 @@ function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onE
   const onToggle = useCallback((path: FolderPath) => onToggleFolder(paneId, path), [onToggleFolder, paneId]);
   const onExpand = useCallback((path: FolderPath) => onExpandFolder(paneId, path), [onExpandFolder, paneId]);
 
-  const drawn = virtualizer.getVirtualItems();
-  const ids = drawn.map((item) => dragIdOf(paneId, flattenedItems[item.index]));
-  // The same rows give the same list, so the kit's context does not change on every draw.
-  const idsKey = ids.join('\n');
-  const drawnIds = useMemo(() => ids, [idsKey]);
+  let drawn = virtualizer.getVirtualItems();
+  // The rows above and below the view are there for scrolling; mounting those a drop brings in
+  // would only delay its frame.
+  const drawnKeys = useRef(new Set<string>());
+  const inView = virtualizer.range;
+  if (showingDrop && inView !== null) {
+    const seen = drawnKeys.current;
+    drawn = drawn.filter((item) => (item.index >= inView.startIndex && item.index <= inView.endIndex) || seen.has(treeRowKey(flattenedItems[item.index])));
+  }
+  const keys = drawn.map((item) => treeRowKey(flattenedItems[item.index]));
+  useLayoutEffect(() => {
+    drawnKeys.current = new Set(keys);
+  });
 
   return (
     <div ref={setScroller} data-pane={paneId} className="h-full min-w-0 flex-1 overflow-y-auto p-4">
-      <SortableContext id={`pane-${paneId}`} items={drawnIds} strategy={noShift}>
-        <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
-          {drawn.map((item, i) => {
-            const row = flattenedItems[item.index];
-            const start = item.start - PANE_PADDING;
-            const here = dropTarget !== null && dropTarget.key === drawnIds[i] ? dropTarget.position : null;
-            const line = here === 'before' || here === 'after' ? here : null;
-            if (row.type === 'folder') {
-              return (
-                <SortableFolderRow
-                  key={treeRowKey(row)}
-                  paneId={paneId}
-                  node={row.node}
-                  level={row.level}
-                  index={item.index}
-                  isExpanded={expandedFolders.has(row.node.path)}
-                  onToggle={onToggle}
-                  onExpand={onExpand}
-                  // Counted per node and kept while the node lives: only the rows drawn ask.
-                  bookmarkCount={countBookmarksInNode(row.node)}
-                  start={start}
-                  isDropTarget={here === 'into'}
-                  dropIndicator={line}
-                />
-              );
-            }
+      <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+        {drawn.map((item, i) => {
+          const row = flattenedItems[item.index];
+          const start = item.start - PANE_PADDING;
+          const here = dropTarget !== null && dropTarget.key === dragIdOf(paneId, row) ? dropTarget.position : null;
+          const line = here === 'before' || here === 'after' ? here : null;
+          if (row.type === 'folder') {
             return (
-              <SortableBookmarkRow
-                key={treeRowKey(row)}
+              <SortableFolderRow
+                key={keys[i]}
                 paneId={paneId}
-                bookmark={row.bookmark}
+                node={row.node}
                 level={row.level}
-                index={placeInRun.get(row.bookmark.id) ?? 0}
+                index={item.index}
+                isExpanded={expandedFolders.has(row.node.path)}
+                onToggle={onToggle}
+                onExpand={onExpand}
+                // Counted per node and kept while the node lives: only the rows drawn ask.
+                bookmarkCount={countBookmarksInNode(row.node)}
                 start={start}
+                isDropTarget={here === 'into'}
                 dropIndicator={line}
               />
             );
-          })}
-        </div>
-      </SortableContext>
+          }
+          return (
+            <SortableBookmarkRow
+              key={keys[i]}
+              paneId={paneId}
+              bookmark={row.bookmark}
+              level={row.level}
+              index={placeInRun.get(row.bookmark.id) ?? 0}
+              start={start}
+              dropIndicator={line}
+            />
+          );
+        })}
+      </div>
     </div>
   );
 }
