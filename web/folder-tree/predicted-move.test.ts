@@ -32,7 +32,7 @@ function predictAndBuild(state: LibraryState, source: FolderPath, target: Folder
   const moved = ops.moveFolder(state, source, target, position);
   expect(plan.newPath).toBe(moved.newPath);
   const renamed = unlisted.map((p) => (p === source || p.startsWith(`${source}/`) ? plan.newPath + p.slice(source.length) : p));
-  const predicted = predictFolderMove(tree, source, plan.newPath, [...plan.folders, ...renamed]);
+  const predicted = predictFolderMove(tree, source, plan.newPath, [...plan.folders, ...renamed], plan.movedAt);
   return { tree, predicted, built: buildFolderTree(moved.state.bookmarks, moved.state.folders) };
 }
 
