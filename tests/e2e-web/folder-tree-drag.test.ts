@@ -199,6 +199,20 @@ describe('folder tree drag-and-drop', () => {
     await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'B/A', 'B/A/Sub', 'C']);
   });
 
+  it('draws the rows a drop brings in below the view once the drop has shown', async () => {
+    const many = Array.from({ length: 60 }, (_, i) => record(i + 1, { id: `m${i}`, folder: 'Big' }));
+    await openTree(page, session.baseUrl, many, ['T', 'Big']);
+    await drag(page, folderRow(page, 'Big'), folderRow(page, 'T'));
+    // Row 27 of the pane: below the view, within the 15 rows drawn past it.
+    await expect.poll(() => paneRows(page)).toContain('m25');
+    const [top, height] = await page.evaluate(() => [
+      parseFloat(document.querySelector<HTMLElement>('[data-drag-id="a:m25"]')!.style.top),
+      document.querySelector('[data-pane="a"]')!.clientHeight,
+    ]);
+    expect(top).toBeGreaterThan(height);
+    expect(await paneRows(page)).toEqual(['T/', 'T/Big/', ...many.slice(0, (await paneRows(page)).length - 2).map((b) => b.id)]);
+  });
+
   describe('while the store has yet to take a dropped folder', () => {
     // Frame callbacks held back: the store takes a move after the frame that shows it, or a
     // second later when no frame comes. What happens sooner must find the move still waiting.
