@@ -77,8 +77,11 @@ function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { 
             contain: 'strict',
           }}
         >
-          {rowOf(bookmarks, row.index, columns).map((bookmark) => (
-            <GridItem key={bookmark.id} bookmark={bookmark} onRemove={onRemove} />
+          {/* Cells keyed by column, as rows are by index: when the cards of a row change (a search,
+              a delete before them) each cell rewrites its content in place instead of one card
+              leaving every drawn row and another being built in it. */}
+          {rowOf(bookmarks, row.index, columns).map((bookmark, column) => (
+            <GridItem key={column} bookmark={bookmark} onRemove={onRemove} />
           ))}
         </div>
       ))}
