@@ -58,7 +58,10 @@ describe('bookmark grid', () => {
     await field.fill('nothing like this');
     await page.getByText('No bookmarks match your search').waitFor();
     expect(await page.locator(scroller).isVisible()).toBe(false);
-    expect(await page.locator('[data-bookmark-card]').count()).toBe(0);
+    // The cards drawn before may stay behind it, but none is seen or reached.
+    expect(await page.locator('[data-bookmark-card]').filter({ visible: true }).count()).toBe(0);
+    expect(await page.getByRole('link').filter({ hasText: 'Open' }).count()).toBe(0);
+    expect(await page.getByRole('button', { name: /^Delete / }).count()).toBe(0);
     await setContainerWidth(page, 700);
     await field.fill('');
     await expect.poll(() => cardsInRow(page, 0)).toBe(2);

@@ -2,6 +2,7 @@ import { memo, useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Search } from 'lucide-react';
 import type { Bookmark } from '../store';
+import { joinClassNames } from '../controls';
 import { GridItem, MemoizedBookmarkCard, type ViewMode } from './bookmark-card';
 import {
   CONTAINER_PADDING,
@@ -102,38 +103,46 @@ function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) 
   });
   const remove = useCallback((id: string) => removeRef.current(id), []);
 
+  // While nothing matches, the cards last drawn stay in place, hidden (so neither seen, reached
+  // nor read out), in a container
+  // that keeps its size: a search that finds nothing and the next that finds them again then
+  // cost a repaint, where taking the container out laid out and built every drawn row twice.
   const empty = bookmarks.length === 0;
+  const drawnRef = useRef(bookmarks);
+  if (!empty) drawnRef.current = bookmarks;
+  const drawn = drawnRef.current;
+
   useLayoutEffect(() => {
-    // A hidden container has no width of its own to count columns by; shown again, it is measured
-    // before its first frame, as when it first appeared.
-    if (scroller === null || empty) return;
+    if (scroller === null) return;
     // clientWidth is the inner width: content and padding, no scroll bar.
     const measure = () => setColumns(columnCountFor(scroller.clientWidth));
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(scroller);
     return () => observer.disconnect();
-  }, [scroller, empty]);
+  }, [scroller]);
 
-  // The container stays while nothing matches, only hidden: a search that finds nothing and the
-  // next that finds something again would otherwise build it, its observers and its virtualiser anew.
   return (
-    <>
+    <div className="relative h-full">
       {empty && (
-        <div className="flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground">
+        <div className="absolute inset-x-0 top-0 flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground">
           <Search className="size-8" />
           <p className="text-sm">{pageTexts.noMatch}</p>
         </div>
       )}
-      <div ref={setScroller} hidden={empty} data-bookmark-scroll="" className="h-full overflow-y-auto p-6">
+      <div
+        ref={setScroller}
+        data-bookmark-scroll=""
+        className={joinClassNames('h-full overflow-y-auto p-6', empty && 'invisible')}
+      >
         {scroller !== null &&
           (viewMode === 'list' ? (
-            <ListLayout bookmarks={bookmarks} scroller={scroller} onRemove={remove} />
+            <ListLayout bookmarks={drawn} scroller={scroller} onRemove={remove} />
           ) : (
-            <GridLayout bookmarks={bookmarks} columns={columns} scroller={scroller} onRemove={remove} />
+            <GridLayout bookmarks={drawn} columns={columns} scroller={scroller} onRemove={remove} />
           ))}
       </div>
-    </>
+    </div>
   );
 }
 
