@@ -113,6 +113,17 @@ describe('bookmark grid', () => {
     }
   });
 
+  it.each(['List view', 'Grid view'])('in the %s, a focused delete button does not pass to another bookmark as rows scroll by', async (view) => {
+    await openWithLibrary(page, session.baseUrl, library(1000));
+    await page.getByRole('button', { name: view }).click();
+    await page.getByRole('button', { name: 'Delete Bookmark 0' }).focus();
+    await page.$eval(scroller, (el) => (el.scrollTop = 36_000));
+    await expect.poll(() => drawnRows(page).then((rows) => rows[0])).toBeGreaterThan(0);
+    const focused = await page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? null);
+    expect(focused).toBeNull();
+    expect(await page.locator('[data-bookmark-card]').count()).toBeGreaterThan(0);
+  });
+
   it('shows three tags in a list row, and none below 48rem', async () => {
     const tags = ['a1', 'a2', 'a3', 'a4', 'a5'];
     await openWithLibrary(page, session.baseUrl, library(1, () => ({ tags })));

@@ -1,4 +1,4 @@
-import { memo, useCallback, useLayoutEffect, useRef, useState } from 'react';
+import { memo, useCallback, useLayoutEffect, useRef, useState, type ComponentProps } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Search } from 'lucide-react';
 import type { Bookmark } from '../store';
@@ -40,20 +40,47 @@ function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, ove
   });
 }
 
+/**
+ * Rows are keyed by their slot in the drawn window, not by their index: a row that scrolls in
+ * takes over the elements of one that scrolled out and rewrites their content, where a new key
+ * would build every card of a long scroll step afresh. The window's rows are consecutive, so
+ * their indexes modulo the largest window drawn yet never meet.
+ */
+function useRowSlots(drawn: number): number {
+  const slots = useRef(0);
+  slots.current = Math.max(slots.current, drawn);
+  return slots.current;
+}
+
+type DrawnRowProps = ComponentProps<'div'> & { index: number };
+
+function DrawnRow({ index, ...props }: DrawnRowProps) {
+  const ref = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    // Focus would stay on the slot and so move to another bookmark: it leaves with the row it was
+    // in, as it does when that row's elements are taken away.
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && ref.current?.contains(focused)) focused.blur();
+  }, [index]);
+  return <div ref={ref} data-row-index={index} {...props} />;
+}
+
 function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[] }) {
   const virtualizer = useRows(scroller, bookmarks.length, LIST_ROW_HEIGHT, LIST_OVERSCAN);
+  const rows = virtualizer.getVirtualItems();
+  const slots = useRowSlots(rows.length);
   return (
     <div data-virtual-list="list" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
-      {virtualizer.getVirtualItems().map((row) => (
-        <div
-          key={row.key}
-          data-row-index={row.index}
+      {rows.map((row) => (
+        <DrawnRow
+          key={row.index % slots}
+          index={row.index}
           className="absolute top-0 left-0 w-full"
           // Each row lays out and paints on its own, so a new row costs only itself.
           style={{ transform: `translateY(${row.start - CONTAINER_PADDING}px)`, contain: 'content' }}
         >
           <MemoizedBookmarkCard bookmark={bookmarks[row.index]} onRemove={onRemove} />
-        </div>
+        </DrawnRow>
       ))}
     </div>
   );
@@ -61,13 +88,15 @@ function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks
 
 function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[]; columns: number }) {
   const virtualizer = useRows(scroller, rowCount(bookmarks.length, columns), GRID_ROW_HEIGHT, GRID_OVERSCAN);
+  const rows = virtualizer.getVirtualItems();
+  const slots = useRowSlots(rows.length);
   const template = `repeat(${columns}, minmax(0, 1fr))`;
   return (
     <div data-virtual-list="grid" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
-      {virtualizer.getVirtualItems().map((row) => (
-        <div
-          key={row.key}
-          data-row-index={row.index}
+      {rows.map((row) => (
+        <DrawnRow
+          key={row.index % slots}
+          index={row.index}
           className="absolute top-0 left-0 grid w-full gap-3"
           style={{
             height: GRID_ROW_BOX_HEIGHT,
@@ -78,13 +107,13 @@ function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { 
             contain: 'strict',
           }}
         >
-          {/* Cells keyed by column, as rows are by index: when the cards of a row change (a search,
-              a delete before them) each cell rewrites its content in place instead of one card
-              leaving every drawn row and another being built in it. */}
+          {/* Cells keyed by column, rows by slot: when the cards of a row change (a search, a delete
+              before them) each cell rewrites its content in place instead of one card leaving
+              every drawn row and another being built in it. */}
           {rowOf(bookmarks, row.index, columns).map((bookmark, column) => (
             <GridItem key={column} bookmark={bookmark} onRemove={onRemove} />
           ))}
-        </div>
+        </DrawnRow>
       ))}
     </div>
   );
