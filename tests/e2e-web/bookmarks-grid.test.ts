@@ -58,7 +58,10 @@ describe('bookmark grid', () => {
     await field.fill('nothing like this');
     await page.getByText('No bookmarks match your search').waitFor();
     expect(await page.locator(scroller).isVisible()).toBe(false);
-    expect(await page.locator('[data-bookmark-card]').count()).toBe(0);
+    // The cards drawn before may stay behind it, but none is seen or reached.
+    expect(await page.locator('[data-bookmark-card]').filter({ visible: true }).count()).toBe(0);
+    expect(await page.getByRole('link').filter({ hasText: 'Open' }).count()).toBe(0);
+    expect(await page.getByRole('button', { name: /^Delete / }).count()).toBe(0);
     await setContainerWidth(page, 700);
     await field.fill('');
     await expect.poll(() => cardsInRow(page, 0)).toBe(2);
@@ -108,6 +111,17 @@ describe('bookmark grid', () => {
       for (let i = Math.max(0, first - overscan); i <= Math.min(rowCount - 1, last + overscan); i += 1) expected.push(i);
       await expect.poll(() => drawnRows(page), { message: `scrollTop ${view.top}` }).toEqual(expected);
     }
+  });
+
+  it.each(['List view', 'Grid view'])('in the %s, a focused delete button does not pass to another bookmark as rows scroll by', async (view) => {
+    await openWithLibrary(page, session.baseUrl, library(1000));
+    await page.getByRole('button', { name: view }).click();
+    await page.getByRole('button', { name: 'Delete Bookmark 0' }).focus();
+    await page.$eval(scroller, (el) => (el.scrollTop = 36_000));
+    await expect.poll(() => drawnRows(page).then((rows) => rows[0])).toBeGreaterThan(0);
+    const focused = await page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? null);
+    expect(focused).toBeNull();
+    expect(await page.locator('[data-bookmark-card]').count()).toBeGreaterThan(0);
   });
 
   it('shows three tags in a list row, and none below 48rem', async () => {

@@ -55,7 +55,9 @@ function joinedTextsOf(texts: readonly string[]): JoinedTexts {
       at += texts[i].length + RECORD_END.length;
     }
     starts[texts.length] = at;
-    joined = { text: texts.join(RECORD_END) + RECORD_END, starts };
+    // One join with the closing mark as its last part: a join with the mark added after it
+    // leaves a rope that the first search then flattens, tens of ms on its keystroke.
+    joined = { text: texts.concat('').join(RECORD_END), starts };
     joinedTexts.set(texts, joined);
   }
   return joined;
@@ -108,6 +110,7 @@ function textsAfterEdit(previous: SearchIndex | undefined, bookmarks: readonly B
 /** Builds ahead what the first search of this index would otherwise build on the keystroke. */
 export function prepareSearch(index: SearchIndex): void {
   joinedTextsOf(index.texts);
+  makeRoom(index.texts.length);
 }
 
 export function isFiltering(filters: BookmarkFilters): boolean {

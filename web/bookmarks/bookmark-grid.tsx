@@ -1,7 +1,8 @@
-import { memo, useCallback, useLayoutEffect, useRef, useState } from 'react';
+import { memo, useCallback, useLayoutEffect, useRef, useState, type ComponentProps } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Search } from 'lucide-react';
 import type { Bookmark } from '../store';
+import { joinClassNames } from '../controls';
 import { GridItem, MemoizedBookmarkCard, type ViewMode } from './bookmark-card';
 import {
   CONTAINER_PADDING,
@@ -39,20 +40,47 @@ function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, ove
   });
 }
 
+/**
+ * Rows are keyed by their slot in the drawn window, not by their index: a row that scrolls in
+ * takes over the elements of one that scrolled out and rewrites their content, where a new key
+ * would build every card of a long scroll step afresh. The window's rows are consecutive, so
+ * their indexes modulo the largest window drawn yet never meet.
+ */
+function useRowSlots(drawn: number): number {
+  const slots = useRef(0);
+  slots.current = Math.max(slots.current, drawn);
+  return slots.current;
+}
+
+type DrawnRowProps = ComponentProps<'div'> & { index: number };
+
+function DrawnRow({ index, ...props }: DrawnRowProps) {
+  const ref = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    // Focus would stay on the slot and so move to another bookmark: it leaves with the row it was
+    // in, as it does when that row's elements are taken away.
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && ref.current?.contains(focused)) focused.blur();
+  }, [index]);
+  return <div ref={ref} data-row-index={index} {...props} />;
+}
+
 function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[] }) {
   const virtualizer = useRows(scroller, bookmarks.length, LIST_ROW_HEIGHT, LIST_OVERSCAN);
+  const rows = virtualizer.getVirtualItems();
+  const slots = useRowSlots(rows.length);
   return (
     <div data-virtual-list="list" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
-      {virtualizer.getVirtualItems().map((row) => (
-        <div
-          key={row.key}
-          data-row-index={row.index}
+      {rows.map((row) => (
+        <DrawnRow
+          key={row.index % slots}
+          index={row.index}
           className="absolute top-0 left-0 w-full"
           // Each row lays out and paints on its own, so a new row costs only itself.
           style={{ transform: `translateY(${row.start - CONTAINER_PADDING}px)`, contain: 'content' }}
         >
           <MemoizedBookmarkCard bookmark={bookmarks[row.index]} onRemove={onRemove} />
-        </div>
+        </DrawnRow>
       ))}
     </div>
   );
@@ -60,13 +88,15 @@ function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks
 
 function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[]; columns: number }) {
   const virtualizer = useRows(scroller, rowCount(bookmarks.length, columns), GRID_ROW_HEIGHT, GRID_OVERSCAN);
+  const rows = virtualizer.getVirtualItems();
+  const slots = useRowSlots(rows.length);
   const template = `repeat(${columns}, minmax(0, 1fr))`;
   return (
     <div data-virtual-list="grid" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
-      {virtualizer.getVirtualItems().map((row) => (
-        <div
-          key={row.key}
-          data-row-index={row.index}
+      {rows.map((row) => (
+        <DrawnRow
+          key={row.index % slots}
+          index={row.index}
           className="absolute top-0 left-0 grid w-full gap-3"
           style={{
             height: GRID_ROW_BOX_HEIGHT,
@@ -77,10 +107,13 @@ function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { 
             contain: 'strict',
           }}
         >
-          {rowOf(bookmarks, row.index, columns).map((bookmark) => (
-            <GridItem key={bookmark.id} bookmark={bookmark} onRemove={onRemove} />
+          {/* Cells keyed by column, rows by slot: when the cards of a row change (a search, a delete
+              before them) each cell rewrites its content in place instead of one card leaving
+              every drawn row and another being built in it. */}
+          {rowOf(bookmarks, row.index, columns).map((bookmark, column) => (
+            <GridItem key={column} bookmark={bookmark} onRemove={onRemove} />
           ))}
-        </div>
+        </DrawnRow>
       ))}
     </div>
   );
@@ -99,38 +132,46 @@ function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) 
   });
   const remove = useCallback((id: string) => removeRef.current(id), []);
 
+  // While nothing matches, the cards last drawn stay in place, hidden (so neither seen, reached
+  // nor read out), in a container
+  // that keeps its size: a search that finds nothing and the next that finds them again then
+  // cost a repaint, where taking the container out laid out and built every drawn row twice.
   const empty = bookmarks.length === 0;
+  const drawnRef = useRef(bookmarks);
+  if (!empty) drawnRef.current = bookmarks;
+  const drawn = drawnRef.current;
+
   useLayoutEffect(() => {
-    // A hidden container has no width of its own to count columns by; shown again, it is measured
-    // before its first frame, as when it first appeared.
-    if (scroller === null || empty) return;
+    if (scroller === null) return;
     // clientWidth is the inner width: content and padding, no scroll bar.
     const measure = () => setColumns(columnCountFor(scroller.clientWidth));
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(scroller);
     return () => observer.disconnect();
-  }, [scroller, empty]);
+  }, [scroller]);
 
-  // The container stays while nothing matches, only hidden: a search that finds nothing and the
-  // next that finds something again would otherwise build it, its observers and its virtualiser anew.
   return (
-    <>
+    <div className="relative h-full">
       {empty && (
-        <div className="flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground">
+        <div className="absolute inset-x-0 top-0 flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground">
           <Search className="size-8" />
           <p className="text-sm">{pageTexts.noMatch}</p>
         </div>
       )}
-      <div ref={setScroller} hidden={empty} data-bookmark-scroll="" className="h-full overflow-y-auto p-6">
+      <div
+        ref={setScroller}
+        data-bookmark-scroll=""
+        className={joinClassNames('h-full overflow-y-auto p-6', empty && 'invisible')}
+      >
         {scroller !== null &&
           (viewMode === 'list' ? (
-            <ListLayout bookmarks={bookmarks} scroller={scroller} onRemove={remove} />
+            <ListLayout bookmarks={drawn} scroller={scroller} onRemove={remove} />
           ) : (
-            <GridLayout bookmarks={bookmarks} columns={columns} scroller={scroller} onRemove={remove} />
+            <GridLayout bookmarks={drawn} columns={columns} scroller={scroller} onRemove={remove} />
           ))}
       </div>
-    </>
+    </div>
   );
 }
 

@@ -2,6 +2,9 @@ import { Button as ButtonPrimitive } from '@base-ui/react/button';
 import { cva, type VariantProps } from 'class-variance-authority';
 import { joinClassNames, type WithClassName } from './join-class-names';
 
+// Shadows without blur, as on cards and fields: CPU drawing repaints a blurred one at a real cost.
+const edgeShadow = 'shadow-[0_1px_0_0_rgb(0_0_0/0.05)]';
+
 export const buttonVariants = cva(
   "inline-flex shrink-0 items-center justify-center gap-2 whitespace-nowrap rounded-md text-sm font-medium transition-colors outline-none focus-visible:ring-1 focus-visible:ring-ring disabled:pointer-events-none disabled:opacity-50 data-disabled:pointer-events-none data-disabled:opacity-50 [&_svg]:pointer-events-none [&_svg]:shrink-0 [&_svg:not([class*='size-'])]:size-4",
   {
@@ -9,9 +12,9 @@ export const buttonVariants = cva(
       variant: {
         default: 'bg-primary text-primary-foreground shadow-sm hover:bg-primary/90',
         // No destructive foreground token exists, so the text keeps the surrounding colour.
-        destructive: 'bg-destructive text-destructive-foreground shadow-xs hover:bg-destructive/90',
-        outline: 'border border-input bg-background shadow-xs hover:bg-accent hover:text-accent-foreground',
-        secondary: 'bg-secondary text-secondary-foreground shadow-xs hover:bg-secondary/80',
+        destructive: `bg-destructive text-destructive-foreground ${edgeShadow} hover:bg-destructive/90`,
+        outline: `border border-input bg-background ${edgeShadow} hover:bg-accent hover:text-accent-foreground`,
+        secondary: `bg-secondary text-secondary-foreground ${edgeShadow} hover:bg-secondary/80`,
         ghost: 'hover:bg-accent hover:text-accent-foreground',
         link: 'text-primary underline-offset-4 hover:underline',
       },
