@@ -1,6 +1,7 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
+import { classOverridesPlugin } from './class-overrides';
 import { preloadFirstFont } from './preload-first-font';
 
 // One script, one stylesheet, fonts and images as files: the native asset table
@@ -10,7 +11,7 @@ export default defineConfig(({ mode }) => ({
   root: 'web',
   publicDir: 'public',
   base: '/',
-  plugins: [react(), tailwindcss(), preloadFirstFont()],
+  plugins: [react(), tailwindcss(), classOverridesPlugin(), preloadFirstFont()],
   build: {
     outDir: mode === 'e2e' ? '../dist-e2e' : '../dist',
     emptyOutDir: true,

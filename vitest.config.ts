@@ -1,9 +1,11 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { classOverridesPlugin } from './class-overrides';
 
 // Unit tests sit beside the modules they test.
 export default defineConfig({
-  plugins: [react()],
+  // The class join's table comes from a build plugin, as in the page build.
+  plugins: [react(), classOverridesPlugin()],
   test: {
     include: ['web/**/*.test.{ts,tsx}'],
     environment: 'jsdom',

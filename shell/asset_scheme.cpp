@@ -14,7 +14,7 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
                                    [assets](const std::string& key) -> std::optional<std::string> {
                                      auto bytes = assets->get(key);
                                      if (!bytes) return std::nullopt;
-                                     return std::string(bytes->begin(), bytes->end());
+                                     return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
                                    });
   // Only the app origin may read the assets; no wildcard.
   std::string_view allow = reply.status == 200 ? texts::kAppOrigin : std::string_view{};

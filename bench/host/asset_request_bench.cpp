@@ -23,7 +23,7 @@ void AnswerScriptRequest(benchmark::State& state) {
   quillon::shell::AssetLookup lookup = [](const std::string& key) -> std::optional<std::string> {
     auto bytes = table().get(key);
     if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   };
   std::size_t bytes = 0;
   for (auto _ : state) {

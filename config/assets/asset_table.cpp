@@ -16,19 +16,20 @@ struct DecoderFree {
 std::optional<std::vector<std::uint8_t>> decode_brotli(std::span<const std::uint8_t> stream) {
   std::unique_ptr<BrotliDecoderState, DecoderFree> decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
   if (!decoder) return std::nullopt;
+  // The decoder hands out what it has made from its own window: no zero-filled growth here,
+  // and text assets fit the first guess, so the script is seldom moved.
   std::vector<std::uint8_t> out;
-  out.reserve(stream.size());
+  out.reserve(stream.size() * 5 + 256);
   const std::uint8_t* next_in = stream.data();
   std::size_t avail_in = stream.size();
   while (true) {
-    if (out.size() == out.capacity()) out.reserve(out.capacity() * 2 + 256);
-    const std::size_t before = out.size();
-    out.resize(out.capacity());
-    std::uint8_t* next_out = out.data() + before;
-    std::size_t avail_out = out.size() - before;
-    const auto result =
-        BrotliDecoderDecompressStream(decoder.get(), &avail_in, &next_in, &avail_out, &next_out, nullptr);
-    out.resize(out.size() - avail_out);
+    std::size_t avail_out = 0;
+    const auto result = BrotliDecoderDecompressStream(decoder.get(), &avail_in, &next_in, &avail_out, nullptr, nullptr);
+    while (BrotliDecoderHasMoreOutput(decoder.get())) {
+      std::size_t size = 0;
+      const std::uint8_t* piece = BrotliDecoderTakeOutput(decoder.get(), &size);
+      out.insert(out.end(), piece, piece + size);
+    }
     switch (result) {
       case BROTLI_DECODER_RESULT_SUCCESS:
         // Bytes after the last meta-block mean the stored stream is not what was generated.

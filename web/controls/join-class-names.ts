@@ -1,11 +1,26 @@
 import { clsx, type ClassValue } from 'clsx';
-import { twMerge } from 'tailwind-merge';
+import { overrides, utilities } from 'virtual:class-overrides';
 
 export type { ClassValue };
 
+const utilityIndex = new Map(utilities.map((name, index) => [name, index]));
+
 /** Joins class values; of two utilities that set the same property the later one wins. */
 export function joinClassNames(...values: ClassValue[]): string {
-  return twMerge(clsx(values));
+  const names = clsx(values).split(' ');
+  const overridden = new Set<number>();
+  const kept: string[] = [];
+  for (let i = names.length - 1; i >= 0; i--) {
+    const name = names[i];
+    if (name === '') continue;
+    const index = utilityIndex.get(name);
+    if (index !== undefined) {
+      if (overridden.has(index)) continue;
+      for (const other of overrides[index]) overridden.add(other);
+    }
+    kept.push(name);
+  }
+  return kept.reverse().join(' ');
 }
 
 /** Kit parts also accept a class function of their state; the controls take plain text only. */

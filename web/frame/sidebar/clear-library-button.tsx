@@ -1,4 +1,4 @@
-import { memo, useState } from 'react';
+import { memo, useId, useRef, useState } from 'react';
 import { Trash2Icon } from 'lucide-react';
 import {
   AlertDialog,
@@ -9,7 +9,6 @@ import {
   AlertDialogFooter,
   AlertDialogHeader,
   AlertDialogTitle,
-  AlertDialogTrigger,
 } from '../../controls/alert-dialog';
 import { Button } from '../../controls/button';
 import { frameTexts } from '../frame-texts';
@@ -17,42 +16,56 @@ import { toast } from '../toast';
 
 function ClearLibraryButtonView({ count, onClear }: { count: number; onClear(): void }) {
   const [open, setOpen] = useState(false);
+  // The dialog's root is set up at its first opening: at start it was a good part of the first
+  // frame's work. The button stays the same element throughout, and focus comes back to it.
+  const [asked, setAsked] = useState(false);
+  const button = useRef<HTMLButtonElement>(null);
+  const dialogId = useId();
   return (
-    <AlertDialog open={open} onOpenChange={setOpen}>
-      <AlertDialogTrigger
-        render={
-          <Button
-            variant="ghost"
-            size="sm"
-            title={frameTexts.clearButtonTitle}
-            disabled={count === 0}
-            className="w-full justify-start text-muted-foreground hover:text-foreground group-data-[collapsible=icon]:justify-center"
-          />
-        }
+    <>
+      <Button
+        ref={button}
+        variant="ghost"
+        size="sm"
+        title={frameTexts.clearButtonTitle}
+        disabled={count === 0}
+        aria-haspopup="dialog"
+        aria-expanded={open}
+        aria-controls={open ? dialogId : undefined}
+        data-popup-open={open ? '' : undefined}
+        onClick={() => {
+          setAsked(true);
+          setOpen(true);
+        }}
+        className="w-full justify-start text-muted-foreground hover:text-foreground group-data-[collapsible=icon]:justify-center"
       >
         <Trash2Icon className="size-4" />
         <span className="group-data-[collapsible=icon]:hidden">{frameTexts.clearButton}</span>
-      </AlertDialogTrigger>
-      <AlertDialogContent>
-        <AlertDialogHeader>
-          <AlertDialogTitle>{frameTexts.clearTitle}</AlertDialogTitle>
-          <AlertDialogDescription>{frameTexts.clearDescription(count)}</AlertDialogDescription>
-        </AlertDialogHeader>
-        <AlertDialogFooter>
-          <AlertDialogCancel>{frameTexts.clearCancel}</AlertDialogCancel>
-          <AlertDialogAction
-            className="bg-destructive text-destructive-foreground hover:bg-destructive/90"
-            onClick={() => {
-              onClear();
-              toast.success(frameTexts.cleared);
-              setOpen(false);
-            }}
-          >
-            {frameTexts.clearConfirm}
-          </AlertDialogAction>
-        </AlertDialogFooter>
-      </AlertDialogContent>
-    </AlertDialog>
+      </Button>
+      {asked && (
+        <AlertDialog open={open} onOpenChange={setOpen}>
+          <AlertDialogContent id={dialogId} finalFocus={button}>
+            <AlertDialogHeader>
+              <AlertDialogTitle>{frameTexts.clearTitle}</AlertDialogTitle>
+              <AlertDialogDescription>{frameTexts.clearDescription(count)}</AlertDialogDescription>
+            </AlertDialogHeader>
+            <AlertDialogFooter>
+              <AlertDialogCancel>{frameTexts.clearCancel}</AlertDialogCancel>
+              <AlertDialogAction
+                className="bg-destructive text-destructive-foreground hover:bg-destructive/90"
+                onClick={() => {
+                  onClear();
+                  toast.success(frameTexts.cleared);
+                  setOpen(false);
+                }}
+              >
+                {frameTexts.clearConfirm}
+              </AlertDialogAction>
+            </AlertDialogFooter>
+          </AlertDialogContent>
+        </AlertDialog>
+      )}
+    </>
   );
 }
 

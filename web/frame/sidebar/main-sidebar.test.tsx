@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TooltipProvider } from '../../controls/tooltip';
 import { stubMatchMedia } from '../match-media-stub';
@@ -48,5 +48,35 @@ describe('organizing notice', () => {
       'Settings',
       'Clear Bookmarks',
     ]);
+  });
+});
+
+describe('clearing the library', () => {
+  beforeAll(() => stubMatchMedia());
+  beforeEach(() => Object.assign(store, { bookmarks: [{ folder: '', tags: [] }], clearBookmarks: vi.fn() }));
+
+  it('asks first, and gives the focus back to the same button when the question is closed', async () => {
+    renderSidebar();
+    const clear = screen.getByRole('button', { name: 'Clear Bookmarks' });
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+
+    act(() => {
+      clear.focus();
+      clear.click();
+    });
+    const dialog = await screen.findByRole('alertdialog');
+    expect(dialog).toHaveTextContent('This will permanently delete all 1 bookmarks. This action cannot be undone.');
+    expect(clear).toHaveAttribute('aria-expanded', 'true');
+
+    fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByRole('alertdialog')).toBeNull());
+    expect(screen.getByRole('button', { name: 'Clear Bookmarks' })).toBe(clear);
+    await waitFor(() => expect(clear).toHaveFocus());
+    expect(store.clearBookmarks).not.toHaveBeenCalled();
+
+    act(() => clear.click());
+    fireEvent.click(await screen.findByRole('button', { name: 'Clear All' }));
+    expect(store.clearBookmarks).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(screen.queryByRole('alertdialog')).toBeNull());
   });
 });
