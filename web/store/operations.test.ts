@@ -99,6 +99,25 @@ describe('updateBookmarks', () => {
     expect(ids(next)).toEqual(['a', 'c']);
     expect(next.bookmarks[1]).toMatchObject({ note: 'kept', title: 'C' });
   });
+
+  it('changes every copy of an id, keeps the other records themselves and the given list as it was', () => {
+    const state = lib([], [bm('a'), bm('b'), bm('a')]);
+    const before = [...state.bookmarks];
+    const next = ops.updateBookmarks(state, [{ id: 'a', title: 'A' }]);
+    expect(next.bookmarks.map((b) => b.title)).toEqual(['A', 'title b', 'A']);
+    expect(next.bookmarks[1]).toBe(before[1]);
+    expect(state.bookmarks).toEqual(before);
+  });
+
+  it.each([
+    ['no update', []],
+    ['updates of unknown ids', [{ id: 'nobody', title: 'N' }]],
+  ])('gives a new list, to be written, with %s', (_name, updates) => {
+    const state = lib([], [bm('a')]);
+    const next = ops.updateBookmarks(state, updates);
+    expect(next.bookmarks).not.toBe(state.bookmarks);
+    expect(next.bookmarks).toEqual(state.bookmarks);
+  });
 });
 
 describe('removeBookmark', () => {

@@ -39,19 +39,31 @@ export function updateBookmark(state: LibraryState, id: string, patch: Partial<B
 export function updateBookmarks(state: LibraryState, updates: readonly BookmarkUpdate[]): LibraryState {
   const byId = new Map<string, BookmarkUpdate>();
   for (const update of updates) byId.set(update.id, update);
-  const bookmarks = state.bookmarks.map((b) => {
-    const update = byId.get(b.id);
-    if (update === undefined) return b;
-    const next = { ...b };
-    if (update.title != null) next.title = update.title;
-    if (update.tags != null) next.tags = update.tags;
-    if (update.folder != null) next.folder = update.folder;
-    if (update.isOrganized != null) next.isOrganized = update.isOrganized;
-    return next;
-  });
+  // One look-up per record and one native copy of the list at the first match: building the new
+  // list record by record through a callback cost more than every look-up together.
+  const all = state.bookmarks;
+  let bookmarks: Bookmark[] | undefined;
+  if (byId.size > 0) {
+    for (let i = 0; i < all.length; i++) {
+      const update = byId.get(all[i].id);
+      if (update === undefined) continue;
+      bookmarks ??= all.slice();
+      bookmarks[i] = patched(all[i], update);
+    }
+  }
   const folders: FolderPath[] = [];
   for (const update of updates) if (update.folder != null && update.folder !== '') folders.push(update.folder);
-  return addFolders({ ...state, bookmarks }, folders);
+  // Replaced even when no record matched, as every update of the library is written.
+  return addFolders({ ...state, bookmarks: bookmarks ?? all.slice() }, folders);
+}
+
+function patched(bookmark: Bookmark, update: BookmarkUpdate): Bookmark {
+  const next = { ...bookmark };
+  if (update.title != null) next.title = update.title;
+  if (update.tags != null) next.tags = update.tags;
+  if (update.folder != null) next.folder = update.folder;
+  if (update.isOrganized != null) next.isOrganized = update.isOrganized;
+  return next;
 }
 
 export function removeBookmark(state: LibraryState, id: string): LibraryState {
