@@ -1,0 +1,47 @@
+import { describe, expect, it } from 'vitest';
+import { recordsById, type IdentifiedRecord } from './records-by-id';
+
+const record = (id: string): IdentifiedRecord => ({ id });
+const [a, b, c, d] = ['a', 'b', 'c', 'd'].map(record);
+const a2 = record('a');
+
+function lookUpAll(list: readonly IdentifiedRecord[]) {
+  const byId = recordsById(list, true)!;
+  return Object.fromEntries(['a', 'b', 'c', 'd', 'e'].map((id) => [id, [...byId(id)].sort((x, y) => list.indexOf(x) - list.indexOf(y))]));
+}
+
+function afresh(list: readonly IdentifiedRecord[]) {
+  return Object.fromEntries(['a', 'b', 'c', 'd', 'e'].map((id) => [id, list.filter((r) => r.id === id)]));
+}
+
+describe('recordsById after an edit', () => {
+  it.each([
+    ['one removed in the middle', [a, b, c, d], [a, c, d]],
+    ['records added at the end', [a], [a, b, c, d]],
+    ['a record replaced in place', [a, b, c], [a, { id: 'b' }, c]],
+    ['a record given another id', [a, b, c], [a, { id: 'e' }, c]],
+    ['a record moved only', [a, b, c, d], [b, c, a, d]],
+    ['a second record of an id added, then one removed', [a, b], [a, b, a2]],
+    ['one of two records of an id removed', [a, b, a2], [b, a2]],
+    ['the same record twice, one copy removed', [a, b, a, d], [a, b, d]],
+  ])('%s', (_name, before, after) => {
+    recordsById(before, true);
+    expect(recordsById(after)).toBeDefined();
+    expect(lookUpAll(after)).toEqual(afresh(after));
+  });
+
+  it('answers nothing for a version far from the last, unless asked to build it', () => {
+    recordsById([a], true);
+    const replaced = [{ id: 'a' }, b, c, d];
+    expect(recordsById(replaced)).toBeUndefined();
+    expect(recordsById(replaced, true)?.('a')).toEqual([replaced[0]]);
+  });
+
+  it('reaches an earlier version again by the same small step back', () => {
+    const before = [a, b, c];
+    recordsById(before, true);
+    recordsById([a, c]);
+    expect(recordsById(before)).toBeDefined();
+    expect(lookUpAll(before)).toEqual(afresh(before));
+  });
+});
