@@ -4,6 +4,7 @@ import { recordsById, type IdentifiedRecord } from './records-by-id';
 const record = (id: string): IdentifiedRecord => ({ id });
 const [a, b, c, d] = ['a', 'b', 'c', 'd'].map(record);
 const a2 = record('a');
+const rest = Array.from({ length: 6 }, () => record('e'));
 
 function lookUpAll(list: readonly IdentifiedRecord[]) {
   const byId = recordsById(list, true)!;
@@ -20,7 +21,7 @@ describe('recordsById after an edit', () => {
     ['records added at the end', [a], [a, b, c, d]],
     ['a record replaced in place', [a, b, c], [a, { id: 'b' }, c]],
     ['a record given another id', [a, b, c], [a, { id: 'e' }, c]],
-    ['a record moved only', [a, b, c, d], [b, c, a, d]],
+    ['a record moved only', [a, b, c, d, ...rest], [b, a, c, d, ...rest]],
     ['a second record of an id added, then one removed', [a, b], [a, b, a2]],
     ['one of two records of an id removed', [a, b, a2], [b, a2]],
     ['the same record twice, one copy removed', [a, b, a, d], [a, b, d]],
@@ -30,11 +31,13 @@ describe('recordsById after an edit', () => {
     expect(lookUpAll(after)).toEqual(afresh(after));
   });
 
-  it('answers nothing for a version far from the last, unless asked to build it', () => {
-    recordsById([a], true);
-    const replaced = [{ id: 'a' }, b, c, d];
-    expect(recordsById(replaced)).toBeUndefined();
-    expect(recordsById(replaced, true)?.('a')).toEqual([replaced[0]]);
+  it.each([
+    ['most records added', [a], [{ id: 'a' }, b, c, d]],
+    ['most places replaced', [a, b, c, d], [{ id: 'a' }, { id: 'b' }, c, d]],
+  ])('answers nothing for a version far from the last, unless asked to build it: %s', (_name, before, after) => {
+    recordsById(before, true);
+    expect(recordsById(after)).toBeUndefined();
+    expect(lookUpAll(after)).toEqual(afresh(after));
   });
 
   it('reaches an earlier version again by the same small step back', () => {

@@ -42,7 +42,13 @@ function drop<T extends IdentifiedRecord>(index: Map<string, Entry<T>>, record: 
 function advance(index: Map<string, Entry<IdentifiedRecord>>, before: readonly IdentifiedRecord[], after: readonly IdentifiedRecord[]): boolean {
   const { start, beforeEnd, afterEnd } = agreeingEnds(before, after);
   const paired = beforeEnd === afterEnd;
-  if (!paired && beforeEnd - start + (afterEnd - start) >= after.length) return false;
+  let changes = beforeEnd - start + (afterEnd - start);
+  if (paired) {
+    // Only replaced places count: comparing them costs far less than a look-up each.
+    changes = 0;
+    for (let i = start; i < beforeEnd; i++) if (before[i] !== after[i]) changes += 2;
+  }
+  if (changes >= after.length) return false;
   if (paired) {
     for (let i = start; i < beforeEnd; i++) {
       if (before[i] === after[i]) continue;
