@@ -8,7 +8,7 @@ import { chromium } from 'playwright-core';
 import { build } from 'vite';
 import { buildApp, serveApp } from './bookmarks/app-server.mjs';
 import { generateLibrary } from './bookmarks/library.mjs';
-import { editByClick, installPageProbes, installProbes, storeLibrary } from './bookmarks/page-probes.mjs';
+import { deleteShownCard, editByClick, installPageProbes, installProbes, showView, storeLibrary } from './bookmarks/page-probes.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const SIZES = [10_000, 100_000];
@@ -86,6 +86,14 @@ async function measureEdit(page, name, args) {
   return page.evaluate(`(${editByClick})(${JSON.stringify({ name, args })})`);
 }
 
+async function measureShownDelete(page, view) {
+  await page.evaluate(`(${showView})(${JSON.stringify(view)})`);
+  const result = await page.evaluate(`(${deleteShownCard})()`);
+  // The other edits are taken in grid view, at the top of the library.
+  await page.evaluate(`(${showView})('grid')`);
+  return result;
+}
+
 /** The median of a few runs of each edit, beside the engine's floor for a click. */
 async function measureEdits(page, count) {
   const runs = async (make) => {
@@ -104,6 +112,8 @@ async function measureEdits(page, count) {
     ),
     // Back and forth, so that every run moves the same folder with all that it holds.
     move: await runs((run) => measureEdit(page, 'moveFolder', run % 2 === 0 ? ['Work', 'Personal', 'into'] : ['Personal/Work', 'Personal', 'before'])),
+    shownGrid: await runs(() => measureShownDelete(page, 'grid')),
+    shownList: await runs(() => measureShownDelete(page, 'list')),
   };
   const line = (label, f) =>
     console.log(`  ${label}: to painted frame ${ms(f.painted)} (${(f.painted / figures.floor.painted).toFixed(2)}x the floor); stored ${ms(f.stored)} after the click`);
@@ -112,6 +122,8 @@ async function measureEdits(page, count) {
   line('removeBookmark of one bookmark', figures.remove);
   line(`updateBookmarks renaming ${RENAMES} bookmarks`, figures.rename);
   line('moveFolder of a top-level folder and its subfolders', figures.move);
+  line('deleting the first card in view by its Remove button, grid view', figures.shownGrid);
+  line('deleting the first card in view by its Delete button, list view', figures.shownList);
 }
 
 async function measureRemoval(page) {

@@ -1,7 +1,9 @@
-// Store figures in Chromium: loading, adding, moving folders and saving at 10,000 and 100,000 bookmarks.
+// Store figures in Chromium: loading, adding, updating, moving folders and saving at 10,000 and 100,000 bookmarks.
 import { fmt, openEntryPage } from './support/entry-page.mjs';
 
 const RUNS = 7;
+// Small figures on a busy machine: more runs than the rest.
+const UPDATE_RUNS = 31;
 
 const { browser, run, close } = await openEntryPage('bench/store/entry.ts', 'storeBench');
 try {
@@ -15,6 +17,12 @@ try {
   for (const n of [10_000, 100_000]) {
     const r = await run('add', n, RUNS);
     console.log(`addBookmarks ${n} into ${n} (half known): ${fmt(r.ms)}`);
+  }
+  for (const n of [10_000, 100_000]) {
+    const r = await run('update', n, 1_000, UPDATE_RUNS);
+    console.log(
+      `updateBookmarks of ${r.count} titles in ${n}: ${fmt(r.ms)} with the records by id, ${fmt(r.scan)} reading every record; floor, one copy of the list: ${fmt(r.floor)} (median of ${UPDATE_RUNS})`,
+    );
   }
   for (const [folders, bookmarks] of [[1_000, 10_000], [10_000, 100_000]]) {
     const r = await run('move', folders, bookmarks, RUNS);

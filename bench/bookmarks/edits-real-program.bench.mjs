@@ -1,14 +1,15 @@
 // Edits of a large library in the real program (WebKitGTK under Xvfb, driven through
 // WebKitWebDriver), at 10,000 and 100,000 bookmarks: deleting one bookmark, an AI run's apply
-// renaming 1,000 bookmarks, and moving a top-level folder with its subfolders, each from the
-// click to the next painted frame and to the moment storage holds the change. The floor, a click
+// renaming 1,000 bookmarks, moving a top-level folder with its subfolders, and deleting a card in
+// view through its own control in grid and in list view, each from the click to the next
+// painted frame and to the moment storage holds the change. The floor, a click
 // that changes no state in the same page, is measured in the same run; each edit is also given
 // as a ratio to it.
 import { mkdtemp, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PROGRAM, inTestSession, probeBeforeStart, seedProgram, startProgram, untilInPage } from './program-driver.mjs';
-import { editByClick } from './page-probes.mjs';
+import { deleteShownCard, editByClick, showView } from './page-probes.mjs';
 
 inTestSession(import.meta.url);
 
@@ -46,20 +47,31 @@ async function edit(program, name, args) {
   return program.run(`return (${editByClick})(args[0]);`, { name, args });
 }
 
+async function deleteInView(program, view) {
+  await program.run(`await (${showView})(args[0]);`, view);
+  const result = await program.run(`return (${deleteShownCard})();`);
+  // The other edits are taken in grid view, at the top of the library.
+  await program.run(`await (${showView})('grid');`);
+  return result;
+}
+
 /** The median of a few runs of each edit, and of the floor between them. */
 async function measureEdits(program, count) {
   const every = Math.max(1, Math.floor(count / RENAMES));
   const edits = {
-    floor: () => [null, []],
-    remove: (run) => ['removeBookmark', [`bench-${run * 7 + 1}`]],
-    rename: (run) => ['updateBookmarks', [Array.from({ length: RENAMES }, (_, i) => ({ id: `bench-${i * every + 2}`, title: `Renamed ${run} ${i}` }))]],
+    floor: () => edit(program, null, []),
+    remove: (run) => edit(program, 'removeBookmark', [`bench-${run * 7 + 1}`]),
+    rename: (run) =>
+      edit(program, 'updateBookmarks', [Array.from({ length: RENAMES }, (_, i) => ({ id: `bench-${i * every + 2}`, title: `Renamed ${run} ${i}` }))]),
     // Back and forth, so that every run moves the same folder with all that it holds.
-    move: (run) => ['moveFolder', run % 2 === 0 ? ['Work', 'Personal', 'into'] : ['Personal/Work', 'Personal', 'before']],
+    move: (run) => edit(program, 'moveFolder', run % 2 === 0 ? ['Work', 'Personal', 'into'] : ['Personal/Work', 'Personal', 'before']),
+    shownGrid: () => deleteInView(program, 'grid'),
+    shownList: () => deleteInView(program, 'list'),
   };
   const results = Object.fromEntries(Object.keys(edits).map((key) => [key, []]));
   // Taken in turns, so that a busy spell of the machine falls on every edit alike.
   for (let run = 0; run < EDIT_RUNS; run += 1) {
-    for (const [key, make] of Object.entries(edits)) results[key].push(await edit(program, ...make(run)));
+    for (const [key, make] of Object.entries(edits)) results[key].push(await make(run));
   }
   return Object.fromEntries(
     Object.entries(results).map(([key, runs]) => [key, { painted: median(runs.map((r) => r.painted)), stored: median(runs.map((r) => r.stored)) }]),
@@ -92,6 +104,8 @@ const labels = {
   remove: 'removeBookmark of one bookmark',
   rename: `updateBookmarks renaming ${RENAMES} bookmarks`,
   move: 'moveFolder of a top-level folder and its subfolders',
+  shownGrid: 'deleting the first card in view by its Remove button, grid view',
+  shownList: 'deleting the first card in view by its Delete button, list view',
 };
 for (const [count, figures] of rows) {
   console.log(`\n${count.toLocaleString('en')} bookmarks, median of ${EDIT_RUNS} each`);

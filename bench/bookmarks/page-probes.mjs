@@ -51,6 +51,21 @@ export function installPageProbes() {
     );
   }
 
+  // The store the page's provider offers, as its components see it now.
+  window.benchStore = () => {
+    const root = document.getElementById('root');
+    const key = Object.keys(root).find((k) => k.startsWith('__reactContainer$'));
+    const pending = [root[key].stateNode.current];
+    while (pending.length > 0) {
+      const fiber = pending.pop();
+      const value = fiber.memoizedProps?.value;
+      if (value !== undefined && typeof value?.addBookmarks === 'function') return value;
+      if (fiber.sibling) pending.push(fiber.sibling);
+      if (fiber.child) pending.push(fiber.child);
+    }
+    throw new Error('no store in the page');
+  };
+
   // `step` px a frame, or the whole height in `frames` frames when no step is given.
   window.benchScroll = (frames, step) =>
     new Promise((done) => {
@@ -129,5 +144,60 @@ export function editByClick({ name, args }) {
       );
     });
     button.click();
+  });
+}
+
+/**
+ * Deletes the first card wholly in view through its own delete control, as a user does, and
+ * answers the click's time to the next painted frame and to the moment storage holds the change.
+ * The bookmark then comes back at the end of the library, so the other edits find all theirs.
+ */
+export function deleteShownCard() {
+  const view = document.querySelector('[data-bookmark-scroll]').getBoundingClientRect();
+  const button = [...document.querySelectorAll('[data-bookmark-card] button[aria-label^="Delete "]')].find((b) => {
+    const r = b.closest('[data-bookmark-card]').getBoundingClientRect();
+    return r.top >= view.top && r.bottom <= view.bottom;
+  });
+  if (button === undefined) return Promise.reject(new Error('no card in view'));
+  return new Promise((done) => {
+    button.addEventListener(
+      'click',
+      (event) => {
+        const started = event.timeStamp;
+        requestAnimationFrame(() =>
+          setTimeout(async () => {
+            const painted = performance.now() - started;
+            await window.__QUILLON_FLUSH__?.();
+            const stored = performance.now() - started;
+            const after = window.benchStore().bookmarks;
+            const gone = before.find((b, i) => after[i] !== b);
+            window.benchStore().addBookmarks([gone]);
+            await window.__QUILLON_FLUSH__?.();
+            done({ painted, stored });
+          }, 0),
+        );
+      },
+      { once: true },
+    );
+    const before = window.benchStore().bookmarks;
+    button.click();
+  });
+}
+
+/** Shows the cards as a list or a grid, at the top of the library, once that frame is painted. */
+export function showView(view) {
+  const scroller = document.querySelector('[data-bookmark-scroll]');
+  const layout = () => document.querySelector('[data-virtual-list]')?.dataset.virtualList;
+  if (layout() !== view) document.querySelector(`button[aria-label="${view === 'list' ? 'List view' : 'Grid view'}"]`).click();
+  scroller.scrollTop = 0;
+  return new Promise((done) => {
+    const look = () => {
+      if (layout() === view && document.querySelector('[data-virtual-list] [data-bookmark-card]')) {
+        requestAnimationFrame(() => setTimeout(done, 0));
+      } else {
+        setTimeout(look, 4);
+      }
+    };
+    look();
   });
 }

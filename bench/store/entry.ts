@@ -1,7 +1,8 @@
 // Bundled into the benchmark page: the store's pure parts and its real storage, nothing else.
 import { createListStorage } from '../../web/store/list-storage';
 import { loadLibrary } from '../../web/store/load-library';
-import { addBookmarks, moveFolder } from '../../web/store/operations';
+import { addBookmarks, moveFolder, updateBookmarks } from '../../web/store/operations';
+import { recordsById } from '../../web/store/records-by-id';
 import { createOverflowDb } from '../../web/store/overflow-db';
 import { readStoredLibrary } from '../../web/store/stored-library';
 import type { Bookmark, LibraryState } from '../../web/store/types';
@@ -82,6 +83,32 @@ function add(n: number, runs: number) {
   return { n, ms: median(runs, () => void addBookmarks(start, incoming)) };
 }
 
+function update(n: number, count: number, runs: number) {
+  const state = library(n, Math.max(1, n / 10));
+  const every = Math.max(1, Math.floor(n / count));
+  // An AI run's apply of new titles, spread over the whole library.
+  const updates = Array.from({ length: count }, (_, i) => ({ id: `bm-${i * every + 2}`, title: `Renamed ${i}` }));
+  // As the store has it by the time an AI run applies its results: built after an earlier paint.
+  const byId = recordsById(state.bookmarks, true);
+  const op: number[] = [];
+  const scan: number[] = [];
+  const floor: number[] = [];
+  // In turns, so that a busy spell of the machine falls on all alike.
+  for (let r = 0; r < runs; r++) {
+    let start = performance.now();
+    void state.bookmarks.slice();
+    floor.push(performance.now() - start);
+    start = performance.now();
+    void updateBookmarks(state, updates, byId);
+    op.push(performance.now() - start);
+    start = performance.now();
+    void updateBookmarks(state, updates);
+    scan.push(performance.now() - start);
+  }
+  const mid = (times: number[]) => times.sort((x, y) => x - y)[Math.floor(runs / 2)];
+  return { n, count, ms: mid(op), scan: mid(scan), floor: mid(floor) };
+}
+
 function move(folders: number, bookmarks: number, runs: number) {
   const state = library(bookmarks, folders);
   // A top-level area with its ten topics moves into another: every path and bookmark below it is renamed.
@@ -114,4 +141,4 @@ async function save(n: number, runs: number) {
   return { n, ms, stringify: stringify / runs, where, readBack };
 }
 
-Object.assign(window, { storeBench: { load, add, move, save } });
+Object.assign(window, { storeBench: { load, add, update, move, save } });

@@ -10,6 +10,7 @@ import { READ_FAILED, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
 import { createOverflowDb } from './overflow-db';
 import { createPendingWrites } from './pending-writes';
+import { recordsById } from './records-by-id';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
 import { readStoredLibrary } from './stored-library';
@@ -100,6 +101,12 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
     if (loaded) pending.schedule(FOLDERS_KEY, () => JSON.stringify(library.folders));
   }, [pending, loaded, library.folders]);
 
+  // Built once the frame is painted, so that a later delete or update need not read every record;
+  // an edit moves it on by the records it changed.
+  useEffect(() => {
+    if (loaded) return afterNextPaint(() => void recordsById(library.bookmarks, true));
+  }, [loaded, library.bookmarks]);
+
   useEffect(() => {
     const flush = () => {
       runBeforeFlush();
@@ -119,8 +126,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
     () => ({
       addBookmarks: (bookmarks) => setLibrary((s) => ops.addBookmarks(s, bookmarks)),
       updateBookmark: (id, patch) => setLibrary((s) => ops.updateBookmark(s, id, patch)),
-      updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates)),
-      removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id)),
+      updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
+      removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id, recordsById(s.bookmarks))),
       moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position)),
       moveFolder: (source, target, position) => {
         // Answers at once, so it works on the state as last applied, not on changes still queued.

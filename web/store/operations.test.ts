@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import * as ops from './operations';
-import type { Bookmark, LibraryState, MovePosition } from './types';
+import { recordsById } from './records-by-id';
+import type { Bookmark, BookmarkUpdate, LibraryState, MovePosition } from './types';
 
 function bm(id: string, folder = '', url = `https://example.com/${id}`): Bookmark {
   return { id, title: `title ${id}`, url, folder, tags: ['t'], addedAt: '2024-05-01T10:00:00.000Z', favicon: '' };
@@ -98,6 +99,60 @@ describe('updateBookmarks', () => {
     const next = ops.updateBookmarks(lib([], [bm('a'), extra]), [{ id: 'c', title: 'C' }]);
     expect(ids(next)).toEqual(['a', 'c']);
     expect(next.bookmarks[1]).toMatchObject({ note: 'kept', title: 'C' });
+  });
+
+  it('changes every copy of an id, keeps the other records themselves and the given list as it was', () => {
+    const state = lib([], [bm('a'), bm('b'), bm('a')]);
+    const before = [...state.bookmarks];
+    const next = ops.updateBookmarks(state, [{ id: 'a', title: 'A' }]);
+    expect(next.bookmarks.map((b) => b.title)).toEqual(['A', 'title b', 'A']);
+    expect(next.bookmarks[1]).toBe(before[1]);
+    expect(state.bookmarks).toEqual(before);
+  });
+
+  it.each([
+    ['no update', []],
+    ['updates of unknown ids', [{ id: 'nobody', title: 'N' }]],
+  ])('gives a new list, to be written, with %s', (_name, updates) => {
+    const state = lib([], [bm('a')]);
+    const next = ops.updateBookmarks(state, updates);
+    expect(next.bookmarks).not.toBe(state.bookmarks);
+    expect(next.bookmarks).toEqual(state.bookmarks);
+  });
+});
+
+describe('removeBookmark and updateBookmarks with the records by id', () => {
+  const [a, b, c, d] = ['a', 'b', 'c', 'd'].map((id) => bm(id));
+  const a2 = bm('a');
+  const libraries: [string, Bookmark[]][] = [
+    ['one record an id', [a, b, c, d]],
+    ['two records of an id', [a, b, a2, c]],
+    ['the same record twice', [b, a, c, a]],
+  ];
+  // Updates in reverse library order: more than the few restarts a search allows.
+  const reversed = Array.from({ length: 12 }, (_, i) => bm(`r${i}`));
+
+  it.each(libraries)('removes as without them: %s', (_name, records) => {
+    for (const id of ['a', 'c', 'z']) {
+      const state = lib([], records);
+      expect(ops.removeBookmark(state, id, recordsById(records, true))).toEqual(ops.removeBookmark(state, id));
+    }
+  });
+
+  it.each([
+    ...libraries.map(([name, records]): [string, Bookmark[], BookmarkUpdate[]] => [name, records, [{ id: 'c', title: 'C' }, { id: 'a', title: 'A' }, { id: 'z', title: 'Z' }]]),
+    ['updates far out of library order', reversed, reversed.map((r) => ({ id: r.id, title: 'R' })).reverse()],
+  ])('updates as without them: %s', (_name, records, updates) => {
+    const state = lib([], records);
+    expect(ops.updateBookmarks(state, updates, recordsById(records, true))).toEqual(ops.updateBookmarks(state, updates));
+  });
+
+  it('reads the records themselves when the records by id belong to another list', () => {
+    const other = [bm('a'), bm('b')];
+    const stale = recordsById(other, true)!;
+    const state = lib([], [a, b]);
+    expect(ids(ops.removeBookmark(state, 'a', stale))).toEqual(['b']);
+    expect(ops.updateBookmarks(state, [{ id: 'b', title: 'B' }], stale).bookmarks[1].title).toBe('B');
   });
 });
 

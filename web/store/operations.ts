@@ -1,4 +1,5 @@
 import { inSubtree, isInside, joinPath, lastLevel, parentPath } from './folder-path';
+import type { RecordsById } from './records-by-id';
 import type { Bookmark, BookmarkUpdate, FolderPath, LibraryState, MovePosition } from './types';
 
 // Every operation returns the same state object when nothing changed, and a new list
@@ -36,28 +37,82 @@ export function updateBookmark(state: LibraryState, id: string, patch: Partial<B
   return typeof patch.folder === 'string' && patch.folder !== '' ? addFolders(next, [patch.folder]) : next;
 }
 
-export function updateBookmarks(state: LibraryState, updates: readonly BookmarkUpdate[]): LibraryState {
-  const byId = new Map<string, BookmarkUpdate>();
-  for (const update of updates) byId.set(update.id, update);
-  const bookmarks = state.bookmarks.map((b) => {
-    const update = byId.get(b.id);
-    if (update === undefined) return b;
-    const next = { ...b };
-    if (update.title != null) next.title = update.title;
-    if (update.tags != null) next.tags = update.tags;
-    if (update.folder != null) next.folder = update.folder;
-    if (update.isOrganized != null) next.isOrganized = update.isOrganized;
-    return next;
-  });
+/**
+ * `byId`, the records by id of `state.bookmarks` where known, spares reading every record: their
+ * places are then found by identity alone, which the engines do natively over the bare list.
+ */
+export function updateBookmarks(state: LibraryState, updates: readonly BookmarkUpdate[], byId?: RecordsById<Bookmark>): LibraryState {
+  const latest = new Map<string, BookmarkUpdate>();
+  for (const update of updates) latest.set(update.id, update);
+  const all = state.bookmarks;
+  const bookmarks = (byId && updatedInPlaces(all, latest, byId)) ?? updatedByScan(all, latest);
   const folders: FolderPath[] = [];
   for (const update of updates) if (update.folder != null && update.folder !== '') folders.push(update.folder);
-  return addFolders({ ...state, bookmarks }, folders);
+  // Replaced even when no record matched, as every update of the library is written.
+  return addFolders({ ...state, bookmarks: bookmarks ?? all.slice() }, folders);
 }
 
-export function removeBookmark(state: LibraryState, id: string): LibraryState {
+// One look-up per record and one native copy of the list at the first match: building the new
+// list record by record through a callback cost more than every look-up together.
+function updatedByScan(all: readonly Bookmark[], latest: ReadonlyMap<string, BookmarkUpdate>): Bookmark[] | undefined {
+  let bookmarks: Bookmark[] | undefined;
+  if (latest.size === 0) return bookmarks;
+  for (let i = 0; i < all.length; i++) {
+    const update = latest.get(all[i].id);
+    if (update === undefined) continue;
+    bookmarks ??= all.slice();
+    bookmarks[i] = patched(all[i], update);
+  }
+  return bookmarks;
+}
+
+// Searching on from the last place found costs one walk of the list while the updates come in
+// library order, as an AI run's do; a few out of order each start again from the top.
+const RESTARTS_BEFORE_SCAN = 8;
+
+/** The updated list, or null when the places are better found by reading every record. */
+function updatedInPlaces(all: readonly Bookmark[], latest: ReadonlyMap<string, BookmarkUpdate>, byId: RecordsById<Bookmark>): Bookmark[] | undefined | null {
+  let bookmarks: Bookmark[] | undefined;
+  let from = 0;
+  let restarts = 0;
+  for (const [id, update] of latest) {
+    for (const record of byId(id)) {
+      let at = all.indexOf(record, from);
+      if (at < 0) {
+        if (++restarts > RESTARTS_BEFORE_SCAN) return null;
+        at = all.indexOf(record);
+        // The same record more than once in the list: a copy already replaced is passed over.
+        while (at >= 0 && bookmarks !== undefined && bookmarks[at] !== record) at = all.indexOf(record, at + 1);
+      }
+      if (at < 0) return null;
+      bookmarks ??= all.slice();
+      bookmarks[at] = patched(record, update);
+      from = at + 1;
+    }
+  }
+  return bookmarks;
+}
+
+function patched(bookmark: Bookmark, update: BookmarkUpdate): Bookmark {
+  const next = { ...bookmark };
+  if (update.title != null) next.title = update.title;
+  if (update.tags != null) next.tags = update.tags;
+  if (update.folder != null) next.folder = update.folder;
+  if (update.isOrganized != null) next.isOrganized = update.isOrganized;
+  return next;
+}
+
+/** `byId` as in updateBookmarks. */
+export function removeBookmark(state: LibraryState, id: string, byId?: RecordsById<Bookmark>): LibraryState {
+  const all = state.bookmarks;
+  const records = byId?.(id);
+  if (records !== undefined && records.length === 1) {
+    // Found by identity over the bare list, without reading any record.
+    const at = all.indexOf(records[0]);
+    if (at >= 0 && all.indexOf(records[0], at + 1) < 0) return { ...state, bookmarks: all.toSpliced(at, 1) };
+  }
   // One pass that only compares; the usual single copy is then cut out by one native copy of
   // the rest, the cheapest new list in both engines at 100,000 bookmarks.
-  const all = state.bookmarks;
   let first = -1;
   let copies = 0;
   for (let i = 0; i < all.length; i++) {
