@@ -87,6 +87,9 @@ describe('bookmark grid', () => {
   it.each([
     ['list', 1000, 72, 10],
     ['grid', 4000, 184, 3],
+    // Long enough that the virtualiser is given a count rounded up past the real one.
+    ['list', 5000, 72, 10],
+    ['grid', 20_000, 184, 3],
   ])('draws only the visible %s rows and the overscan, never measuring a row', async (mode, count, rowHeight, overscan) => {
     await openWithLibrary(page, session.baseUrl, library(count));
     if (mode === 'list') await page.getByRole('button', { name: 'List view' }).click();

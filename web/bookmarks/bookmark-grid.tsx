@@ -29,15 +29,30 @@ interface LayoutProps {
   onRemove: (id: string) => void;
 }
 
+// The virtualiser measures every row afresh whenever its count changes: 100,000 rows, some 10 ms
+// in WebKit, on each delete of a large library. A long list gives it the count rounded up to a
+// step, so that an edit seldom changes it, and the rows past the real end are left out.
+const STEPPED_FROM = 4096;
+const COUNT_STEP = 1024;
+
 function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, overscan: number) {
-  return useVirtualizer({
-    count,
+  const stepped = count >= STEPPED_FROM;
+  const virtualizer = useVirtualizer({
+    count: stepped ? Math.ceil(count / COUNT_STEP) * COUNT_STEP : count,
     getScrollElement: () => scroller,
     estimateSize: () => rowHeight,
     overscan,
     // The rows begin below the container's top padding.
     scrollMargin: CONTAINER_PADDING,
   });
+  const rows = virtualizer.getVirtualItems();
+  const total = virtualizer.getTotalSize();
+  if (!stepped) return { rows, height: total };
+  return {
+    rows: rows.length > 0 && rows[rows.length - 1].index >= count ? rows.filter((row) => row.index < count) : rows,
+    // Rows are never measured, so every one is as tall as its estimate.
+    height: count * rowHeight,
+  };
 }
 
 /**
@@ -66,11 +81,10 @@ function DrawnRow({ index, ...props }: DrawnRowProps) {
 }
 
 function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[] }) {
-  const virtualizer = useRows(scroller, bookmarks.length, LIST_ROW_HEIGHT, LIST_OVERSCAN);
-  const rows = virtualizer.getVirtualItems();
+  const { rows, height } = useRows(scroller, bookmarks.length, LIST_ROW_HEIGHT, LIST_OVERSCAN);
   const slots = useRowSlots(rows.length);
   return (
-    <div data-virtual-list="list" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+    <div data-virtual-list="list" className="relative w-full" style={{ height }}>
       {rows.map((row) => (
         <DrawnRow
           key={row.index % slots}
@@ -87,12 +101,11 @@ function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks
 }
 
 function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[]; columns: number }) {
-  const virtualizer = useRows(scroller, rowCount(bookmarks.length, columns), GRID_ROW_HEIGHT, GRID_OVERSCAN);
-  const rows = virtualizer.getVirtualItems();
+  const { rows, height } = useRows(scroller, rowCount(bookmarks.length, columns), GRID_ROW_HEIGHT, GRID_OVERSCAN);
   const slots = useRowSlots(rows.length);
   const template = `repeat(${columns}, minmax(0, 1fr))`;
   return (
-    <div data-virtual-list="grid" className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+    <div data-virtual-list="grid" className="relative w-full" style={{ height }}>
       {rows.map((row) => (
         <DrawnRow
           key={row.index % slots}
