@@ -36,9 +36,8 @@ const STEPPED_FROM = 4096;
 const COUNT_STEP = 1024;
 
 function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, overscan: number) {
-  const stepped = count >= STEPPED_FROM;
   const virtualizer = useVirtualizer({
-    count: stepped ? Math.ceil(count / COUNT_STEP) * COUNT_STEP : count,
+    count: count >= STEPPED_FROM ? Math.ceil(count / COUNT_STEP) * COUNT_STEP : count,
     getScrollElement: () => scroller,
     estimateSize: () => rowHeight,
     overscan,
@@ -46,11 +45,9 @@ function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, ove
     scrollMargin: CONTAINER_PADDING,
   });
   const rows = virtualizer.getVirtualItems();
-  const total = virtualizer.getTotalSize();
-  if (!stepped) return { rows, height: total };
   return {
     rows: rows.length > 0 && rows[rows.length - 1].index >= count ? rows.filter((row) => row.index < count) : rows,
-    // Rows are never measured, so every one is as tall as its estimate.
+    // Rows are never measured, so every one is as tall as its estimate, with or without a step.
     height: count * rowHeight,
   };
 }
