@@ -51,6 +51,16 @@ export function installPageProbes() {
     );
   }
 
+  // While on, the field still takes each key but no handler of the page hears of it: a keystroke's
+  // frame is then the engine drawing this page's field alone, with no search behind it.
+  const unheard = (event) => event.stopImmediatePropagation();
+  window.benchIgnoreInput = (on) => {
+    for (const type of ['input', 'change']) {
+      if (on) window.addEventListener(type, unheard, true);
+      else window.removeEventListener(type, unheard, true);
+    }
+  };
+
   // The store the page's provider offers, as its components see it now.
   window.benchStore = () => {
     const root = document.getElementById('root');

@@ -6,7 +6,8 @@
 // to it. Medians over several starts of the program. WebKit's page clock steps by whole
 // milliseconds, so the keystroke is typed over several rounds and its mean is printed beside its
 // median, each against the floor's figure of the same kind; the floor of a scroll frame is a bare
-// page scrolled the same way.
+// page scrolled the same way. The same keys are typed once more with the page's handlers
+// bypassed: what the engine takes to draw this page's own field, which no script can go below.
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -131,6 +132,9 @@ async function measureProgram(dataHome) {
     const startNs = BigInt((await readFile(startFile, 'utf8')).trim());
     const shownAfterStart = marks.origin + marks.painted - Number(startNs / 1000n) / 1000;
     const typed = await typeInProgram(program, SEARCH_FIELD);
+    await program.run('window.benchIgnoreInput(true);');
+    const unheard = await typeInProgram(program, SEARCH_FIELD);
+    await program.run('window.benchIgnoreInput(false);');
     const work = await program.run('return window.benchSearchWork(args[0]);', SEARCH_STEPS);
     const scroll = {};
     for (const view of ['list', 'grid']) {
@@ -139,7 +143,7 @@ async function measureProgram(dataHome) {
     }
     await program.closeWindow();
     await program.exitStatus();
-    return { shownAfterStart, shown: marks.painted, typed, work, scroll };
+    return { shownAfterStart, shown: marks.painted, typed, unheard, work, scroll };
   } finally {
     await program.stop();
   }
@@ -193,13 +197,16 @@ async function measureChromium(browser, base, count) {
     await page.waitForFunction(() => window.benchProbe.marks.painted !== undefined, null, { timeout: 120_000 });
     const { painted } = await page.evaluate(() => window.benchProbe.marks);
     const typed = await typeInChromium(page, SEARCH_FIELD);
+    await page.evaluate(() => window.benchIgnoreInput(true));
+    const unheard = await typeInChromium(page, SEARCH_FIELD);
+    await page.evaluate(() => window.benchIgnoreInput(false));
     const work = await page.evaluate((texts) => window.benchSearchWork(texts), SEARCH_STEPS);
     const scroll = {};
     for (const view of ['list', 'grid']) {
       scroll[view] = await scrollInChromium(page, view);
       scroll[`${view} flick`] = await scrollInChromium(page, view, FLICK_STEP);
     }
-    return { shown: painted, typed, work, scroll };
+    return { shown: painted, typed, unheard, work, scroll };
   } finally {
     await context.close();
   }
@@ -218,6 +225,9 @@ function summarise(runs) {
     'keystroke to painted frame, mean': mean(runs.flatMap((r) => r.typed)),
     'keystroke to painted frame, p95': med((r) => percentile(r.typed, 0.95)),
     'keystroke to painted frame, worst': Math.max(...runs.flatMap((r) => r.typed)),
+    // What the goal's ratio cannot go below here: the same keys with the page's handlers bypassed.
+    'keystroke, page handlers bypassed, median': med((r) => median(r.unheard)),
+    'keystroke, page handlers bypassed, mean': mean(runs.flatMap((r) => r.unheard)),
   };
   if (runs[0].shownAfterStart !== undefined) out['page shown (process start to cards painted)'] = med((r) => r.shownAfterStart);
   for (const view of Object.keys(runs[0].scroll)) {
