@@ -1,5 +1,5 @@
-import { memo, useCallback, useLayoutEffect, useRef, useState, type ComponentProps } from 'react';
-import { useVirtualizer } from '@tanstack/react-virtual';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type ComponentProps } from 'react';
+import { useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
 import { Search } from 'lucide-react';
 import type { Bookmark } from '../store';
 import { joinClassNames } from '../controls';
@@ -15,6 +15,8 @@ import {
   columnCountFor,
   rowCount,
   rowOf,
+  rowsToDraw,
+  type RowSpan,
 } from './grid-layout';
 import { pageTexts } from './page-texts';
 
@@ -35,8 +37,26 @@ interface LayoutProps {
 const STEPPED_FROM = 4096;
 const COUNT_STEP = 1024;
 
+// The range is asked for again when the scrolling state changes, so a scroll that comes to rest
+// gets its overscan back.
+function useDrawnRange(scrolling: boolean) {
+  const drawn = useRef<RowSpan | null>(null);
+  return useMemo(
+    () => (range: Range) => {
+      const span = rowsToDraw({ first: range.startIndex, last: range.endIndex }, range.overscan, range.count, drawn.current, scrolling);
+      drawn.current = span.last >= span.first ? span : null;
+      return Array.from({ length: span.last - span.first + 1 }, (_, i) => span.first + i);
+    },
+    [scrolling],
+  );
+}
+
 function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, overscan: number) {
+  // The virtualiser has set its scrolling state before it asks for this render.
+  const instance = useRef<Virtualizer<HTMLDivElement, Element> | null>(null);
+  const rangeExtractor = useDrawnRange(instance.current?.isScrolling ?? false);
   const virtualizer = useVirtualizer({
+    rangeExtractor,
     count: count >= STEPPED_FROM ? Math.ceil(count / COUNT_STEP) * COUNT_STEP : count,
     getScrollElement: () => scroller,
     estimateSize: () => rowHeight,
@@ -44,6 +64,7 @@ function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, ove
     // The rows begin below the container's top padding.
     scrollMargin: CONTAINER_PADDING,
   });
+  instance.current = virtualizer;
   const rows = virtualizer.getVirtualItems();
   return {
     rows: rows.length > 0 && rows[rows.length - 1].index >= count ? rows.filter((row) => row.index < count) : rows,

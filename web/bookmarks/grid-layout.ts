@@ -26,3 +26,21 @@ export function rowCount(items: number, columns: number): number {
 export function rowOf<T>(items: readonly T[], row: number, columns: number): T[] {
   return items.slice(row * columns, row * columns + columns);
 }
+
+/** The first and last row of a run of rows, both drawn. */
+export interface RowSpan {
+  first: number;
+  last: number;
+}
+
+/**
+ * The rows to draw for the rows in view. The overscan is drawn for a scroll that reaches it next;
+ * a scroll that jumps so far that none of the rows drawn would stay (the scroll bar dragged, a long
+ * fling) builds every row anew, overscan included, so while it goes on only the rows in view are drawn.
+ */
+export function rowsToDraw(inView: RowSpan, overscan: number, count: number, drawn: RowSpan | null, scrolling: boolean): RowSpan {
+  const first = Math.max(inView.first - overscan, 0);
+  const last = Math.min(inView.last + overscan, count - 1);
+  const jumped = scrolling && drawn !== null && (first > drawn.last || last < drawn.first);
+  return jumped ? inView : { first, last };
+}
