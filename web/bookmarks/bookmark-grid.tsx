@@ -1,5 +1,5 @@
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type ComponentProps } from 'react';
-import { useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
+import { useVirtualizer, type Range, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
 import { Search } from 'lucide-react';
 import type { Bookmark } from '../store';
 import { joinClassNames } from '../controls';
@@ -16,6 +16,7 @@ import {
   rowCount,
   rowOf,
   rowsToDraw,
+  slotsFor,
   type RowSpan,
 } from './grid-layout';
 import { pageTexts } from './page-texts';
@@ -74,14 +75,13 @@ function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, ove
 }
 
 /**
- * Rows are keyed by their slot in the drawn window, not by their index: a row that scrolls in
- * takes over the elements of one that scrolled out and rewrites their content, where a new key
- * would build every card of a long scroll step afresh. The window's rows are consecutive, so
- * their indexes modulo the largest window drawn yet never meet.
+ * Rows are keyed by a slot, not by their index: a row that scrolls in takes over the elements of
+ * one that scrolled out and rewrites their content, where a new key would build every card of a
+ * long scroll step afresh.
  */
-function useRowSlots(drawn: number): number {
-  const slots = useRef(0);
-  slots.current = Math.max(slots.current, drawn);
+function useRowSlots(rows: readonly VirtualItem[]): ReadonlyMap<number, number> {
+  const slots = useRef<ReadonlyMap<number, number>>(new Map());
+  slots.current = slotsFor(rows.map((row) => row.index), slots.current);
   return slots.current;
 }
 
@@ -100,12 +100,12 @@ function DrawnRow({ index, ...props }: DrawnRowProps) {
 
 function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[] }) {
   const { rows, height } = useRows(scroller, bookmarks.length, LIST_ROW_HEIGHT, LIST_OVERSCAN);
-  const slots = useRowSlots(rows.length);
+  const slots = useRowSlots(rows);
   return (
     <div data-virtual-list="list" className="relative w-full" style={{ height }}>
       {rows.map((row) => (
         <DrawnRow
-          key={row.index % slots}
+          key={slots.get(row.index)}
           index={row.index}
           className="absolute top-0 left-0 w-full"
           // Each row lays out and paints on its own, so a new row costs only itself.
@@ -120,13 +120,13 @@ function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks
 
 function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[]; columns: number }) {
   const { rows, height } = useRows(scroller, rowCount(bookmarks.length, columns), GRID_ROW_HEIGHT, GRID_OVERSCAN);
-  const slots = useRowSlots(rows.length);
+  const slots = useRowSlots(rows);
   const template = `repeat(${columns}, minmax(0, 1fr))`;
   return (
     <div data-virtual-list="grid" className="relative w-full" style={{ height }}>
       {rows.map((row) => (
         <DrawnRow
-          key={row.index % slots}
+          key={slots.get(row.index)}
           index={row.index}
           className="absolute top-0 left-0 grid w-full gap-3"
           style={{

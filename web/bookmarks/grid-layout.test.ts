@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { columnCountFor, rowCount, rowOf, rowsToDraw } from './grid-layout';
+import { columnCountFor, rowCount, rowOf, rowsToDraw, slotsFor } from './grid-layout';
 
 describe('columnCountFor', () => {
   it.each([
@@ -41,5 +41,22 @@ describe('rowsToDraw', () => {
 
   it('keeps the overscan inside the list', () => {
     expect(rowsToDraw({ first: 0, last: 5 }, 10, 12, null, false)).toEqual({ first: 0, last: 11 });
+  });
+});
+
+describe('slotsFor', () => {
+  const before = new Map([
+    [10, 2],
+    [11, 0],
+    [12, 1],
+  ]);
+  it.each<[string, number[], [number, number][]]>([
+    ['a step on: the row that left gives its slot to the one that came', [11, 12, 13], [[11, 0], [12, 1], [13, 2]]],
+    ['a step back', [9, 10, 11], [[9, 1], [10, 2], [11, 0]]],
+    ['a jump to all-new rows takes every slot there was', [500, 501, 502], [[500, 0], [501, 1], [502, 2]]],
+    ['more rows than before: new slots after the ones held', [10, 11, 12, 13, 14], [[10, 2], [11, 0], [12, 1], [13, 3], [14, 4]]],
+    ['fewer rows after a jump: the lowest slots', [700, 701], [[700, 0], [701, 1]]],
+  ])('%s', (_, rows, slots) => {
+    expect(Object.fromEntries(slotsFor(rows, before))).toEqual(Object.fromEntries(slots));
   });
 });

@@ -44,3 +44,28 @@ export function rowsToDraw(inView: RowSpan, overscan: number, count: number, dra
   const jumped = scrolling && drawn !== null && (first > drawn.last || last < drawn.first);
   return jumped ? inView : { first, last };
 }
+
+/**
+ * Slots for the rows drawn, by row: a row drawn before keeps its slot, and a new one takes the
+ * lowest slot no kept row holds, so a jump to all-new rows reuses every slot and slots stay fewer
+ * than the rows drawn at most.
+ */
+export function slotsFor(rows: readonly number[], before: ReadonlyMap<number, number>): Map<number, number> {
+  const slots = new Map<number, number>();
+  const held = new Set<number>();
+  for (const row of rows) {
+    const slot = before.get(row);
+    if (slot !== undefined) {
+      slots.set(row, slot);
+      held.add(slot);
+    }
+  }
+  let free = 0;
+  for (const row of rows) {
+    if (slots.has(row)) continue;
+    while (held.has(free)) free += 1;
+    slots.set(row, free);
+    held.add(free);
+  }
+  return slots;
+}
