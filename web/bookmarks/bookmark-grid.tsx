@@ -1,5 +1,5 @@
-import { memo, useCallback, useLayoutEffect, useRef, useState, type ComponentProps } from 'react';
-import { useVirtualizer } from '@tanstack/react-virtual';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type ComponentProps } from 'react';
+import { useVirtualizer, type Range, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
 import { Search } from 'lucide-react';
 import type { Bookmark } from '../store';
 import { joinClassNames } from '../controls';
@@ -15,6 +15,9 @@ import {
   columnCountFor,
   rowCount,
   rowOf,
+  rowsToDraw,
+  slotsFor,
+  type RowSpan,
 } from './grid-layout';
 import { pageTexts } from './page-texts';
 
@@ -35,8 +38,26 @@ interface LayoutProps {
 const STEPPED_FROM = 4096;
 const COUNT_STEP = 1024;
 
+// The range is asked for again when the scrolling state changes, so a scroll that comes to rest
+// gets its overscan back.
+function useDrawnRange(scrolling: boolean) {
+  const drawn = useRef<RowSpan | null>(null);
+  return useMemo(
+    () => (range: Range) => {
+      const span = rowsToDraw({ first: range.startIndex, last: range.endIndex }, range.overscan, range.count, drawn.current, scrolling);
+      drawn.current = span.last >= span.first ? span : null;
+      return Array.from({ length: span.last - span.first + 1 }, (_, i) => span.first + i);
+    },
+    [scrolling],
+  );
+}
+
 function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, overscan: number) {
+  // The virtualiser has set its scrolling state before it asks for this render.
+  const instance = useRef<Virtualizer<HTMLDivElement, Element> | null>(null);
+  const rangeExtractor = useDrawnRange(instance.current?.isScrolling ?? false);
   const virtualizer = useVirtualizer({
+    rangeExtractor,
     count: count >= STEPPED_FROM ? Math.ceil(count / COUNT_STEP) * COUNT_STEP : count,
     getScrollElement: () => scroller,
     estimateSize: () => rowHeight,
@@ -44,6 +65,7 @@ function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, ove
     // The rows begin below the container's top padding.
     scrollMargin: CONTAINER_PADDING,
   });
+  instance.current = virtualizer;
   const rows = virtualizer.getVirtualItems();
   return {
     rows: rows.length > 0 && rows[rows.length - 1].index >= count ? rows.filter((row) => row.index < count) : rows,
@@ -53,14 +75,13 @@ function useRows(scroller: HTMLDivElement, count: number, rowHeight: number, ove
 }
 
 /**
- * Rows are keyed by their slot in the drawn window, not by their index: a row that scrolls in
- * takes over the elements of one that scrolled out and rewrites their content, where a new key
- * would build every card of a long scroll step afresh. The window's rows are consecutive, so
- * their indexes modulo the largest window drawn yet never meet.
+ * Rows are keyed by a slot, not by their index: a row that scrolls in takes over the elements of
+ * one that scrolled out and rewrites their content, where a new key would build every card of a
+ * long scroll step afresh.
  */
-function useRowSlots(drawn: number): number {
-  const slots = useRef(0);
-  slots.current = Math.max(slots.current, drawn);
+function useRowSlots(rows: readonly VirtualItem[]): ReadonlyMap<number, number> {
+  const slots = useRef<ReadonlyMap<number, number>>(new Map());
+  slots.current = slotsFor(rows.map((row) => row.index), slots.current);
   return slots.current;
 }
 
@@ -79,12 +100,12 @@ function DrawnRow({ index, ...props }: DrawnRowProps) {
 
 function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[] }) {
   const { rows, height } = useRows(scroller, bookmarks.length, LIST_ROW_HEIGHT, LIST_OVERSCAN);
-  const slots = useRowSlots(rows.length);
+  const slots = useRowSlots(rows);
   return (
     <div data-virtual-list="list" className="relative w-full" style={{ height }}>
       {rows.map((row) => (
         <DrawnRow
-          key={row.index % slots}
+          key={slots.get(row.index)}
           index={row.index}
           className="absolute top-0 left-0 w-full"
           // Each row lays out and paints on its own, so a new row costs only itself.
@@ -99,13 +120,13 @@ function ListLayout({ bookmarks, scroller, onRemove }: LayoutProps & { bookmarks
 
 function GridLayout({ bookmarks, columns, scroller, onRemove }: LayoutProps & { bookmarks: readonly Bookmark[]; columns: number }) {
   const { rows, height } = useRows(scroller, rowCount(bookmarks.length, columns), GRID_ROW_HEIGHT, GRID_OVERSCAN);
-  const slots = useRowSlots(rows.length);
+  const slots = useRowSlots(rows);
   const template = `repeat(${columns}, minmax(0, 1fr))`;
   return (
     <div data-virtual-list="grid" className="relative w-full" style={{ height }}>
       {rows.map((row) => (
         <DrawnRow
-          key={row.index % slots}
+          key={slots.get(row.index)}
           index={row.index}
           className="absolute top-0 left-0 grid w-full gap-3"
           style={{

@@ -26,3 +26,46 @@ export function rowCount(items: number, columns: number): number {
 export function rowOf<T>(items: readonly T[], row: number, columns: number): T[] {
   return items.slice(row * columns, row * columns + columns);
 }
+
+/** The first and last row of a run of rows, both drawn. */
+export interface RowSpan {
+  first: number;
+  last: number;
+}
+
+/**
+ * The rows to draw for the rows in view. The overscan is drawn for a scroll that reaches it next;
+ * a scroll that jumps so far that none of the rows drawn would stay (the scroll bar dragged, a long
+ * fling) builds every row anew, overscan included, so while it goes on only the rows in view are drawn.
+ */
+export function rowsToDraw(inView: RowSpan, overscan: number, count: number, drawn: RowSpan | null, scrolling: boolean): RowSpan {
+  const first = Math.max(inView.first - overscan, 0);
+  const last = Math.min(inView.last + overscan, count - 1);
+  const jumped = scrolling && drawn !== null && (first > drawn.last || last < drawn.first);
+  return jumped ? inView : { first, last };
+}
+
+/**
+ * Slots for the rows drawn, by row: a row drawn before keeps its slot, and a new one takes the
+ * lowest slot no kept row holds, so a jump to all-new rows reuses every slot and slots stay fewer
+ * than the rows drawn at most.
+ */
+export function slotsFor(rows: readonly number[], before: ReadonlyMap<number, number>): Map<number, number> {
+  const slots = new Map<number, number>();
+  const held = new Set<number>();
+  for (const row of rows) {
+    const slot = before.get(row);
+    if (slot !== undefined) {
+      slots.set(row, slot);
+      held.add(slot);
+    }
+  }
+  let free = 0;
+  for (const row of rows) {
+    if (slots.has(row)) continue;
+    while (held.has(free)) free += 1;
+    slots.set(row, free);
+    held.add(free);
+  }
+  return slots;
+}
