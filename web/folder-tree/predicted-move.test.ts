@@ -57,6 +57,16 @@ describe('predictFolderMove', () => {
     for (const child of kept) expect(predicted!.children).toContain(child);
   });
 
+  it('gives the moved subtree the same nodes on every read, as rows and kept counts are held by node', () => {
+    const { predicted } = predictAndBuild(library(['A', 'A/x', 'A/x/deep', 'B']), 'A', 'B', 'into');
+    const moved = predicted!.children.find((child) => child.path === 'B')!.children.find((child) => child.path === 'B/A')!;
+    const x = moved.children[0];
+    expect(moved.children).toBe(moved.children);
+    expect(x.path).toBe('B/A/x');
+    expect(x.children[0]).toBe(moved.children[0].children[0]);
+    expect(x.children[0].path).toBe('B/A/x/deep');
+  });
+
   it.each<[string, LibraryState, FolderPath, FolderPath, MovePosition]>([
     ['the new name joins a folder known only as a level', library(['B', 'B/A/z', 'A']), 'A', 'B', 'into'],
     ['the folder above is left with no path', library(['X/A', 'B']), 'X/A', 'B', 'into'],

@@ -19,12 +19,16 @@ function nodeAt(root: FolderNode, path: FolderPath): FolderNode | undefined {
 }
 
 function renamedCopy(node: FolderNode, from: FolderPath, to: FolderPath, shift: number): FolderNode {
+  let children: FolderNode[] | undefined;
   const copy = {
     name: node.path === from ? lastLevel(to) : node.name,
     path: to + node.path.slice(from.length),
     level: node.level + shift,
     bookmarks: node.bookmarks,
-    children: node.children.map((child) => renamedCopy(child, from, to, shift)),
+    // Made when first read, then kept: a moved folder shown closed needs no node below it.
+    get children() {
+      return (children ??= node.children.map((child) => renamedCopy(child, from, to, shift)));
+    },
   };
   // The drop's frame counts only the levels above the old and new place.
   keepCount(copy, node);
