@@ -232,6 +232,15 @@ describe('folder tree drag-and-drop', () => {
       expect(await paneRows(page)).toEqual(['B/', 'B/A/', 'B/A/Sub/', 'B/A/C/', 'a1', 'a2', 'b1', 'b2', 'u1']);
     });
 
+    it('starts a second drag from a row the drop brought in, before the frame that shows it', async () => {
+      await holdFrames();
+      await drag(page, folderRow(page, 'A'), folderRow(page, 'B'));
+      expect(await paneRows(page)).toEqual(moved);
+      await drag(page, folderRow(page, 'B/A/Sub'), folderRow(page, 'C'));
+      await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'B/A', 'C', 'C/Sub']);
+      expect(folderOf(await libraryOf(page))).toMatchObject({ a1: 'B/A', s1: 'C/Sub', b1: 'B' });
+    });
+
     it('stores the move when the host flushes right after the drop', async () => {
       await holdFrames();
       await drag(page, folderRow(page, 'A'), folderRow(page, 'B'));

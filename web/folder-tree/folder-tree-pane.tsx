@@ -1,9 +1,9 @@
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { cloneElement, memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactElement } from 'react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import type { FolderPath } from '../store';
 import type { DropTarget } from './drop-target';
 import type { ExpandedSet } from './expanded-by-pane';
-import { countBookmarksInNode, paneRowsOf, type FolderNode, type TreeRow } from './folder-tree-model';
+import { countBookmarksInNode, visibleRowsOf, type FolderNode, type TreeRow } from './folder-tree-model';
 import { PANE_OVERSCAN, ROW_HEIGHT } from './folder-tree-texts';
 import { SortableBookmarkRow, SortableFolderRow } from './sortable-rows';
 import { bookmarkDragId, folderDragId, treeRowKey, type PaneId } from './tree-ids';
@@ -22,17 +22,17 @@ export interface FolderTreePaneProps {
 // The pane's inner spacing (1rem): rows begin below it.
 const PANE_PADDING = 16;
 
+/** A row as last drawn, and whether it is a drop target in the drag kit. */
+interface DrawnRow {
+  element: ReactElement;
+  registered: boolean;
+}
+
 const dragIdOf = (pane: PaneId, row: TreeRow) =>
   row.type === 'folder' ? folderDragId(pane, row.node.path) : bookmarkDragId(pane, row.bookmark.id);
 
 function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onExpandFolder, dropTarget, showingDrop = false }: FolderTreePaneProps) {
-  const { flattenedItems, placeInRun } = useMemo(() => {
-    const rows = paneRowsOf(tree, expandedFolders);
-    // A bookmark's index for the kit is its place among its folder's rows.
-    const places = new Map<string, number>();
-    for (const ids of rows.folderRuns.values()) ids.forEach((id, place) => places.set(id, place));
-    return { ...rows, placeInRun: places };
-  }, [tree, expandedFolders]);
+  const flattenedItems = useMemo(() => visibleRowsOf(tree, expandedFolders), [tree, expandedFolders]);
   // Held as state: the virtualiser must see its scroll element on the first layout.
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
   const virtualizer = useVirtualizer({
@@ -50,56 +50,69 @@ function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onE
   let drawn = virtualizer.getVirtualItems();
   // The rows above and below the view are there for scrolling; mounting those a drop brings in
   // would only delay its frame.
-  const drawnKeys = useRef(new Set<string>());
+  const last = useRef(new Map<string, DrawnRow>());
+  const seen = last.current;
   const inView = virtualizer.range;
   if (showingDrop && inView !== null) {
-    const seen = drawnKeys.current;
     drawn = drawn.filter((item) => (item.index >= inView.startIndex && item.index <= inView.endIndex) || seen.has(treeRowKey(flattenedItems[item.index])));
   }
-  const keys = drawn.map((item) => treeRowKey(flattenedItems[item.index]));
+
+  const rows = new Map<string, DrawnRow>();
+  for (const item of drawn) {
+    const row = flattenedItems[item.index];
+    const key = treeRowKey(row);
+    const start = item.start - PANE_PADDING;
+    const here = dropTarget !== null && dropTarget.key === dragIdOf(paneId, row) ? dropTarget.position : null;
+    const line = here === 'before' || here === 'after' ? here : null;
+    // In a drop's frame the kit keeps the drop targets it had: see the rows' `droppable` and `gone`.
+    const registered = !showingDrop || seen.get(key)?.registered === true;
+    let element: ReactElement;
+    if (row.type === 'folder') {
+      element = (
+        <SortableFolderRow
+          key={key}
+          paneId={paneId}
+          node={row.node}
+          level={row.level}
+          isExpanded={expandedFolders.has(row.node.path)}
+          onToggle={onToggle}
+          onExpand={onExpand}
+          // Counted per node and kept while the node lives: only the rows drawn ask.
+          bookmarkCount={countBookmarksInNode(row.node)}
+          start={start}
+          isDropTarget={here === 'into'}
+          dropIndicator={line}
+          droppable={registered}
+        />
+      );
+    } else {
+      element = (
+        <SortableBookmarkRow
+          key={key}
+          paneId={paneId}
+          bookmark={row.bookmark}
+          level={row.level}
+          start={start}
+          dropIndicator={line}
+          droppable={registered}
+        />
+      );
+    }
+    rows.set(key, { element, registered });
+  }
+  if (showingDrop) {
+    for (const [key, before] of seen) {
+      if (before.registered && !rows.has(key)) rows.set(key, { element: cloneElement(before.element as ReactElement<{ gone?: boolean }>, { gone: true }), registered: true });
+    }
+  }
   useLayoutEffect(() => {
-    drawnKeys.current = new Set(keys);
+    last.current = rows;
   });
 
   return (
     <div ref={setScroller} data-pane={paneId} className="h-full min-w-0 flex-1 overflow-y-auto p-4">
       <div className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
-        {drawn.map((item, i) => {
-          const row = flattenedItems[item.index];
-          const start = item.start - PANE_PADDING;
-          const here = dropTarget !== null && dropTarget.key === dragIdOf(paneId, row) ? dropTarget.position : null;
-          const line = here === 'before' || here === 'after' ? here : null;
-          if (row.type === 'folder') {
-            return (
-              <SortableFolderRow
-                key={keys[i]}
-                paneId={paneId}
-                node={row.node}
-                level={row.level}
-                index={item.index}
-                isExpanded={expandedFolders.has(row.node.path)}
-                onToggle={onToggle}
-                onExpand={onExpand}
-                // Counted per node and kept while the node lives: only the rows drawn ask.
-                bookmarkCount={countBookmarksInNode(row.node)}
-                start={start}
-                isDropTarget={here === 'into'}
-                dropIndicator={line}
-              />
-            );
-          }
-          return (
-            <SortableBookmarkRow
-              key={keys[i]}
-              paneId={paneId}
-              bookmark={row.bookmark}
-              level={row.level}
-              index={placeInRun.get(row.bookmark.id) ?? 0}
-              start={start}
-              dropIndicator={line}
-            />
-          );
-        })}
+        {Array.from(rows.values(), (row) => row.element)}
       </div>
     </div>
   );

@@ -60,7 +60,7 @@ export function useHeldMoves(
       if (plan === null) return null;
       const { newPath } = plan;
       const unlisted = before.map((path) => (inSubtree(path, source) ? newPath + path.slice(source.length) : path));
-      const root = predictFolderMove(base, source, newPath, [...plan.folders, ...unlisted], plan.movedAt);
+      const root = predictFolderMove(base, source, newPath, [...plan.folders, ...unlisted], plan.movedAt, plan.movedCount);
       if (root === null) return now.moveFolder(source, target, position);
       setHeld({ base, root });
 

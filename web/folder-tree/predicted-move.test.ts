@@ -32,7 +32,7 @@ function predictAndBuild(state: LibraryState, source: FolderPath, target: Folder
   const moved = ops.moveFolder(state, source, target, position);
   expect(plan.newPath).toBe(moved.newPath);
   const renamed = unlisted.map((p) => (p === source || p.startsWith(`${source}/`) ? plan.newPath + p.slice(source.length) : p));
-  const predicted = predictFolderMove(tree, source, plan.newPath, [...plan.folders, ...renamed], plan.movedAt);
+  const predicted = predictFolderMove(tree, source, plan.newPath, [...plan.folders, ...renamed], plan.movedAt, plan.movedCount);
   return { tree, predicted, built: buildFolderTree(moved.state.bookmarks, moved.state.folders) };
 }
 
@@ -47,6 +47,7 @@ describe('predictFolderMove', () => {
     ['a target known only as a level of longer paths', library(['A', 'T/u', 'T/v']), 'A', 'T', 'into'],
     ['a moved subtree that holds folders only records name', library(['A', 'B'], [['r1', 'A/hidden'], ['r2', 'C/other']]), 'A', 'B', 'into'],
     ['deep into deep', library(['P', 'P/q', 'P/q/r', 'S', 'S/t', 'S/t/u']), 'P/q', 'S/t/u', 'into'],
+    ['a target only records name, placed first by the moved folder', library(['A', 'A/x'], [['r1', 'Q/q'], ['r2', 'T/u']]), 'A', 'T', 'into'],
   ])('gives the tree a fresh build of the result gives: %s', (_name, state, source, target, position) => {
     const { tree, predicted, built } = predictAndBuild(state, source, target, position);
     expect(predicted).not.toBeNull();
@@ -55,6 +56,16 @@ describe('predictFolderMove', () => {
     // Only the way down to the two places is new: the other top folders keep their nodes.
     const kept = tree.children.filter((child) => !source.startsWith(child.path) && !target.startsWith(child.path));
     for (const child of kept) expect(predicted!.children).toContain(child);
+  });
+
+  it('gives the moved subtree the same nodes on every read, as rows and kept counts are held by node', () => {
+    const { predicted } = predictAndBuild(library(['A', 'A/x', 'A/x/deep', 'B']), 'A', 'B', 'into');
+    const moved = predicted!.children.find((child) => child.path === 'B')!.children.find((child) => child.path === 'B/A')!;
+    const x = moved.children[0];
+    expect(moved.children).toBe(moved.children);
+    expect(x.path).toBe('B/A/x');
+    expect(x.children[0]).toBe(moved.children[0].children[0]);
+    expect(x.children[0].path).toBe('B/A/x/deep');
   });
 
   it.each<[string, LibraryState, FolderPath, FolderPath, MovePosition]>([

@@ -19,12 +19,16 @@ function nodeAt(root: FolderNode, path: FolderPath): FolderNode | undefined {
 }
 
 function renamedCopy(node: FolderNode, from: FolderPath, to: FolderPath, shift: number): FolderNode {
+  let children: FolderNode[] | undefined;
   const copy = {
     name: node.path === from ? lastLevel(to) : node.name,
     path: to + node.path.slice(from.length),
     level: node.level + shift,
     bookmarks: node.bookmarks,
-    children: node.children.map((child) => renamedCopy(child, from, to, shift)),
+    // Made when first read, then kept: a moved folder shown closed needs no node below it.
+    get children() {
+      return (children ??= node.children.map((child) => renamedCopy(child, from, to, shift)));
+    },
   };
   // The drop's frame counts only the levels above the old and new place.
   keepCount(copy, node);
@@ -35,16 +39,17 @@ function renamedCopy(node: FolderNode, from: FolderPath, to: FolderPath, shift: 
  * The tree that a build of the library after moving folder `source` to `newPath` gives, made
  * from the tree before it: the moved subtree renamed, and only the nodes above its old and new
  * place replaced. `candidates` are the tree's folder paths after the move in the order the build
- * meets them (the store's folders, then those only records name), the moved folder's own paths
- * standing together from `movedAt` on. Null when the move would join
+ * meets them (the store's folders, then those only records name), the moved folder's own
+ * `movedCount` paths standing together from `movedAt` on. Null when the move would join
  * an existing folder, empty a folder above it, or touches empty levels: those need a full build.
  */
 export function predictFolderMove(
   root: FolderNode,
   source: FolderPath,
   newPath: FolderPath,
-  candidates: Iterable<FolderPath>,
+  candidates: readonly FolderPath[],
   movedAt: number,
+  movedCount: number,
 ): FolderNode | null {
   if (hasEmptyLevel(source) || hasEmptyLevel(newPath)) return null;
   // A first level that is empty shares the root's path.
@@ -72,10 +77,14 @@ export function predictFolderMove(
   // so the pass ends once the siblings that were there before are met, near the top of the list.
   for (const level of levels) if (level.node.path === newParent) level.first.set(moved, movedAt + 1);
   let open = levels.filter((level) => level.first.size < level.children.length).length;
-  let index = 0;
-  for (const candidate of candidates) {
-    if (open === 0) break;
-    index++;
+  for (let i = 0; i < candidates.length && open > 0; i++) {
+    const index = i + 1;
+    let candidate = candidates[i];
+    // Above the new place, any of the moved paths stands for them all: the first one is enough.
+    if (i === movedAt) {
+      candidate = newPath;
+      i += movedCount - 1;
+    }
     if (candidate === '') continue;
     for (const level of levels) {
       if (level.first.size === level.children.length || !candidate.startsWith(level.prefix)) continue;

@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, type CSSProperties } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useState, type CSSProperties } from 'react';
 import { useDraggable, useDroppable } from '@dnd-kit/core';
 import type { Bookmark, FolderPath } from '../store';
 import { BookmarkRow } from './bookmark-row';
@@ -15,31 +15,65 @@ const slotStyle = (start: number): CSSProperties => ({ position: 'absolute', top
 // Announced to assistive technology as a sortable item, as the kit's sortable rows are.
 const ROW_ATTRIBUTES = { roleDescription: 'sortable' };
 
+/** The row's element, and the kit's hold on it as a drop target while that is mounted. */
+interface RowBinding {
+  element: HTMLElement | null;
+  drop: ((element: HTMLElement | null) => void) | null;
+}
+
+/**
+ * The row as a drop target, mounted beside the row's box rather than in it: it can register after
+ * the row is drawn, or stay registered once the box is gone, without the box being drawn anew.
+ */
+function RowDropTargetView({ id, data, binding }: { id: string; data: RowData; binding: RowBinding }) {
+  const { setNodeRef } = useDroppable({ id, data });
+  useLayoutEffect(() => {
+    binding.drop = setNodeRef;
+    setNodeRef(binding.element);
+    return () => {
+      binding.drop = null;
+    };
+  }, [binding, setNodeRef]);
+  return null;
+}
+
+const RowDropTarget = memo(RowDropTargetView);
+
 /**
  * Each row is both draggable and a drop target, registered through the kit's two core hooks
  * rather than its sortable list: rows never shift during a drag, and the list's context changes
  * whenever the kit measures the rows, which would draw every row again each time.
  */
 function useRowRegistration(id: string, data: RowData) {
-  const { setNodeRef: setDropNode } = useDroppable({ id, data });
+  const [binding] = useState<RowBinding>(() => ({ element: null, drop: null }));
   const { setNodeRef: setDragNode, setActivatorNodeRef, attributes, listeners, isDragging } = useDraggable({ id, data, attributes: ROW_ATTRIBUTES });
   // The row itself starts a keyboard drag; Enter on its buttons keeps opening folders and popovers.
   const ref = useCallback(
     (element: HTMLElement | null) => {
-      setDropNode(element);
+      binding.element = element;
+      binding.drop?.(element);
       setDragNode(element);
       setActivatorNodeRef(element);
     },
-    [setDropNode, setDragNode, setActivatorNodeRef],
+    [binding, setDragNode, setActivatorNodeRef],
   );
-  return { ref, attributes, listeners, isDragging };
+  return { ref, binding, attributes, listeners, isDragging };
+}
+
+/**
+ * In a drop's frame the kit must see the same drop targets as before, or it measures every row
+ * again while the frame is drawn: a row new in that frame becomes a target a frame later
+ * (`droppable` unset), and one that left stays a target without its box (`gone`) until then.
+ */
+interface RowPresence {
+  droppable?: boolean;
+  gone?: boolean;
 }
 
 export interface SortableFolderRowProps {
   paneId: PaneId;
   node: FolderNode;
   level: number;
-  index: number;
   isExpanded: boolean;
   onToggle: (path: FolderPath) => void;
   onExpand: (path: FolderPath) => void;
@@ -49,14 +83,19 @@ export interface SortableFolderRowProps {
   dropIndicator: DropIndicator | null;
 }
 
-function SortableFolderRowView({ paneId, node, index, start, ...row }: SortableFolderRowProps) {
+function SortableFolderRowView({ paneId, node, start, droppable = true, gone = false, ...row }: SortableFolderRowProps & RowPresence) {
   const id = folderDragId(paneId, node.path);
-  const data = useMemo<RowData>(() => ({ type: 'folder', path: node.path, index }), [node.path, index]);
-  const { ref, attributes, listeners, isDragging } = useRowRegistration(id, data);
+  const data = useMemo<RowData>(() => ({ type: 'folder', path: node.path }), [node.path]);
+  const { ref, binding, attributes, listeners, isDragging } = useRowRegistration(id, data);
   return (
-    <div ref={ref} data-drag-id={id} style={slotStyle(start)} {...attributes} {...listeners}>
-      <FolderRow node={node} isDragging={isDragging} {...row} />
-    </div>
+    <>
+      {!gone && (
+        <div ref={ref} data-drag-id={id} style={slotStyle(start)} {...attributes} {...listeners}>
+          <FolderRow node={node} isDragging={isDragging} {...row} />
+        </div>
+      )}
+      {droppable && <RowDropTarget id={id} data={data} binding={binding} />}
+    </>
   );
 }
 
@@ -66,19 +105,23 @@ export interface SortableBookmarkRowProps {
   paneId: PaneId;
   bookmark: Bookmark;
   level: number;
-  index: number;
   start: number;
   dropIndicator: DropIndicator | null;
 }
 
-function SortableBookmarkRowView({ paneId, bookmark, level, index, start, dropIndicator }: SortableBookmarkRowProps) {
+function SortableBookmarkRowView({ paneId, bookmark, level, start, dropIndicator, droppable = true, gone = false }: SortableBookmarkRowProps & RowPresence) {
   const id = bookmarkDragId(paneId, bookmark.id);
-  const data = useMemo<RowData>(() => ({ type: 'bookmark', bookmark, index }), [bookmark, index]);
-  const { ref, attributes, listeners, isDragging } = useRowRegistration(id, data);
+  const data = useMemo<RowData>(() => ({ type: 'bookmark', bookmark }), [bookmark]);
+  const { ref, binding, attributes, listeners, isDragging } = useRowRegistration(id, data);
   return (
-    <div ref={ref} data-drag-id={id} style={slotStyle(start)} {...attributes} {...listeners}>
-      <BookmarkRow bookmark={bookmark} level={level} isDragging={isDragging} dropIndicator={dropIndicator} />
-    </div>
+    <>
+      {!gone && (
+        <div ref={ref} data-drag-id={id} style={slotStyle(start)} {...attributes} {...listeners}>
+          <BookmarkRow bookmark={bookmark} level={level} isDragging={isDragging} dropIndicator={dropIndicator} />
+        </div>
+      )}
+      {droppable && <RowDropTarget id={id} data={data} binding={binding} />}
+    </>
   );
 }
 

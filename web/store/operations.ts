@@ -170,6 +170,8 @@ export interface FolderMovePlan {
   newPath: FolderPath;
   /** Where the moved folder's paths begin in `folders`: they stand together. */
   movedAt: number;
+  /** How many of them there are. */
+  movedCount: number;
 }
 
 /**
@@ -196,7 +198,7 @@ export function planFolderMove(
   const folders = [...remaining.slice(0, place), ...moved.map((path) => newPath + path.slice(source.length)), ...remaining.slice(place)];
   // Kept in place and under its own name: the records stay too, so nothing changes.
   if (newPath === source && folders.every((f, i) => f === state.folders[i])) return null;
-  return { folders, newPath, movedAt: place };
+  return { folders, newPath, movedAt: place, movedCount: moved.length };
 }
 
 /**
