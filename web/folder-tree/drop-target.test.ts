@@ -8,8 +8,8 @@ const elsewhere = bookmark('gone', 'Gone');
 const moved = bookmark('m', 'Src');
 const shown = new Map([inTree, moved].map((b) => [b.id, b]));
 
-const folderRow = (path: string, pane = 'a') => ({ id: `${pane}:folder:${path}`, data: { type: 'folder', path } satisfies RowData });
-const bookmarkRow = (b = inTree, pane = 'a') => ({ id: `${pane}:${b.id}`, data: { type: 'bookmark', bookmark: b } satisfies RowData });
+const folderRow = (path: string, pane = 'a') => ({ id: `${pane}:folder:${path}`, data: { type: 'folder', path, index: 0 } satisfies RowData });
+const bookmarkRow = (b = inTree, pane = 'a') => ({ id: `${pane}:${b.id}`, data: { type: 'bookmark', bookmark: b, index: 0 } satisfies RowData });
 
 // Rows 36 px tall, their top at 100.
 const over = (row: { id: string; data: unknown }, rect: { top: number; height: number } | null = { top: 100, height: 36 }) => ({ ...row, rect });

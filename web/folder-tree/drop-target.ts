@@ -8,7 +8,7 @@ export interface DropTarget {
 }
 
 /** What a row registers with the drag kit beside its id. */
-export type RowData = { type: 'folder'; path: FolderPath } | { type: 'bookmark'; bookmark: Bookmark };
+export type RowData = { type: 'folder'; path: FolderPath; index: number } | { type: 'bookmark'; bookmark: Bookmark; index: number };
 
 export interface DragOperation {
   source: { id: string; data: unknown } | null;

@@ -6,7 +6,6 @@ import {
   filterFolderTree,
   getAllBookmarksInNode,
   pathPrefixes,
-  visibleRowsOf,
   type FolderNode,
 } from './folder-tree-model';
 import { bookmark } from './tree-fixture';
@@ -106,7 +105,6 @@ describe('pane rows', () => {
     ['an open folder under a closed one shows nothing', ['A/B'], ['A/', 'C/', 'u1']],
   ])('%s', (_, open, expected) => {
     expect(rowsOf(tree, open)).toEqual(expected);
-    expect(visibleRowsOf(tree, new Set(open))).toEqual(derivePaneRows(tree, new Set(open)).flattenedItems);
   });
 
   it('counts every node whether open or not, and runs the bookmark rows by folder', () => {

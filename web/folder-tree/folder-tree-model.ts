@@ -134,14 +134,6 @@ export interface PaneRows {
   folderRuns: FolderRuns;
 }
 
-/** A pane's rows alone, as the pane draws them: no run of ids is made. */
-export function visibleRowsOf(root: FolderNode, expanded: ReadonlySet<FolderPath>): TreeRow[] {
-  const rows: TreeRow[] = [];
-  for (const child of root.children) flattenVisibleTree(child, expanded, rows, 0);
-  for (const bookmark of root.bookmarks) rows.push({ type: 'bookmark', bookmark, level: 0 });
-  return rows;
-}
-
 /** A pane's rows and runs: the work follows the rows shown, not the size of the tree. */
 export function paneRowsOf(root: FolderNode, expanded: ReadonlySet<FolderPath>): PaneRows {
   const flattenedItems: TreeRow[] = [];

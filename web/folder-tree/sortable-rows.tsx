@@ -74,6 +74,7 @@ export interface SortableFolderRowProps {
   paneId: PaneId;
   node: FolderNode;
   level: number;
+  index: number;
   isExpanded: boolean;
   onToggle: (path: FolderPath) => void;
   onExpand: (path: FolderPath) => void;
@@ -83,9 +84,9 @@ export interface SortableFolderRowProps {
   dropIndicator: DropIndicator | null;
 }
 
-function SortableFolderRowView({ paneId, node, start, droppable = true, gone = false, ...row }: SortableFolderRowProps & RowPresence) {
+function SortableFolderRowView({ paneId, node, index, start, droppable = true, gone = false, ...row }: SortableFolderRowProps & RowPresence) {
   const id = folderDragId(paneId, node.path);
-  const data = useMemo<RowData>(() => ({ type: 'folder', path: node.path }), [node.path]);
+  const data = useMemo<RowData>(() => ({ type: 'folder', path: node.path, index }), [node.path, index]);
   const { ref, binding, attributes, listeners, isDragging } = useRowRegistration(id, data);
   return (
     <>
@@ -105,13 +106,14 @@ export interface SortableBookmarkRowProps {
   paneId: PaneId;
   bookmark: Bookmark;
   level: number;
+  index: number;
   start: number;
   dropIndicator: DropIndicator | null;
 }
 
-function SortableBookmarkRowView({ paneId, bookmark, level, start, dropIndicator, droppable = true, gone = false }: SortableBookmarkRowProps & RowPresence) {
+function SortableBookmarkRowView({ paneId, bookmark, level, index, start, dropIndicator, droppable = true, gone = false }: SortableBookmarkRowProps & RowPresence) {
   const id = bookmarkDragId(paneId, bookmark.id);
-  const data = useMemo<RowData>(() => ({ type: 'bookmark', bookmark }), [bookmark]);
+  const data = useMemo<RowData>(() => ({ type: 'bookmark', bookmark, index }), [bookmark, index]);
   const { ref, binding, attributes, listeners, isDragging } = useRowRegistration(id, data);
   return (
     <>
