@@ -6,6 +6,7 @@ import {
   filterFolderTree,
   getAllBookmarksInNode,
   pathPrefixes,
+  placeInRun,
   type FolderNode,
 } from './folder-tree-model';
 import { bookmark } from './tree-fixture';
@@ -111,6 +112,15 @@ describe('pane rows', () => {
     const { countByPath, folderRuns } = derivePaneRows(tree, new Set(['A', 'A/B']));
     expect(Object.fromEntries(countByPath)).toEqual({ '': 5, A: 3, 'A/B': 2, C: 1 });
     expect(Object.fromEntries(folderRuns)).toEqual({ 'A/B': ['b1', 'b2'], A: ['a1'], '': ['u1'] });
+  });
+
+  it.each([
+    ['the second of its folder', bookmark('b2', 'A/B'), 1],
+    ['an unsorted one', bookmark('u1', ''), 0],
+    ['one in a closed folder, so in no run', bookmark('c1', 'C'), 0],
+    ['one its folder does not hold', bookmark('x', 'A/B'), 0],
+  ])('gives the drag index of %s', (_, record, index) => {
+    expect(placeInRun(derivePaneRows(tree, new Set(['A', 'A/B'])).folderRuns, record)).toBe(index);
   });
 
   it('gives an empty library no rows and a zero count', () => {

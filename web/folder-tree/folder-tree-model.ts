@@ -129,6 +129,13 @@ export function flattenVisibleTree(node: FolderNode, expanded: ReadonlySet<Folde
   if (runs !== undefined && own.length > 0) appendRun(runs, node.path, own);
 }
 
+/** A bookmark row's index for the drag kit: its place in its folder's run, 0 when absent. */
+export function placeInRun(runs: FolderRuns, bookmark: Bookmark): number {
+  // Asked for the rows drawn only, so no record of every row's place is made.
+  const place = runs.get(folderOf(bookmark))?.indexOf(bookmark.id) ?? -1;
+  return place < 0 ? 0 : place;
+}
+
 export interface PaneRows {
   flattenedItems: TreeRow[];
   folderRuns: FolderRuns;

@@ -3,7 +3,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import type { FolderPath } from '../store';
 import type { DropTarget } from './drop-target';
 import type { ExpandedSet } from './expanded-by-pane';
-import { countBookmarksInNode, paneRowsOf, type FolderNode, type TreeRow } from './folder-tree-model';
+import { countBookmarksInNode, paneRowsOf, placeInRun, type FolderNode, type TreeRow } from './folder-tree-model';
 import { PANE_OVERSCAN, ROW_HEIGHT } from './folder-tree-texts';
 import { SortableBookmarkRow, SortableFolderRow } from './sortable-rows';
 import { bookmarkDragId, folderDragId, treeRowKey, type PaneId } from './tree-ids';
@@ -32,13 +32,7 @@ const dragIdOf = (pane: PaneId, row: TreeRow) =>
   row.type === 'folder' ? folderDragId(pane, row.node.path) : bookmarkDragId(pane, row.bookmark.id);
 
 function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onExpandFolder, dropTarget, showingDrop = false }: FolderTreePaneProps) {
-  const { flattenedItems, placeInRun } = useMemo(() => {
-    const rows = paneRowsOf(tree, expandedFolders);
-    // A bookmark's index for the kit is its place among its folder's rows.
-    const places = new Map<string, number>();
-    for (const ids of rows.folderRuns.values()) ids.forEach((id, place) => places.set(id, place));
-    return { ...rows, placeInRun: places };
-  }, [tree, expandedFolders]);
+  const { flattenedItems, folderRuns } = useMemo(() => paneRowsOf(tree, expandedFolders), [tree, expandedFolders]);
   // Held as state: the virtualiser must see its scroll element on the first layout.
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
   const virtualizer = useVirtualizer({
@@ -99,7 +93,7 @@ function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onE
           paneId={paneId}
           bookmark={row.bookmark}
           level={row.level}
-          index={placeInRun.get(row.bookmark.id) ?? 0}
+          index={placeInRun(folderRuns, row.bookmark)}
           start={start}
           dropIndicator={line}
           droppable={registered}
