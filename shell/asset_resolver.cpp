@@ -7,6 +7,14 @@
 
 namespace quillon::shell {
 
+AssetLookup lookup_in(const config::Assets& assets) {
+  return [&assets](const std::string& key) -> std::optional<std::string> {
+    auto bytes = assets.get(key);
+    if (!bytes) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  };
+}
+
 AssetReply resolve_asset(std::string_view uri, const AssetLookup& lookup) {
   const std::string path = normalize_request_path(request_path(uri));
   for (const std::string& candidate : lookup_candidates(path)) {

@@ -10,12 +10,7 @@ namespace quillon::shell {
 namespace {
 void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* assets = static_cast<const config::Assets*>(data);
-  AssetReply reply = resolve_asset(webkit_uri_scheme_request_get_uri(request),
-                                   [assets](const std::string& key) -> std::optional<std::string> {
-                                     auto bytes = assets->get(key);
-                                     if (!bytes) return std::nullopt;
-                                     return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-                                   });
+  AssetReply reply = resolve_asset(webkit_uri_scheme_request_get_uri(request), lookup_in(*assets));
   // Only the app origin may read the assets; no wildcard.
   std::string_view allow = reply.status == 200 ? texts::kAppOrigin : std::string_view{};
   finish_scheme_request(request, reply.status, reply.content_type, std::move(reply.body), allow);

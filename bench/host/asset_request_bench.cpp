@@ -20,11 +20,7 @@ std::string script_path() {
 
 void AnswerScriptRequest(benchmark::State& state) {
   const std::string uri = "quillon://localhost" + script_path();
-  quillon::shell::AssetLookup lookup = [](const std::string& key) -> std::optional<std::string> {
-    auto bytes = table().get(key);
-    if (!bytes) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  };
+  const quillon::shell::AssetLookup lookup = quillon::shell::lookup_in(table());
   std::size_t bytes = 0;
   for (auto _ : state) {
     quillon::shell::AssetReply reply = quillon::shell::resolve_asset(uri, lookup);

@@ -164,9 +164,9 @@ function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) 
   const remove = useCallback((id: string) => removeRef.current(id), []);
 
   // While nothing matches, the cards last drawn stay in place, hidden (so neither seen, reached
-  // nor read out), in a container
-  // that keeps its size: a search that finds nothing and the next that finds them again then
-  // cost a repaint, where taking the container out laid out and built every drawn row twice.
+  // nor read out), in a container that keeps its size: a search that finds nothing and the next
+  // that finds them again then cost a repaint, where taking the container out laid out and built
+  // every drawn row twice.
   const empty = bookmarks.length === 0;
   const drawnRef = useRef(bookmarks);
   if (!empty) drawnRef.current = bookmarks;

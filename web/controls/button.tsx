@@ -1,9 +1,7 @@
 import { Button as ButtonPrimitive } from '@base-ui/react/button';
 import { cva, type VariantProps } from 'class-variance-authority';
+import { edgeShadow } from './edge-shadow';
 import { joinClassNames, type WithClassName } from './join-class-names';
-
-// Shadows without blur, as on cards and fields: CPU drawing repaints a blurred one at a real cost.
-const edgeShadow = 'shadow-[0_1px_0_0_rgb(0_0_0/0.05)]';
 
 export const buttonVariants = cva(
   "inline-flex shrink-0 items-center justify-center gap-2 whitespace-nowrap rounded-md text-sm font-medium transition-colors outline-none focus-visible:ring-1 focus-visible:ring-ring disabled:pointer-events-none disabled:opacity-50 data-disabled:pointer-events-none data-disabled:opacity-50 [&_svg]:pointer-events-none [&_svg]:shrink-0 [&_svg:not([class*='size-'])]:size-4",

@@ -1,13 +1,14 @@
 import type { ComponentProps } from 'react';
+import { edgeShadow } from './edge-shadow';
 import { joinClassNames } from './join-class-names';
 
-// A column, so that the gap a page gives a card spaces its parts. Its shadow has no blur: WebKit
-// drawing on the CPU paints a blurred one again on every repaint under it, at tens of ms each.
+// A column, so that the gap a page gives a card spaces its parts.
 export function Card({ className, size = 'default', ...props }: ComponentProps<'div'> & { size?: 'default' | 'sm' }) {
   return (
     <div
       className={joinClassNames(
-        'flex flex-col rounded-xl border border-border bg-card text-card-foreground shadow-[0_1px_0_0_rgb(0_0_0/0.05)]',
+        'flex flex-col rounded-xl border border-border bg-card text-card-foreground',
+        edgeShadow,
         size === 'sm' && 'rounded-lg',
         className,
       )}

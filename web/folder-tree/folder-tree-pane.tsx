@@ -66,38 +66,26 @@ function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onE
     const line = here === 'before' || here === 'after' ? here : null;
     // In a drop's frame the kit keeps the drop targets it had: see the rows' `droppable` and `gone`.
     const registered = !showingDrop || seen.get(key)?.registered === true;
+    const shared = { paneId, level: row.level, start, dropIndicator: line, droppable: registered };
     let element: ReactElement;
     if (row.type === 'folder') {
       element = (
         <SortableFolderRow
           key={key}
-          paneId={paneId}
+          {...shared}
           node={row.node}
-          level={row.level}
           index={item.index}
           isExpanded={expandedFolders.has(row.node.path)}
           onToggle={onToggle}
           onExpand={onExpand}
           // Counted per node and kept while the node lives: only the rows drawn ask.
           bookmarkCount={countBookmarksInNode(row.node)}
-          start={start}
           isDropTarget={here === 'into'}
-          dropIndicator={line}
-          droppable={registered}
         />
       );
     } else {
       element = (
-        <SortableBookmarkRow
-          key={key}
-          paneId={paneId}
-          bookmark={row.bookmark}
-          level={row.level}
-          index={placeInRun(folderRuns, row.bookmark)}
-          start={start}
-          dropIndicator={line}
-          droppable={registered}
-        />
+        <SortableBookmarkRow key={key} {...shared} bookmark={row.bookmark} index={placeInRun(folderRuns, row.bookmark)} />
       );
     }
     rows.set(key, { element, registered });

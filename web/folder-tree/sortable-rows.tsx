@@ -1,4 +1,4 @@
-import { memo, useCallback, useLayoutEffect, useMemo, useState, type CSSProperties } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
 import { useDraggable, useDroppable } from '@dnd-kit/core';
 import type { Bookmark, FolderPath } from '../store';
 import { BookmarkRow } from './bookmark-row';
@@ -70,6 +70,29 @@ interface RowPresence {
   gone?: boolean;
 }
 
+type RowPartsProps = Required<RowPresence> & {
+  id: string;
+  data: RowData;
+  start: number;
+  registration: ReturnType<typeof useRowRegistration>;
+  children: ReactNode;
+};
+
+/** The row's box at its slot, and beside it the row as a drop target. */
+function RowParts({ id, data, start, registration, droppable, gone, children }: RowPartsProps) {
+  const { ref, binding, attributes, listeners } = registration;
+  return (
+    <>
+      {!gone && (
+        <div ref={ref} data-drag-id={id} style={slotStyle(start)} {...attributes} {...listeners}>
+          {children}
+        </div>
+      )}
+      {droppable && <RowDropTarget id={id} data={data} binding={binding} />}
+    </>
+  );
+}
+
 export interface SortableFolderRowProps {
   paneId: PaneId;
   node: FolderNode;
@@ -87,16 +110,11 @@ export interface SortableFolderRowProps {
 function SortableFolderRowView({ paneId, node, index, start, droppable = true, gone = false, ...row }: SortableFolderRowProps & RowPresence) {
   const id = folderDragId(paneId, node.path);
   const data = useMemo<RowData>(() => ({ type: 'folder', path: node.path, index }), [node.path, index]);
-  const { ref, binding, attributes, listeners, isDragging } = useRowRegistration(id, data);
+  const registration = useRowRegistration(id, data);
   return (
-    <>
-      {!gone && (
-        <div ref={ref} data-drag-id={id} style={slotStyle(start)} {...attributes} {...listeners}>
-          <FolderRow node={node} isDragging={isDragging} {...row} />
-        </div>
-      )}
-      {droppable && <RowDropTarget id={id} data={data} binding={binding} />}
-    </>
+    <RowParts id={id} data={data} start={start} registration={registration} droppable={droppable} gone={gone}>
+      <FolderRow node={node} isDragging={registration.isDragging} {...row} />
+    </RowParts>
   );
 }
 
@@ -114,16 +132,11 @@ export interface SortableBookmarkRowProps {
 function SortableBookmarkRowView({ paneId, bookmark, level, index, start, dropIndicator, droppable = true, gone = false }: SortableBookmarkRowProps & RowPresence) {
   const id = bookmarkDragId(paneId, bookmark.id);
   const data = useMemo<RowData>(() => ({ type: 'bookmark', bookmark, index }), [bookmark, index]);
-  const { ref, binding, attributes, listeners, isDragging } = useRowRegistration(id, data);
+  const registration = useRowRegistration(id, data);
   return (
-    <>
-      {!gone && (
-        <div ref={ref} data-drag-id={id} style={slotStyle(start)} {...attributes} {...listeners}>
-          <BookmarkRow bookmark={bookmark} level={level} isDragging={isDragging} dropIndicator={dropIndicator} />
-        </div>
-      )}
-      {droppable && <RowDropTarget id={id} data={data} binding={binding} />}
-    </>
+    <RowParts id={id} data={data} start={start} registration={registration} droppable={droppable} gone={gone}>
+      <BookmarkRow bookmark={bookmark} level={level} isDragging={registration.isDragging} dropIndicator={dropIndicator} />
+    </RowParts>
   );
 }
 
