@@ -122,20 +122,10 @@ export async function storeLibrary({ text, overflow }) {
 /**
  * Runs one store operation the way a page's click handler would, and answers the click's time to
  * the next painted frame and to the moment storage holds the change. `name` null clicks with no
- * store change at all: the engine's own floor for a click.
+ * store change at all: the engine's own floor for a click. Needs the page probes.
  */
 export function editByClick({ name, args }) {
-  const root = document.getElementById('root');
-  const key = Object.keys(root).find((k) => k.startsWith('__reactContainer$'));
-  const pending = [root[key].stateNode.current];
-  let store;
-  while (pending.length > 0 && store === undefined) {
-    const fiber = pending.pop();
-    const value = fiber.memoizedProps?.value;
-    if (value !== undefined && typeof value?.addBookmarks === 'function') store = value;
-    if (fiber.sibling) pending.push(fiber.sibling);
-    if (fiber.child) pending.push(fiber.child);
-  }
+  const store = name === null ? null : window.benchStore();
   const button = document.createElement('button');
   button.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0.01';
   document.body.append(button);
