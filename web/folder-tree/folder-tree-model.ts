@@ -129,11 +129,21 @@ export function flattenVisibleTree(node: FolderNode, expanded: ReadonlySet<Folde
   if (runs !== undefined && own.length > 0) appendRun(runs, node.path, own);
 }
 
+// Made for a run when a row of it is first drawn, and kept while the run lives: a scroll draws
+// the same runs again.
+const placesByRun = new WeakMap<readonly string[], Map<string, number>>();
+
 /** A bookmark row's index for the drag kit: its place in its folder's run, 0 when absent. */
 export function placeInRun(runs: FolderRuns, bookmark: Bookmark): number {
-  // Asked for the rows drawn only, so no record of every row's place is made.
-  const place = runs.get(folderOf(bookmark))?.indexOf(bookmark.id) ?? -1;
-  return place < 0 ? 0 : place;
+  const run = runs.get(folderOf(bookmark));
+  if (run === undefined) return 0;
+  let places = placesByRun.get(run);
+  if (places === undefined) {
+    places = new Map();
+    for (let i = 0; i < run.length; i++) if (!places.has(run[i])) places.set(run[i], i);
+    placesByRun.set(run, places);
+  }
+  return places.get(bookmark.id) ?? 0;
 }
 
 export interface PaneRows {
