@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { openSession, type Session } from './support/browser';
-import { flushStore, localItem } from './store-page';
+import { flushStore, localItem, withStore } from './store-page';
 import { record } from './bookmarks-library';
 import { bookmarkRow, drag, dropStates, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
 
@@ -239,6 +239,21 @@ describe('folder tree drag-and-drop', () => {
       await drag(page, folderRow(page, 'B/A/Sub'), folderRow(page, 'C'));
       await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'B/A', 'C', 'C/Sub']);
       expect(folderOf(await libraryOf(page))).toMatchObject({ a1: 'B/A', s1: 'C/Sub', b1: 'B' });
+    });
+
+    it('shows the library as it is at the drop, not as it was while the folder hovered', async () => {
+      await drag(page, folderRow(page, 'A'), folderRow(page, 'B'), 0.5, async () => {
+        await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:B']);
+        // Two frames after the target showed; then the name the move would take is taken.
+        await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done)))));
+        await withStore(page, (s) => s.addFolder('B/A'), null);
+        await expect.poll(() => paneRows(page)).toContain('B/');
+        await holdFrames();
+      });
+      const shown = await paneRows(page);
+      await expect.poll(async () => (await libraryOf(page)).folders).toContain('B/A (2)');
+      expect(shown).toEqual(await paneRows(page));
+      expect(shown).toContain('B/A (2)/');
     });
 
     it('stores the move when the host flushes right after the drop', async () => {

@@ -10,6 +10,16 @@ export interface DropHandlers {
   onExpandFolder(pane: PaneId, path: FolderPath): void;
 }
 
+/** The folder move a drop of `source` onto `dropTarget` asks for, or null when it asks for none. */
+export function folderMoveOf(source: RowData, dropTarget: DropTarget): { from: FolderPath; onto: FolderPath } | null {
+  if (source.type !== 'folder') return null;
+  const target = stripPaneId(dropTarget.key);
+  if (!target.startsWith(folderIdPrefix)) return null;
+  const from = source.path;
+  const onto = target.slice(folderIdPrefix.length);
+  return from === '' || onto === '' ? null : { from, onto };
+}
+
 /**
  * Carries out a finished drag. Refused, cancelled and empty drops end here silently, with the
  * library and the open folders as they were.
@@ -25,10 +35,9 @@ export function applyDrop(
   const target = stripPaneId(dropTarget.key);
 
   if (source.data.type === 'folder') {
-    if (!target.startsWith(folderIdPrefix)) return;
-    const from = source.data.path;
-    const onto = target.slice(folderIdPrefix.length);
-    if (from === '' || onto === '') return;
+    const move = folderMoveOf(source.data, dropTarget);
+    if (move === null) return;
+    const { from, onto } = move;
     const moved = handlers.moveFolder(from, onto, dropTarget.position);
     if (moved === null) return;
     handlers.onFoldersMoved(from, moved);

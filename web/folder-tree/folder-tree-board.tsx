@@ -11,8 +11,8 @@ import {
 } from '@dnd-kit/core';
 import { afterNextPaint, useBookmarks, type Bookmark, type FolderPath } from '../store';
 import { DragCard, type DraggedItem } from './drag-card';
-import { applyDrop } from './drop-actions';
-import { computeDropTarget, rowDataOf, sameDropTarget, type BookmarkLookup, type DragOperation, type DropTarget } from './drop-target';
+import { applyDrop, folderMoveOf } from './drop-actions';
+import { computeDropTarget, rowDataOf, sameDropTarget, type BookmarkLookup, type DragOperation, type DropTarget, type RowData } from './drop-target';
 import { expandedFor, type ExpandedByPane } from './expanded-by-pane';
 import { bookmarksById, type FolderNode } from './folder-tree-model';
 import { FolderTreePane } from './folder-tree-pane';
@@ -47,6 +47,7 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
   const store = useBookmarks();
   const { moveFolder, moveBookmark } = moves ?? store;
   const settle = moves?.settle;
+  const prepareFolderMove = moves?.prepareFolderMove;
   const sensors = useTreeSensors();
   const [dropTarget, setDropTarget] = useState<DropTarget | null>(null);
   const [dragged, setDragged] = useState<DraggedItem | null>(null);
@@ -60,12 +61,27 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
 
   // The drop reads the target of that very moment, not the one of the last render.
   const current = useRef<DropTarget | null>(null);
-  const showTarget = useCallback((next: DropTarget | null) => {
-    // An equal target keeps the record in place, so no row draws again.
-    if (sameDropTarget(current.current, next)) return;
-    current.current = next;
-    setDropTarget(next);
-  }, []);
+  const source = useRef<RowData | null>(null);
+  const cancelPrepare = useRef<(() => void) | null>(null);
+  const showTarget = useCallback(
+    (next: DropTarget | null) => {
+      // An equal target keeps the record in place, so no row draws again.
+      if (sameDropTarget(current.current, next)) return;
+      current.current = next;
+      setDropTarget(next);
+      cancelPrepare.current?.();
+      cancelPrepare.current = null;
+      const move = next !== null && source.current !== null ? folderMoveOf(source.current, next) : null;
+      // Once the target shows: the drop itself then only shows the move.
+      if (next !== null && move !== null && prepareFolderMove !== undefined) {
+        cancelPrepare.current = afterNextPaint(() => {
+          cancelPrepare.current = null;
+          prepareFolderMove(move.from, move.onto, next.position);
+        });
+      }
+    },
+    [prepareFolderMove],
+  );
   const clear = useCallback(() => {
     showTarget(null);
     setDragged(null);
@@ -88,6 +104,7 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
       // A drag starts from what the store holds, never from a move it has yet to take.
       settle?.();
       const data = rowDataOf(active.data.current);
+      source.current = data;
       if (data === null) setDragged(null);
       else setDragged(data.type === 'folder' ? { kind: 'folder', path: data.path } : { kind: 'bookmark', bookmark: data.bookmark });
     },
@@ -143,7 +160,13 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
     },
     [clear, shown, moveFolder, moveBookmark, onFoldersMoved, onExpandFolder],
   );
-  useEffect(() => () => endKitDrag.current?.(), []);
+  useEffect(
+    () => () => {
+      cancelPrepare.current?.();
+      endKitDrag.current?.();
+    },
+    [],
+  );
 
   const onDragEnd = useCallback(() => {
     dropped.current = false;

@@ -22,10 +22,11 @@ export interface FolderTreePaneProps {
 // The pane's inner spacing (1rem): rows begin below it.
 const PANE_PADDING = 16;
 
-/** A row as last drawn, and whether it is a drop target in the drag kit. */
+/** A row as last drawn, whether it is a drop target in the drag kit, and its row number then (none once its box is gone). */
 interface DrawnRow {
   element: ReactElement;
   registered: boolean;
+  index: number | null;
 }
 
 const dragIdOf = (pane: PaneId, row: TreeRow) =>
@@ -53,14 +54,19 @@ function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onE
   const last = useRef(new Map<string, DrawnRow>());
   const seen = last.current;
   const inView = virtualizer.range;
-  if (showingDrop && inView !== null) {
-    drawn = drawn.filter((item) => (item.index >= inView.startIndex && item.index <= inView.endIndex) || seen.has(treeRowKey(flattenedItems[item.index])));
-  }
+  const outOfView = (index: number) => inView !== null && (index < inView.startIndex || index > inView.endIndex);
+  if (showingDrop) drawn = drawn.filter((item) => !outOfView(item.index) || seen.has(treeRowKey(flattenedItems[item.index])));
 
   const rows = new Map<string, DrawnRow>();
   for (const item of drawn) {
     const row = flattenedItems[item.index];
     const key = treeRowKey(row);
+    // Nor are rows drawn again that stay out of sight: they take their new place a frame later.
+    const before = showingDrop ? seen.get(key) : undefined;
+    if (before !== undefined && before.index !== null && outOfView(before.index) && outOfView(item.index)) {
+      rows.set(key, before);
+      continue;
+    }
     const start = item.start - PANE_PADDING;
     const here = dropTarget !== null && dropTarget.key === dragIdOf(paneId, row) ? dropTarget.position : null;
     const line = here === 'before' || here === 'after' ? here : null;
@@ -88,11 +94,11 @@ function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onE
         <SortableBookmarkRow key={key} {...shared} bookmark={row.bookmark} index={placeInRun(folderRuns, row.bookmark)} />
       );
     }
-    rows.set(key, { element, registered });
+    rows.set(key, { element, registered, index: item.index });
   }
   if (showingDrop) {
     for (const [key, before] of seen) {
-      if (before.registered && !rows.has(key)) rows.set(key, { element: cloneElement(before.element as ReactElement<{ gone?: boolean }>, { gone: true }), registered: true });
+      if (before.registered && !rows.has(key)) rows.set(key, { element: cloneElement(before.element as ReactElement<{ gone?: boolean }>, { gone: true }), registered: true, index: null });
     }
   }
   useLayoutEffect(() => {

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { flushSync } from 'react-dom';
 import { afterNextPaint, beforeFlush, useBookmarks, type BookmarkStore, type FolderPath, type MovePosition } from '../store';
 import { inSubtree } from '../store/folder-path';
-import { planFolderMove } from '../store/operations';
+import { planFolderMove, type FolderMovePlan } from '../store/operations';
 import { onFoldersMoved, type ExpandedByPane } from './expanded-by-pane';
 import type { FolderTreeBuilder } from './folder-tree-builder';
 import type { FolderNode } from './folder-tree-model';
@@ -16,6 +16,8 @@ export interface TreeMoves {
   moveBookmark: BookmarkStore['moveBookmark'];
   /** Hands a move still held back to the store at once. */
   settle(): void;
+  /** Works out ahead of a drop what a folder move onto the hovered target would show. */
+  prepareFolderMove(source: FolderPath, target: FolderPath, position: MovePosition): void;
 }
 
 interface Held {
@@ -23,6 +25,15 @@ interface Held {
   base: FolderNode;
   root: FolderNode;
 }
+
+/** A folder move worked out for one library, tree and drop. */
+interface Prediction {
+  inputs: readonly unknown[];
+  plan: FolderMovePlan | null;
+  root: FolderNode | null;
+}
+
+const sameInputs = (a: readonly unknown[], b: readonly unknown[]) => a.every((value, i) => value === b[i]);
 
 /**
  * A dropped folder shows where it lands in the frame right after the drop; the store applies the
@@ -51,16 +62,43 @@ export function useHeldMoves(
     run?.(sync);
   }, []);
 
+  // The drop of a folder held over a target for a frame finds its move already worked out.
+  const prepared = useRef<Prediction | null>(null);
+  const predict = useCallback(
+    (source: FolderPath, target: FolderPath, position: MovePosition): Prediction => {
+      const { store: now, tree: base } = latest.current;
+      const inputs = [now.bookmarks, now.folders, base, source, target, position];
+      const last = prepared.current;
+      if (last !== null && sameInputs(last.inputs, inputs)) return last;
+      const before = build.unlistedFolders();
+      const plan = planFolderMove({ bookmarks: now.bookmarks, folders: now.folders }, source, target, position, before);
+      let root: FolderNode | null = null;
+      if (plan !== null) {
+        const { newPath } = plan;
+        const unlisted = before.map((path) => (inSubtree(path, source) ? newPath + path.slice(source.length) : path));
+        root = predictFolderMove(base, source, newPath, [...plan.folders, ...unlisted], plan.movedAt, plan.movedCount);
+      }
+      return (prepared.current = { inputs, plan, root });
+    },
+    [build],
+  );
+
+  const prepareFolderMove = useCallback(
+    (source: FolderPath, target: FolderPath, position: MovePosition) => {
+      // A move still held would change the library first; the drop works that out itself.
+      if (waiting.current === null) predict(source, target, position);
+    },
+    [predict],
+  );
+
   const moveFolder = useCallback(
     (source: FolderPath, target: FolderPath, position: MovePosition): FolderPath | null => {
       settle(true);
       const { store: now, tree: base, expandedByPane: expandedBefore } = latest.current;
-      const before = build.unlistedFolders();
-      const plan = planFolderMove({ bookmarks: now.bookmarks, folders: now.folders }, source, target, position, before);
+      const { plan, root } = predict(source, target, position);
+      prepared.current = null;
       if (plan === null) return null;
       const { newPath } = plan;
-      const unlisted = before.map((path) => (inSubtree(path, source) ? newPath + path.slice(source.length) : path));
-      const root = predictFolderMove(base, source, newPath, [...plan.folders, ...unlisted], plan.movedAt, plan.movedCount);
       if (root === null) return now.moveFolder(source, target, position);
       setHeld({ base, root });
 
@@ -81,7 +119,7 @@ export function useHeldMoves(
       };
       return newPath;
     },
-    [build, settle, setExpandedByPane],
+    [predict, settle, setExpandedByPane],
   );
 
   const moveBookmark = useCallback<BookmarkStore['moveBookmark']>(
@@ -95,6 +133,9 @@ export function useHeldMoves(
   // Leaving the page hands a held move on; a render may not be forced from here.
   useEffect(() => () => settle(false), [settle]);
 
-  const moves = useMemo<TreeMoves>(() => ({ moveFolder, moveBookmark, settle: () => settle(true) }), [moveFolder, moveBookmark, settle]);
+  const moves = useMemo<TreeMoves>(
+    () => ({ moveFolder, moveBookmark, settle: () => settle(true), prepareFolderMove }),
+    [moveFolder, moveBookmark, settle, prepareFolderMove],
+  );
   return { shownTree: held !== null && held.base === tree ? held.root : tree, moves };
 }
