@@ -54,6 +54,14 @@ describe('expansion updates', () => {
     expect(next.a).not.toBe(start.a);
   });
 
+  it('returns the same record, and a pane the same set, when a move renames nothing open there', () => {
+    const start = record({ a: ['A/B', 'C'], b: ['C'] });
+    expect(onFoldersMoved(start, 'Z', 'X/Z')).toBe(start);
+    const next = onFoldersMoved(start, 'A', 'X/A');
+    expect(next.b).toBe(start.b);
+    expect(plain(next)).toEqual({ a: ['C', 'X/A/B'], b: ['C'] });
+  });
+
   it('reads a pane without an entry as the one shared empty set', () => {
     expect(expandedFor({ a: new Set() }, 'b')).toBe(emptyExpandedSet);
   });

@@ -35,10 +35,18 @@ function renamed(path: FolderPath, from: FolderPath, to: FolderPath): FolderPath
 
 export function onFoldersMoved(record: ExpandedByPane, from: FolderPath, to: FolderPath): ExpandedByPane {
   const next: ExpandedByPane = {};
+  let changed = false;
   for (const pane of Object.keys(record) as PaneId[]) {
-    next[pane] = new Set([...(record[pane] ?? [])].map((path) => renamed(path, from, to)));
+    const set = expandedFor(record, pane);
+    const paths = [...set];
+    if (paths.every((path) => renamed(path, from, to) === path)) {
+      next[pane] = set;
+    } else {
+      next[pane] = new Set(paths.map((path) => renamed(path, from, to)));
+      changed = true;
+    }
   }
-  return next;
+  return changed ? next : record;
 }
 
 /** Opens every level of `path` in every pane that has an entry. */
