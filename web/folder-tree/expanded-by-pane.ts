@@ -39,12 +39,10 @@ export function onFoldersMoved(record: ExpandedByPane, from: FolderPath, to: Fol
   for (const pane of Object.keys(record) as PaneId[]) {
     const set = expandedFor(record, pane);
     const paths = [...set];
-    if (paths.every((path) => renamed(path, from, to) === path)) {
-      next[pane] = set;
-    } else {
-      next[pane] = new Set(paths.map((path) => renamed(path, from, to)));
-      changed = true;
-    }
+    const moved = paths.map((path) => renamed(path, from, to));
+    const same = moved.every((path, i) => path === paths[i]);
+    next[pane] = same ? set : new Set(moved);
+    changed ||= !same;
   }
   return changed ? next : record;
 }

@@ -71,7 +71,7 @@ function FolderTreePaneView({ paneId, tree, expandedFolders, onToggleFolder, onE
     const here = dropTarget !== null && dropTarget.key === dragIdOf(paneId, row) ? dropTarget.position : null;
     const line = here === 'before' || here === 'after' ? here : null;
     // In a drop's frame the kit keeps the drop targets it had: see the rows' `droppable` and `gone`.
-    const registered = !showingDrop || seen.get(key)?.registered === true;
+    const registered = !showingDrop || before?.registered === true;
     const shared = { paneId, level: row.level, start, dropIndicator: line, droppable: registered };
     let element: ReactElement;
     if (row.type === 'folder') {
