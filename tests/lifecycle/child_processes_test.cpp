@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
+#include <string>
 
 #include "child_processes.hpp"
 
@@ -26,6 +29,30 @@ TEST(ParseProcessStat, RefusesWhatIsNoStatLine) {
   EXPECT_EQ(parse_process_stat(""), std::nullopt);
   EXPECT_EQ(parse_process_stat("12 (cut"), std::nullopt);
   EXPECT_EQ(parse_process_stat("12 (x) S"), std::nullopt);
+}
+
+TEST(ReadOpenFile, GivesNothingForAProcessThatEndedOnceItsStatWasOpened) {
+  pid_t child = fork();
+  if (child == 0) {
+    pause();
+    _exit(0);
+  }
+  const int fd = open(("/proc/" + std::to_string(child) + "/stat").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(read_open_file(fd), std::nullopt);
+  close(fd);
+}
+
+TEST(ReadOpenFile, ReadsAWholeStatLine) {
+  const int fd = open("/proc/self/stat", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  auto line = read_open_file(fd);
+  close(fd);
+  ASSERT_TRUE(line.has_value());
+  ASSERT_TRUE(parse_process_stat(*line).has_value());
+  EXPECT_EQ(parse_process_stat(*line)->parent, getppid());
 }
 
 TEST(HasRunningChildren, SeesAChildUntilItEnds) {
