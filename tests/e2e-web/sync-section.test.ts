@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { openSession, type Session } from './support/browser';
 import { localItem, withStore } from './store-page';
-import { REPO_SETTING, bookmark, installSecretHost, openSyncSection, routeService, toasts, withSync, type FakeService } from './sync-page';
+import { API, REPO_SETTING, bookmark, installSecretHost, openSyncSection, routeService, settle, toasts, withSync, type FakeService } from './sync-page';
 
 let session: Session;
 let service: FakeService;
@@ -119,4 +119,41 @@ describe('choosing a repository', () => {
     expect(created.body).toEqual({ name: 'links', private: true, description: 'Bookmarks synced from Quillon Bookmark Manager', auto_init: true });
     expect(service.seen.filter((r) => r.path.startsWith('/user/repos?')).length).toBe(2);
   });
+
+  it('shows the listing asked for last when an older one answers after it', async () => {
+    const { page } = session;
+    let release!: () => void;
+    const held = new Promise<void>((done) => (release = done));
+    let first = true;
+    let heldUrl = '';
+    await page.route(`${API}/user/repos?**`, async (route) => {
+      if (!first || route.request().method() !== 'GET') return route.fallback();
+      first = false;
+      heldUrl = route.request().url();
+      // The service's answer as it stood when asked.
+      const body = JSON.stringify(service.repos);
+      await held;
+      await route.fulfill({ status: 200, headers: { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'application/json' }, body });
+    });
+    await openConnected(false);
+    await expect.poll(() => heldUrl).not.toBe('');
+
+    await page.getByRole('combobox').click();
+    await page.getByText('Create new repository').click();
+    await page.getByLabel('Repository name').fill('links');
+    await page.getByRole('button', { name: 'Create' }).click();
+    await expect.poll(() => toasts(page)).toContain('Repository "octo/links" created');
+
+    // The older listing, made before "links" existed, answers now.
+    release();
+    await expect
+      .poll(() => page.evaluate((url) => performance.getEntriesByName(url).some((e) => (e as PerformanceResourceTiming).responseEnd > 0), heldUrl))
+      .toBe(true);
+    await settle(page);
+    const trigger = page.getByRole('combobox');
+    expect(await trigger.locator('svg.lucide-lock').count()).toBe(1);
+    await trigger.click();
+    expect(await page.getByRole('option').allTextContents()).toEqual(['octo/links', 'octo/bookmarks-backup', 'octo/dotfiles']);
+  });
 });
+
