@@ -157,3 +157,36 @@ describe('choosing a repository', () => {
   });
 });
 
+describe('a success reply that is not what the page reads', () => {
+  const json = { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'application/json' };
+
+  it('a listing holding null: the listing fails with its own text and the section still works', async () => {
+    const { page } = session;
+    await page.route(`${API}/user/repos?**`, (route) => route.fulfill({ status: 200, headers: json, body: '[null]' }));
+    await openConnected();
+    await expect.poll(() => toasts(page)).toContain('Failed to list repositories');
+    await page.getByRole('combobox').click();
+    await page.getByText('No repositories available').waitFor();
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Pull from GitHub' }).waitFor();
+    expect(await ids()).toEqual(['local-1', 'local-2']);
+  });
+
+  it.each([
+    ['a link', { type: 'symlink', sha: 'sha-1', target: 'elsewhere.json', content: '' }],
+    ['null', null],
+  ])('contents naming %s: the pull fails with its own text and leaves the library', async (_name, body) => {
+    const { page } = session;
+    await page.route(`${API}/repos/octo/bookmarks-backup/contents/bookmarks.json`, (route) =>
+      route.request().method() === 'GET' ? route.fulfill({ status: 200, headers: json, body: JSON.stringify(body) }) : route.fallback(),
+    );
+    await openConnected();
+    await page.getByRole('button', { name: 'Pull from GitHub' }).click();
+    await page.getByRole('button', { name: 'Pull and Replace' }).click();
+    await expect.poll(() => toasts(page)).toContain('Pull failed: Failed to get file content: the path names a folder, not a file');
+    expect(await ids()).toEqual(['local-1', 'local-2']);
+    await page.getByRole('button', { name: 'Push to GitHub' }).click();
+    await expect.poll(() => toasts(page)).toContain('Push failed: Failed to get file content: the path names a folder, not a file');
+  });
+});
+
