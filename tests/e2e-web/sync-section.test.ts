@@ -120,6 +120,28 @@ describe('choosing a repository', () => {
     expect(service.seen.filter((r) => r.path.startsWith('/user/repos?')).length).toBe(2);
   });
 
+  it('keeps a repository chosen while a creation was under way', async () => {
+    const { page } = session;
+    await openConnected(false);
+    await page.getByText('Select a repository to sync').waitFor();
+    await page.getByRole('combobox').click();
+    await page.getByText('Create new repository').click();
+    await page.getByLabel('Repository name').fill('links');
+    let release!: () => void;
+    service.hold = new Promise<void>((done) => (release = done));
+    await page.getByRole('button', { name: 'Create' }).click();
+    await expect.poll(() => service.seen.some((r) => r.method === 'POST')).toBe(true);
+    await page.getByRole('button', { name: 'Cancel' }).click();
+    await page.getByRole('combobox').click();
+    await page.getByRole('option', { name: 'octo/dotfiles' }).click();
+    await page.getByText('Syncing to octo/dotfiles').waitFor();
+    release();
+    service.hold = null;
+    await expect.poll(() => toasts(page)).toContain('Repository "octo/links" created');
+    expect(await page.getByText('Syncing to octo/dotfiles').count()).toBe(1);
+    expect(await localItem(page, 'quillon-github-repo')).toBe('{"owner":"octo","name":"dotfiles","fullName":"octo/dotfiles"}');
+  });
+
   it('shows the listing asked for last when an older one answers after it', async () => {
     const { page } = session;
     let release!: () => void;

@@ -68,7 +68,9 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
     scheduled.current = null;
   }, []);
 
-  const recordSync = useCallback(() => {
+  /** Marks the sync done, unless the account or repository it was done with is no longer the one in use. */
+  const recordSync = useCallback((pushToken: string, repo: RepoRef) => {
+    if (current.current.token !== pushToken || current.current.selectedRepo !== repo) return;
     const now = new Date().toISOString();
     storeSyncSetting(storage, LASTSYNC_KEY, now);
     setLastSyncedAt(now);
@@ -133,7 +135,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
       try {
         const result = await pushBookmarksFile(pushToken, repo.owner, repo.name, list);
         if (result.success) {
-          recordSync();
+          recordSync(pushToken, repo);
           toast.success(providerTexts.autoSynced);
         } else {
           setSyncError(result.message);
@@ -261,7 +263,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
     try {
       const result = await pushBookmarksFile(run.token, run.repo.owner, run.repo.name, list);
       if (result.success) {
-        recordSync();
+        recordSync(run.token, run.repo);
         memory.current = { ...memory.current, lastSnapshot: JSON.stringify(list) };
         toast.success(providerTexts.pushed);
       } else {
@@ -304,7 +306,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
       cancelTimedPush();
       memory.current = { ...memory.current, lastSnapshot: JSON.stringify(list) };
       addBookmarks(list);
-      recordSync();
+      recordSync(run.token, run.repo);
       toast.success(providerTexts.pulled(list.length));
       return list;
     } finally {
