@@ -211,4 +211,3 @@ describe('a success reply that is not what the page reads', () => {
     await expect.poll(() => toasts(page)).toContain('Push failed: Failed to get file content: the path names a folder, not a file');
   });
 });
-

@@ -276,4 +276,3 @@ describe('names that would not stay one step of the address', () => {
     expect(service.seen[0].url).toBe('/repos/.../.dotfiles/contents/bookmarks.json');
   });
 });
-
