@@ -240,7 +240,12 @@ describe('moveFolder', () => {
     ['after a folder and its subtree', ['A', 'B', 'B/y', 'C'], [], 'A', 'B', 'after', 'A', ['B', 'B/y', 'A', 'C']],
     ['into a level that has no entry of its own', ['A', 'P/q'], [], 'A', 'P', 'into', 'P/A', ['P/q', 'P/A']],
     ['a level that has only deeper entries', ['A', 'S/a', 'S/b'], [], 'S', 'A', 'before', 'S', ['S/a', 'S/b', 'A']],
-    ['with blanks in level names', ['A / B', 'C'], [], 'A / B', 'C', 'into', 'C/ B', ['C', 'C/ B']],
+    ['with blanks around "/", written with a bare "/"', ['A / B', 'A / B / x', 'C'], [], 'A / B', 'C', 'into', 'C/B', ['C', 'C/B', 'C/B/x']],
+    ['named with bare "/" where the list holds blanks', ['A / B', 'C'], [], 'A/B', 'C', 'into', 'C/B', ['C', 'C/B']],
+    ['into a folder named with other blanks', ['A', 'C / D'], [], 'A', 'C/D', 'into', 'C/D/A', ['C / D', 'C/D/A']],
+    ['colliding with a folder written with blanks', ['A', 'B', 'B / A'], [], 'A', 'B', 'into', 'B/A (2)', ['B', 'B / A', 'B/A (2)']],
+    ['before a sibling, keeping its own texts', ['A / x', 'A / y'], [], 'A / y', 'A/x', 'before', 'A/y', ['A / y', 'A / x']],
+    ['a level whose name begins with a blank, which then belongs to the "/"', [' A B ', 'C'], [], ' A B ', 'C', 'into', 'C/A B ', ['C', 'C/A B ']],
   ])('%s', (_name, folders, bookmarks, source, target, position, newPath, expected) => {
     const move = ops.moveFolder(lib(folders, bookmarks), source, target, position);
     expect(move.newPath).toBe(newPath);

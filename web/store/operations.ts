@@ -1,4 +1,5 @@
-import { inSubtree, isInside, joinPath, lastLevel, parentPath } from './folder-path';
+import { withDistinctIds } from './distinct-ids';
+import { inSubtree, isInside, joinPath, lastLevel, movedPath, parentPath, plainPath, samePath } from './folder-path';
 import type { RecordsById } from './records-by-id';
 import type { Bookmark, BookmarkUpdate, FolderPath, LibraryState, MovePosition } from './types';
 
@@ -9,12 +10,15 @@ export function emptyLibrary(): LibraryState {
   return { bookmarks: [], folders: [] };
 }
 
+// Paths that differ only in the blanks around a "/" name one folder, which the list holds once.
 export function addFolders(state: LibraryState, paths: readonly FolderPath[]): LibraryState {
-  const known = new Set(state.folders);
+  const known = new Set<FolderPath>();
+  for (const folder of state.folders) known.add(plainPath(folder));
   const taken: FolderPath[] = [];
   for (const path of paths) {
-    if (path === '' || known.has(path)) continue;
-    known.add(path);
+    const plain = plainPath(path);
+    if (path === '' || known.has(plain)) continue;
+    known.add(plain);
     taken.push(path);
   }
   if (taken.length === 0) return state;
@@ -24,9 +28,15 @@ export function addFolders(state: LibraryState, paths: readonly FolderPath[]): L
 export function addBookmarks(state: LibraryState, given: readonly Bookmark[]): LibraryState {
   // Only addresses already in the library count: duplicates within one import are all kept.
   const known = new Set<string>();
-  for (const bookmark of state.bookmarks) known.add(bookmark.url);
-  const bookmarks = state.bookmarks.slice();
-  for (const bookmark of given) if (!known.has(bookmark.url)) bookmarks.push(bookmark);
+  const ids = new Set<string>();
+  for (const bookmark of state.bookmarks) {
+    known.add(bookmark.url);
+    ids.add(bookmark.id);
+  }
+  const taken: Bookmark[] = [];
+  for (const bookmark of given) if (!known.has(bookmark.url)) taken.push(bookmark);
+  // Every operation by id must reach one record: an id the library or the import already holds is replaced.
+  const bookmarks = state.bookmarks.concat(withDistinctIds(taken, ids));
   return addFolders({ ...state, bookmarks }, given.map((b) => b.folder));
 }
 
@@ -102,6 +112,19 @@ function patched(bookmark: Bookmark, update: BookmarkUpdate): Bookmark {
   return next;
 }
 
+/** One pass over the list however many records go; the same state when none of the ids is held. */
+export function removeBookmarks(state: LibraryState, ids: readonly string[]): LibraryState {
+  if (ids.length === 0) return state;
+  const gone = new Set(ids);
+  const all = state.bookmarks;
+  let first = 0;
+  while (first < all.length && !gone.has(all[first].id)) first++;
+  if (first === all.length) return state;
+  const bookmarks = all.slice(0, first);
+  for (let i = first + 1; i < all.length; i++) if (!gone.has(all[i].id)) bookmarks.push(all[i]);
+  return { ...state, bookmarks };
+}
+
 /** `byId` as in updateBookmarks. */
 export function removeBookmark(state: LibraryState, id: string, byId?: RecordsById<Bookmark>): LibraryState {
   const all = state.bookmarks;
@@ -144,16 +167,18 @@ export function moveBookmark(
   } else {
     place = rest.length;
     for (let i = rest.length - 1; i >= 0; i--) {
-      if (rest[i].folder === targetFolder) {
+      if (samePath(rest[i].folder, targetFolder)) {
         place = i + 1;
         break;
       }
     }
   }
   // With one copy of the id, every other record keeps its place exactly when it goes back where it was.
-  const unchanged = found.folder === targetFolder && rest.length === all.length - 1 && place === from;
+  const sameFolder = samePath(found.folder, targetFolder);
+  const unchanged = sameFolder && rest.length === all.length - 1 && place === from;
   const next = unchanged ? state : { ...state, bookmarks: rest };
-  if (!unchanged) rest.splice(place, 0, { ...found, folder: targetFolder });
+  // A record reordered within its folder keeps the folder text it has.
+  if (!unchanged) rest.splice(place, 0, sameFolder ? found : { ...found, folder: targetFolder });
   // A folder the list already holds needs no index of the whole list.
   return targetFolder === '' || state.folders.includes(targetFolder) ? next : addFolders(next, [targetFolder]);
 }
@@ -186,18 +211,20 @@ export function planFolderMove(
   position: MovePosition,
   recordFolders?: readonly FolderPath[],
 ): FolderMovePlan | null {
-  if (source === '' || target === '' || target === source || isInside(target, source)) return null;
+  if (source === '' || target === '' || samePath(target, source) || isInside(target, source)) return null;
 
   const moved: FolderPath[] = [];
   const remaining: FolderPath[] = [];
   for (const folder of state.folders) (inSubtree(folder, source) ? moved : remaining).push(folder);
   if (moved.length === 0) return null;
 
-  const newPath = freePath(state, source, position === 'into' ? target : parentPath(target), recordFolders);
+  const newPath = freePath(state, source, position === 'into' ? plainPath(target) : parentPath(target), recordFolders);
+  // Under its own name the moved paths keep their texts; renamed, they are written with bare "/".
+  const renamed = newPath !== plainPath(source);
   const place = insertionPlace(remaining, target, position);
-  const folders = [...remaining.slice(0, place), ...moved.map((path) => newPath + path.slice(source.length)), ...remaining.slice(place)];
+  const folders = [...remaining.slice(0, place), ...(renamed ? moved.map((path) => movedPath(path, source, newPath)) : moved), ...remaining.slice(place)];
   // Kept in place and under its own name: the records stay too, so nothing changes.
-  if (newPath === source && folders.every((f, i) => f === state.folders[i])) return null;
+  if (!renamed && folders.every((f, i) => f === state.folders[i])) return null;
   return { folders, newPath, movedAt: place, movedCount: moved.length };
 }
 
@@ -215,18 +242,19 @@ export function moveFolder(
   const plan = planFolderMove(state, source, target, position, recordFolders);
   if (plan === null) return { state, newPath: null };
   const { folders, newPath } = plan;
+  const renamed = newPath !== plainPath(source);
 
   // Only the records in the subtree are copied; every other record keeps its object, and the
   // list keeps its identity when none moved, so it is not written again.
   let bookmarks = state.bookmarks;
   const moving = recordFolders === undefined ? undefined : new Set(recordFolders.filter((folder) => inSubtree(folder, source)));
-  if (newPath !== source && moving?.size !== 0) {
+  if (renamed && moving?.size !== 0) {
     const all = state.bookmarks;
     for (let i = 0; i < all.length; i++) {
       const b = all[i];
       if (moving === undefined ? !inSubtree(b.folder, source) : !moving.has(b.folder)) continue;
       if (bookmarks === all) bookmarks = all.slice();
-      bookmarks[i] = { ...b, folder: newPath + b.folder.slice(source.length) };
+      bookmarks[i] = { ...b, folder: movedPath(b.folder, source, newPath) };
     }
   }
   return { state: { ...state, bookmarks, folders }, newPath };
@@ -238,19 +266,24 @@ function freePath(state: LibraryState, source: FolderPath, parent: FolderPath, r
   const first = joinPath(parent, level);
   // Every name tried begins with the first one: only those can be taken.
   const taken = new Set<FolderPath>();
-  for (const folder of state.folders) if (folder.startsWith(first)) taken.add(folder);
+  const note = (folder: FolderPath) => {
+    const plain = plainPath(folder);
+    if (plain.startsWith(first)) taken.add(plain);
+  };
+  for (const folder of state.folders) note(folder);
   if (recordFolders !== undefined) {
-    for (const folder of recordFolders) if (folder.startsWith(first)) taken.add(folder);
+    for (const folder of recordFolders) note(folder);
   } else {
-    for (const b of state.bookmarks) if (b.folder !== '' && b.folder.startsWith(first)) taken.add(b.folder);
+    for (const b of state.bookmarks) if (b.folder !== '') note(b.folder);
   }
+  const own = plainPath(source);
   let path = first;
-  for (let n = 2; path !== source && taken.has(path); n++) path = joinPath(parent, `${level} (${n})`);
+  for (let n = 2; path !== own && taken.has(path); n++) path = joinPath(parent, `${level} (${n})`);
   return path;
 }
 
 function insertionPlace(remaining: readonly FolderPath[], target: FolderPath, position: MovePosition): number {
-  const at = remaining.indexOf(target);
+  const at = remaining.findIndex((folder) => samePath(folder, target));
   // A target that exists only as a level of longer paths has no entry to stand beside.
   if (at < 0) return remaining.length;
   if (position === 'before') return at;
