@@ -1,3 +1,4 @@
+import { withDistinctIds } from './distinct-ids';
 import { BOOKMARKS_PARSE_ERROR, FOLDERS_PARSE_ERROR } from './messages';
 import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey } from './storage-keys';
 import { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
@@ -49,7 +50,10 @@ function parseList(text: string | null, message: string, logError: ErrorLog): { 
   }
 }
 
-/** Reads a stored or pulled list element by element; anything but an array is the empty list. */
+/**
+ * Reads a stored or pulled list element by element; anything but an array is the empty list.
+ * A repeated id is given to its first record and a new one to each later record.
+ */
 export function readBookmarkList(value: unknown): Bookmark[] {
   if (!Array.isArray(value)) return [];
   const bookmarks: Bookmark[] = [];
@@ -57,7 +61,7 @@ export function readBookmarkList(value: unknown): Bookmark[] {
     const bookmark = readBookmark(element);
     if (bookmark !== undefined) bookmarks.push(bookmark);
   }
-  return bookmarks;
+  return withDistinctIds(bookmarks);
 }
 
 function readBookmark(element: unknown): Bookmark | undefined {
