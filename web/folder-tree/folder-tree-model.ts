@@ -1,9 +1,11 @@
 import type { Bookmark, FolderPath } from '../store';
+import { plainPath } from '../store/folder-path';
 import { containsNeedle } from './search-needle';
 
 export interface FolderNode {
-  /** This level's part of the path, blanks included. */
+  /** This level's part of the path, without the blanks around its "/". */
   name: string;
+  /** Levels joined by a bare "/": every text of the folder the store holds comes to this one node. */
   path: FolderPath;
   /** The store's own records filed exactly under `path`, in library order. */
   bookmarks: Bookmark[];
@@ -19,7 +21,7 @@ export type TreeRow =
 export const ROOT_NAME = 'Root';
 
 // Stored records may lack members; the tree reads them as empty rather than failing.
-export const folderOf = (b: Bookmark): FolderPath => (typeof b.folder === 'string' ? b.folder : '');
+export const folderOf = (b: Bookmark): FolderPath => (typeof b.folder === 'string' ? plainPath(b.folder) : '');
 export const titleOf = (b: Bookmark): string => (typeof b.title === 'string' ? b.title : '');
 export const urlOf = (b: Bookmark): string => (typeof b.url === 'string' ? b.url : '');
 export const tagsOf = (b: Bookmark): string[] => (Array.isArray(b.tags) ? b.tags : []);
@@ -59,7 +61,7 @@ export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonl
     parent.children.push(node);
     return node;
   };
-  for (const path of folders) if (path !== '') ensure(path);
+  for (const path of folders) if (path !== '') ensure(plainPath(path));
   // A Map keeps the order in which each folder value was first met.
   for (const path of groups.keys()) if (path !== '') ensure(path);
   return root;
@@ -213,7 +215,7 @@ export function getAllBookmarksInNode(node: FolderNode): Bookmark[] {
 
 /** 'Work/Projects/2024' gives 'Work', 'Work/Projects', 'Work/Projects/2024'. */
 export function pathPrefixes(path: FolderPath): FolderPath[] {
-  const parts = path.split('/');
+  const parts = plainPath(path).split('/');
   const out: FolderPath[] = [];
   for (let i = 0; i < parts.length; i++) out.push(i === 0 ? parts[0] : `${out[i - 1]}/${parts[i]}`);
   return out;
