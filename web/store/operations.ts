@@ -12,12 +12,17 @@ export function emptyLibrary(): LibraryState {
 
 // Paths that differ only in the blanks around a "/" name one folder, which the list holds once.
 export function addFolders(state: LibraryState, paths: readonly FolderPath[]): LibraryState {
+  // Texts met before are answered at once: an AI run names a few folders for every record.
+  const met = new Set<FolderPath>(state.folders);
+  met.add('');
   const known = new Set<FolderPath>();
   for (const folder of state.folders) known.add(plainPath(folder));
   const taken: FolderPath[] = [];
   for (const path of paths) {
+    if (met.has(path)) continue;
+    met.add(path);
     const plain = plainPath(path);
-    if (path === '' || known.has(plain)) continue;
+    if (known.has(plain)) continue;
     known.add(plain);
     taken.push(path);
   }
@@ -53,22 +58,30 @@ export function updateBookmark(state: LibraryState, id: string, patch: Partial<B
  */
 export function updateBookmarks(state: LibraryState, updates: readonly BookmarkUpdate[], byId?: RecordsById<Bookmark>): LibraryState {
   const latest = new Map<string, BookmarkUpdate>();
-  for (const update of updates) latest.set(update.id, update);
-  const all = state.bookmarks;
-  const bookmarks = (byId && updatedInPlaces(all, latest, byId)) ?? updatedByScan(all, latest);
   const folders: FolderPath[] = [];
-  for (const update of updates) if (update.folder != null && update.folder !== '') folders.push(update.folder);
+  for (const update of updates) {
+    latest.set(update.id, update);
+    if (update.folder != null && update.folder !== '') folders.push(update.folder);
+  }
+  const all = state.bookmarks;
+  const bookmarks = (byId && updatedInPlaces(all, latest, byId)) ?? updatedByScan(all, updates, latest);
   // Replaced even when no record matched, as every update of the library is written.
   return addFolders({ ...state, bookmarks: bookmarks ?? all.slice() }, folders);
 }
 
 // One look-up per record and one native copy of the list at the first match: building the new
-// list record by record through a callback cost more than every look-up together.
-function updatedByScan(all: readonly Bookmark[], latest: ReadonlyMap<string, BookmarkUpdate>): Bookmark[] | undefined {
+// list record by record through a callback cost more than every look-up together. Updates that
+// name each id once and come in library order, as an AI run's do, are met in turn without one.
+function updatedByScan(all: readonly Bookmark[], updates: readonly BookmarkUpdate[], latest: ReadonlyMap<string, BookmarkUpdate>): Bookmark[] | undefined {
   let bookmarks: Bookmark[] | undefined;
   if (latest.size === 0) return bookmarks;
+  const inTurn = latest.size === updates.length;
+  let next = 0;
   for (let i = 0; i < all.length; i++) {
-    const update = latest.get(all[i].id);
+    const id = all[i].id;
+    let update: BookmarkUpdate | undefined;
+    if (inTurn && next < updates.length && updates[next].id === id) update = updates[next++];
+    else update = latest.get(id);
     if (update === undefined) continue;
     bookmarks ??= all.slice();
     bookmarks[i] = patched(all[i], update);
