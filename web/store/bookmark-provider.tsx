@@ -128,7 +128,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       updateBookmark: (id, patch) => setLibrary((s) => ops.updateBookmark(s, id, patch)),
       updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
       removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id, recordsById(s.bookmarks))),
-      removeBookmarks: (ids) => setLibrary((s) => ops.removeBookmarks(s, ids)),
+      removeBookmarks: (ids) => setLibrary((s) => ops.removeBookmarks(s, ids, recordsById(s.bookmarks))),
       moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position)),
       moveFolder: (source, target, position) => {
         // Answers at once, so it works on the state as last applied, not on changes still queued.

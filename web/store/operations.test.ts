@@ -121,7 +121,7 @@ describe('updateBookmarks', () => {
   });
 });
 
-describe('removeBookmark and updateBookmarks with the records by id', () => {
+describe('removeBookmark, removeBookmarks and updateBookmarks with the records by id', () => {
   const [a, b, c, d] = ['a', 'b', 'c', 'd'].map((id) => bm(id));
   const a2 = bm('a');
   const libraries: [string, Bookmark[]][] = [
@@ -136,6 +136,19 @@ describe('removeBookmark and updateBookmarks with the records by id', () => {
     for (const id of ['a', 'c', 'z']) {
       const state = lib([], records);
       expect(ops.removeBookmark(state, id, recordsById(records, true))).toEqual(ops.removeBookmark(state, id));
+    }
+  });
+
+  it.each(libraries)('removes several ids at once as one by one, with and without them: %s', (_name, records) => {
+    const orders = [['a', 'c'], ['c', 'a'], ['a', 'a', 'd'], ['z'], ['b', 'z', 'd'], []];
+    for (const ids of orders) {
+      const state = lib([], records);
+      const oneByOne = ids.reduce((s, id) => ops.removeBookmark(s, id), state);
+      const atOnce = ops.removeBookmarks(state, ids, recordsById(records, true));
+      expect(atOnce.bookmarks).toEqual(oneByOne.bookmarks);
+      expect(ops.removeBookmarks(state, ids)).toEqual(atOnce);
+      // Nothing held, nothing written.
+      if (atOnce.bookmarks.length === records.length) expect(atOnce).toBe(state);
     }
   });
 

@@ -125,17 +125,51 @@ function patched(bookmark: Bookmark, update: BookmarkUpdate): Bookmark {
   return next;
 }
 
-/** One pass over the list however many records go; the same state when none of the ids is held. */
-export function removeBookmarks(state: LibraryState, ids: readonly string[]): LibraryState {
+/**
+ * Every record of the ids, in one pass over the list however many go; the same state when none
+ * is held. `byId` as in updateBookmarks.
+ */
+export function removeBookmarks(state: LibraryState, ids: readonly string[], byId?: RecordsById<Bookmark>): LibraryState {
   if (ids.length === 0) return state;
-  const gone = new Set(ids);
   const all = state.bookmarks;
-  let first = 0;
-  while (first < all.length && !gone.has(all[first].id)) first++;
-  if (first === all.length) return state;
-  const bookmarks = all.slice(0, first);
-  for (let i = first + 1; i < all.length; i++) if (!gone.has(all[i].id)) bookmarks.push(all[i]);
-  return { ...state, bookmarks };
+  const places = byId && placesOf(all, ids, byId);
+  if (places != null) {
+    if (places.length === 0) return state;
+    // The stretches between the places, copied as they stand.
+    const bookmarks = new Array<Bookmark>(all.length - places.length);
+    let to = 0;
+    let from = 0;
+    for (const place of places) {
+      for (let i = from; i < place; i++) bookmarks[to++] = all[i];
+      from = place + 1;
+    }
+    for (let i = from; i < all.length; i++) bookmarks[to++] = all[i];
+    return { ...state, bookmarks };
+  }
+  const gone = new Set(ids);
+  const bookmarks = all.filter((b) => !gone.has(b.id));
+  return bookmarks.length === all.length ? state : { ...state, bookmarks };
+}
+
+/**
+ * The places of the ids' records in rising order, found by identity from the last place found:
+ * one walk of the list while the ids come in library order, as a merge's do. Null otherwise,
+ * when they are better found by reading every record.
+ */
+function placesOf(all: readonly Bookmark[], ids: readonly string[], byId: RecordsById<Bookmark>): number[] | null {
+  const places: number[] = [];
+  let from = 0;
+  for (const id of ids) {
+    const records = byId(id);
+    for (let k = 0; k < records.length; k++) {
+      const at = all.indexOf(records[k], from);
+      // A record behind the last place found: the ids are out of order, or one is named twice.
+      if (at < 0) return null;
+      places.push(at);
+      from = at + 1;
+    }
+  }
+  return places;
 }
 
 /** `byId` as in updateBookmarks. */
