@@ -139,8 +139,8 @@ describe('Folder Tree page', () => {
   it('creates a subfolder from a row, opening its levels in that pane alone', async () => {
     await openTree(page, session.baseUrl, [record(0, { folder: 'Work / Projects' })], []);
     await page.getByRole('button', { name: 'Split View' }).click();
-    await folderRow(page, 'Work ', 'a').hover();
-    const plus = page.locator('[data-pane="a"]').getByRole('button', { name: 'New subfolder in Work ', exact: true });
+    await folderRow(page, 'Work', 'a').hover();
+    const plus = page.locator('[data-pane="a"]').getByRole('button', { name: 'New subfolder in Work', exact: true });
     await plus.click();
     const field = page.getByPlaceholder('Folder name');
     await expect.poll(() => field.evaluate((el) => el === document.activeElement)).toBe(true);
@@ -148,15 +148,15 @@ describe('Folder Tree page', () => {
     expect(await page.getByRole('button', { name: 'Create' }).isDisabled()).toBe(true);
     await page.keyboard.press('Escape');
 
-    await toggle(page, 'Work ', 'a');
-    await folderRow(page, 'Work / Projects', 'a').hover();
-    await page.locator('[data-pane="a"]').getByRole('button', { name: 'New subfolder in  Projects', exact: true }).click();
+    await toggle(page, 'Work', 'a');
+    await folderRow(page, 'Work/Projects', 'a').hover();
+    await page.locator('[data-pane="a"]').getByRole('button', { name: 'New subfolder in Projects', exact: true }).click();
     await page.getByPlaceholder('Folder name').fill('2024');
     await page.getByRole('button', { name: 'Create' }).click();
-    await toastText(page, 'Folder "Work / Projects/2024" created');
-    expect((await libraryOf(page)).folders).toEqual(['Work / Projects', 'Work / Projects/2024']);
-    await expect.poll(() => paneRows(page, 'a')).toEqual(['Work /', 'Work / Projects/', 'Work / Projects/2024/', 'id-0']);
-    expect(await paneRows(page, 'b')).toEqual(['Work /']);
+    await toastText(page, 'Folder "Work/Projects/2024" created');
+    expect((await libraryOf(page)).folders).toEqual(['Work / Projects', 'Work/Projects/2024']);
+    await expect.poll(() => paneRows(page, 'a')).toEqual(['Work/', 'Work/Projects/', 'Work/Projects/2024/', 'id-0']);
+    expect(await paneRows(page, 'b')).toEqual(['Work/']);
   });
 
   it('copies the open folders of pane "a" into pane "b" once, then lets each pane keep its own', async () => {

@@ -1,4 +1,5 @@
 import { withDistinctIds } from './distinct-ids';
+import { plainPath } from './folder-path';
 import { BOOKMARKS_PARSE_ERROR, FOLDERS_PARSE_ERROR } from './messages';
 import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey } from './storage-keys';
 import { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
@@ -90,13 +91,17 @@ export function readFolderList(value: unknown): FolderPath[] {
   return value.filter((f): f is string => typeof f === 'string' && f !== '');
 }
 
-/** Appends, in library order, every bookmark folder the list does not know yet. */
+/** Appends, in library order, every bookmark folder the list does not know yet under any of its texts. */
 export function repairFolders(folders: FolderPath[], bookmarks: readonly Bookmark[]): FolderPath[] {
-  const known = new Set(folders);
+  const met = new Set(folders);
+  const known = new Set(folders.map(plainPath));
   const repaired = folders.slice();
   for (const { folder } of bookmarks) {
-    if (folder === '' || known.has(folder)) continue;
-    known.add(folder);
+    if (folder === '' || met.has(folder)) continue;
+    met.add(folder);
+    const plain = plainPath(folder);
+    if (known.has(plain)) continue;
+    known.add(plain);
     repaired.push(folder);
   }
   return repaired;
