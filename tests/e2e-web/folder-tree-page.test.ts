@@ -1,9 +1,8 @@
-import { readFile } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { openSession, type Session } from './support/browser';
 import { record } from './bookmarks-library';
-import { SEARCH_PLACEHOLDER, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
+import { SEARCH_PLACEHOLDER, downloadFromTree, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
 import { withStore } from './store-page';
 import { exportCsv, exportJsonTree, exportNetscapeHtml } from '../../web/import-export/export-writers';
 import type { Bookmark } from '../../web/store';
@@ -21,11 +20,7 @@ describe('Folder Tree page', () => {
   });
   afterAll(() => session.close());
 
-  async function download(label: string): Promise<{ name: string; bytes: Buffer }> {
-    if ((await page.locator('[data-export-menu]').count()) === 0) await page.getByRole('button', { name: 'Export All' }).click();
-    const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: label }).click()]);
-    return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
-  }
+  const download = (label: string) => downloadFromTree(page, label);
 
   it('shows an empty library as a zero total and an empty pane, and still exports a file', async () => {
     await openTree(page, session.baseUrl, [], []);

@@ -5,7 +5,7 @@ import { openSession, type Session } from './support/browser';
 import { DEEPSEEK, fakeProvider, openDialog, pressOrganize, setKey, toasts } from './ai-fake-provider';
 import { record } from './bookmarks-library';
 import { sidebar } from './frame-helpers';
-import { bookmarkRow, drag, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
+import { bookmarkRow, downloadFromTree, drag, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
 import { OWN_FIXTURES, chooseFile, notified, openImportPage } from './import-page-helpers';
 import { withStore } from './store-page';
 import { exportJsonTree, exportNetscapeHtml } from '../../web/import-export/export-writers';
@@ -86,12 +86,6 @@ describe('one id a bookmark and one folder a name, in the built page', () => {
     ]);
   });
 
-  async function download(label: string): Promise<Buffer> {
-    if ((await page.locator('[data-export-menu]').count()) === 0) await page.getByRole('button', { name: 'Export All' }).click();
-    const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: label }).click()]);
-    return readFile(await file.path());
-  }
-
   it('draws a browser folder holding links and a subfolder once, New Folder and "+" reach it, and exports keep their bytes', async () => {
     await openImportPage(page, session.baseUrl);
     await chooseFile(page, 'bookmarks.html', await readFile(OWN_FIXTURES + 'browser-export.html'));
@@ -122,8 +116,8 @@ describe('one id a bookmark and one folder a name, in the built page', () => {
     expect((await libraryOf(page)).folders).toEqual(['Reading', 'Reading / Deep, and  deeper', 'Reading/Podcasts']);
 
     // The files written from the tree are those the writers make of the library as imported.
-    expect((await download('Export as JSON')).equals(Buffer.from(exportJsonTree(records), 'utf8'))).toBe(true);
-    expect((await download('Export as HTML')).equals(Buffer.from(exportNetscapeHtml(records), 'utf8'))).toBe(true);
+    expect((await downloadFromTree(page, 'Export as JSON')).bytes.equals(Buffer.from(exportJsonTree(records), 'utf8'))).toBe(true);
+    expect((await downloadFromTree(page, 'Export as HTML')).bytes.equals(Buffer.from(exportNetscapeHtml(records), 'utf8'))).toBe(true);
   });
 
   it('moves a folder written "A / B" as one written "A/B"', async () => {
