@@ -69,6 +69,34 @@ export function inSubtree(path: FolderPath, root: FolderPath): boolean {
   return samePath(path, root) || isInside(path, root);
 }
 
+/**
+ * The first level of a plain path: every text of that folder, of a folder inside it and of any
+ * path the plain form begins, begins with it; most paths are told apart by it alone.
+ */
+export function firstLevel(plain: FolderPath): string {
+  const cut = plain.indexOf('/');
+  return cut < 0 ? plain : plain.slice(0, cut);
+}
+
+/** `samePath` against one path, for asking of many: most are told apart by their first letters. */
+export function sameFolderAs(path: FolderPath): (other: FolderPath) => boolean {
+  const plain = plainPath(path);
+  const head = firstLevel(plain);
+  return (other) => other === path || (other.startsWith(head) && plainPath(other) === plain);
+}
+
+/** `inSubtree` of one root, for asking of many paths. */
+export function subtreeOf(root: FolderPath): (path: FolderPath) => boolean {
+  const outer = plainPath(root);
+  const head = firstLevel(outer);
+  return (path) => {
+    if (!path.startsWith(head)) return false;
+    const inner = plainPath(path);
+    if (inner.length === outer.length) return inner === outer;
+    return inner.length > outer.length && inner.charCodeAt(outer.length) === SLASH && inner.startsWith(outer);
+  };
+}
+
 /** A path in the subtree of `source` once that folder is named `newPath`, joined by bare "/". */
 export function movedPath(path: FolderPath, source: FolderPath, newPath: FolderPath): FolderPath {
   return newPath + plainPath(path).slice(plainPath(source).length);

@@ -1,5 +1,5 @@
 import { withDistinctIds } from './distinct-ids';
-import { inSubtree, isInside, joinPath, lastLevel, movedPath, parentPath, plainPath, samePath } from './folder-path';
+import { firstLevel, isInside, joinPath, lastLevel, movedPath, parentPath, plainPath, sameFolderAs, samePath, subtreeOf } from './folder-path';
 import type { RecordsById } from './records-by-id';
 import type { Bookmark, BookmarkUpdate, FolderPath, LibraryState, MovePosition } from './types';
 
@@ -213,8 +213,9 @@ export function moveBookmark(
     if (position === 'after') place += 1;
   } else {
     place = rest.length;
+    const inTarget = sameFolderAs(targetFolder);
     for (let i = rest.length - 1; i >= 0; i--) {
-      if (samePath(rest[i].folder, targetFolder)) {
+      if (inTarget(rest[i].folder)) {
         place = i + 1;
         break;
       }
@@ -262,7 +263,8 @@ export function planFolderMove(
 
   const moved: FolderPath[] = [];
   const remaining: FolderPath[] = [];
-  for (const folder of state.folders) (inSubtree(folder, source) ? moved : remaining).push(folder);
+  const inSource = subtreeOf(source);
+  for (const folder of state.folders) (inSource(folder) ? moved : remaining).push(folder);
   if (moved.length === 0) return null;
 
   const newPath = freePath(state, source, position === 'into' ? plainPath(target) : parentPath(target), recordFolders);
@@ -294,12 +296,13 @@ export function moveFolder(
   // Only the records in the subtree are copied; every other record keeps its object, and the
   // list keeps its identity when none moved, so it is not written again.
   let bookmarks = state.bookmarks;
-  const moving = recordFolders === undefined ? undefined : new Set(recordFolders.filter((folder) => inSubtree(folder, source)));
+  const inSource = subtreeOf(source);
+  const moving = recordFolders === undefined ? undefined : new Set(recordFolders.filter(inSource));
   if (renamed && moving?.size !== 0) {
     const all = state.bookmarks;
     for (let i = 0; i < all.length; i++) {
       const b = all[i];
-      if (moving === undefined ? !inSubtree(b.folder, source) : !moving.has(b.folder)) continue;
+      if (moving === undefined ? !inSource(b.folder) : !moving.has(b.folder)) continue;
       if (bookmarks === all) bookmarks = all.slice();
       bookmarks[i] = { ...b, folder: movedPath(b.folder, source, newPath) };
     }
@@ -313,7 +316,9 @@ function freePath(state: LibraryState, source: FolderPath, parent: FolderPath, r
   const first = joinPath(parent, level);
   // Every name tried begins with the first one: only those can be taken.
   const taken = new Set<FolderPath>();
+  const head = firstLevel(first);
   const note = (folder: FolderPath) => {
+    if (!folder.startsWith(head)) return;
     const plain = plainPath(folder);
     if (plain.startsWith(first)) taken.add(plain);
   };
@@ -330,7 +335,7 @@ function freePath(state: LibraryState, source: FolderPath, parent: FolderPath, r
 }
 
 function insertionPlace(remaining: readonly FolderPath[], target: FolderPath, position: MovePosition): number {
-  const at = remaining.findIndex((folder) => samePath(folder, target));
+  const at = remaining.findIndex(sameFolderAs(target));
   // A target that exists only as a level of longer paths has no entry to stand beside.
   if (at < 0) return remaining.length;
   if (position === 'before') return at;
