@@ -124,7 +124,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   const operations = useMemo<Operations>(
     () => ({
-      addBookmarks: (bookmarks) => setLibrary((s) => ops.addBookmarks(s, bookmarks)),
+      addBookmarks: (bookmarks) => setLibrary((s) => ops.addBookmarks(s, bookmarks, recordsById(s.bookmarks))),
       updateBookmark: (id, patch) => setLibrary((s) => ops.updateBookmark(s, id, patch)),
       updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
       removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id, recordsById(s.bookmarks))),

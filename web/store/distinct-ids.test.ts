@@ -7,6 +7,7 @@ import { readBookmarksFile } from '../sync/repo-file';
 import { withDistinctIds } from './distinct-ids';
 import { loadLibrary } from './load-library';
 import * as ops from './operations';
+import { recordsById } from './records-by-id';
 import type { Bookmark, LibraryState } from './types';
 
 const record = (id: string, url: string, folder = ''): Bookmark => ({ id, title: `t ${url}`, url, folder, tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' });
@@ -98,6 +99,16 @@ describe('one id a record, whichever way the records came in', () => {
     });
   });
 
+  it('gives the same ids with the records by id as without them', () => {
+    const library = ops.addBookmarks(ops.emptyLibrary(), [record('1', 'https://a.test/'), record('2', 'https://b.test/')]);
+    const incoming = [record('2', 'https://c.test/'), record('3', 'https://d.test/'), record('3', 'https://e.test/')];
+    const kept = (s: LibraryState) => s.bookmarks.map((b) => (['1', '2', '3'].includes(b.id) ? b.id : 'new'));
+    const withIndex = ops.addBookmarks(library, incoming, recordsById(library.bookmarks, true));
+    expect(kept(withIndex)).toEqual(['1', '2', 'new', '3', 'new']);
+    expect(kept(ops.addBookmarks(library, incoming))).toEqual(kept(withIndex));
+    expect(new Set(withIndex.bookmarks.map((b) => b.id)).size).toBe(5);
+  });
+
   it('merges duplicates of a library built from imports sharing ids without losing another address', () => {
     const state = entryPoints[0][1]();
     const plan = mergeDuplicates(state.bookmarks);
@@ -110,15 +121,13 @@ describe('one id a record, whichever way the records came in', () => {
 describe('withDistinctIds', () => {
   it('keeps free ids and the very list when nothing repeats', () => {
     const list = [record('a', 'u'), record('b', 'v')];
-    const taken = new Set(['x']);
-    expect(withDistinctIds(list, taken)).toBe(list);
-    expect([...taken]).toEqual(['x', 'a', 'b']);
+    expect(withDistinctIds(list, (id) => id === 'x')).toBe(list);
   });
 
-  it('gives the later record of a repeated or taken id a new id and keeps the rest of it', () => {
-    const ids = ['n1', 'a', 'n2'];
+  it('gives the later record of a repeated or held id a new id and keeps the rest of it', () => {
+    const ids = ['n1', 'a', 'b', 'n2'];
     const list = [record('a', 'u'), record('a', 'v'), record('b', 'w')];
-    const out = withDistinctIds(list, new Set(['b']), () => ids.shift()!);
+    const out = withDistinctIds(list, (id) => id === 'b', () => ids.shift()!);
     // A new id already taken is drawn again.
     expect(out.map((b) => b.id)).toEqual(['a', 'n1', 'n2']);
     expect(out[0]).toBe(list[0]);

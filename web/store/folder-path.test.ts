@@ -41,6 +41,12 @@ describe('folder paths, the blanks around "/" belonging to it', () => {
     ['A ', 'A', false, false],
     ['/A', '', false, true],
     ['B/A', 'A', false, false],
+    ['A /B', 'A ', false, false],
+    ['A  /B', 'A ', false, false],
+    ['A / B', 'A', false, true],
+    ['A/ B', 'A/', false, false],
+    ['A/B', 'A/', false, false],
+    ['A10/x', 'A1', false, false],
   ])('%j against %j: same %s, inside %s', (path, other, same, inside) => {
     expect(samePath(path, other)).toBe(same);
     expect(sameFolderAs(other)(path)).toBe(same);

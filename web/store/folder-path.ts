@@ -89,8 +89,17 @@ export function sameFolderAs(path: FolderPath): (other: FolderPath) => boolean {
 export function subtreeOf(root: FolderPath): (path: FolderPath) => boolean {
   const outer = plainPath(root);
   const head = firstLevel(outer);
+  // A path that begins with the plain root has that beginning in its own plain form too, unless
+  // the root ends in a blank that a "/" after it would take.
+  const prefixTells = outer !== '' && !isBlank(outer.charCodeAt(outer.length - 1));
   return (path) => {
+    if (path === root || path === outer) return true;
     if (!path.startsWith(head)) return false;
+    if (prefixTells && path.length > outer.length && path.startsWith(outer)) {
+      const next = path.charCodeAt(outer.length);
+      if (next === SLASH) return true;
+      if (!isBlank(next)) return false;
+    }
     const inner = plainPath(path);
     if (inner.length === outer.length) return inner === outer;
     return inner.length > outer.length && inner.charCodeAt(outer.length) === SLASH && inner.startsWith(outer);

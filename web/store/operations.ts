@@ -30,18 +30,22 @@ export function addFolders(state: LibraryState, paths: readonly FolderPath[]): L
   return { ...state, folders: [...state.folders, ...taken] };
 }
 
-export function addBookmarks(state: LibraryState, given: readonly Bookmark[]): LibraryState {
+/** `byId` as in updateBookmarks: it spares an index of every id the library holds. */
+export function addBookmarks(state: LibraryState, given: readonly Bookmark[], byId?: RecordsById<Bookmark>): LibraryState {
   // Only addresses already in the library count: duplicates within one import are all kept.
   const known = new Set<string>();
-  const ids = new Set<string>();
-  for (const bookmark of state.bookmarks) {
-    known.add(bookmark.url);
-    ids.add(bookmark.id);
-  }
+  for (const bookmark of state.bookmarks) known.add(bookmark.url);
   const taken: Bookmark[] = [];
   for (const bookmark of given) if (!known.has(bookmark.url)) taken.push(bookmark);
   // Every operation by id must reach one record: an id the library or the import already holds is replaced.
-  const bookmarks = state.bookmarks.concat(withDistinctIds(taken, ids));
+  let held: (id: string) => boolean;
+  if (byId !== undefined) held = (id) => byId(id).length > 0;
+  else {
+    const ids = new Set<string>();
+    for (const bookmark of state.bookmarks) ids.add(bookmark.id);
+    held = (id) => ids.has(id);
+  }
+  const bookmarks = state.bookmarks.concat(withDistinctIds(taken, held));
   return addFolders({ ...state, bookmarks }, given.map((b) => b.folder));
 }
 
