@@ -112,7 +112,8 @@ export function useHeldMoves(
         dropFlushTask();
         if (sync) flushSync(apply);
         else apply();
-        performance.mark(MOVE_STORED_MARK);
+        // Only the test build marks it, for the drop benchmarks; the shipped page carries no probe.
+        if (import.meta.env.MODE === 'e2e') performance.mark(MOVE_STORED_MARK);
       };
       return newPath;
     },

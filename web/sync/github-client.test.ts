@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bookmark } from '../store';
-import { fakeBookmark } from './sync-bookmark-fixture';
-import { serviceBase64, startFakeService, type FakeService } from './github-service-stub';
+import { fakeBookmark } from '../../tests/web-support/sync-bookmark-fixture';
+import { serviceBase64, startFakeService, type FakeService } from '../../tests/web-support/github-service-stub';
 import { createRepo, fetchUser, getFileContent, listRepos, pullBookmarksFile, pushBookmarksFile } from './github-client';
 import { clientTexts } from './sync-texts';
 
