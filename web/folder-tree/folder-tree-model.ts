@@ -32,12 +32,38 @@ function newNode(name: string, path: FolderPath, level: number, bookmarks: Bookm
 
 /** The records of each folder value, in library order. */
 export function groupByFolder(bookmarks: readonly Bookmark[]): Map<FolderPath, Bookmark[]> {
-  const groups = new Map<FolderPath, Bookmark[]>();
+  // Grouped by text first: a library holds few texts, and only those are made plain.
+  const byText = new Map<FolderPath, Bookmark[]>();
   for (const bookmark of bookmarks) {
-    const folder = folderOf(bookmark);
-    const group = groups.get(folder);
-    if (group === undefined) groups.set(folder, [bookmark]);
+    const folder = typeof bookmark.folder === 'string' ? bookmark.folder : '';
+    const group = byText.get(folder);
+    if (group === undefined) byText.set(folder, [bookmark]);
     else group.push(bookmark);
+  }
+  let groups: Map<FolderPath, Bookmark[]> | undefined;
+  const joined = new Set<FolderPath>();
+  for (const [text, group] of byText) {
+    const plain = plainPath(text);
+    if (groups === undefined) {
+      if (plain === text) continue;
+      // The texts before this one were all plain: they keep their groups and their order.
+      groups = new Map();
+      for (const [before, kept] of byText) {
+        if (before === text) break;
+        groups.set(before, kept);
+      }
+    }
+    if (groups.has(plain)) joined.add(plain);
+    else groups.set(plain, group);
+  }
+  if (groups === undefined) return byText;
+  // A folder written in more than one text holds its records in library order.
+  if (joined.size > 0) {
+    for (const plain of joined) groups.set(plain, []);
+    for (const bookmark of bookmarks) {
+      const folder = folderOf(bookmark);
+      if (joined.has(folder)) groups.get(folder)!.push(bookmark);
+    }
   }
   return groups;
 }

@@ -1,5 +1,5 @@
 import { lastLevel, parentPath, type FolderPath } from '../store';
-import { inSubtree, movedPath, plainPath } from '../store/folder-path';
+import { moverTo, plainPath, subtreeOf } from '../store/folder-path';
 import type { FolderMovePlan } from '../store/operations';
 import { keepCount, pathPrefixes, type FolderNode } from './folder-tree-model';
 
@@ -42,7 +42,9 @@ function renamedCopy(node: FolderNode, from: FolderPath, to: FolderPath, shift: 
  * and in its form: the plan's folders, then `unlisted`, those that only records named before.
  */
 export function candidatesAfter(plan: FolderMovePlan, source: FolderPath, unlisted: readonly FolderPath[]): FolderPath[] {
-  const renamed = unlisted.map((path) => (inSubtree(path, source) ? movedPath(path, source, plan.newPath) : path));
+  const inSource = subtreeOf(source);
+  const moved = moverTo(source, plan.newPath);
+  const renamed = unlisted.map((path) => (inSource(path) ? moved(path) : path));
   return [...plan.folders.map(plainPath), ...renamed];
 }
 

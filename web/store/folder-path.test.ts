@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { inSubtree, isInside, joinPath, lastLevel, movedPath, parentPath, pathLevels, plainPath, sameFolderAs, samePath, subtreeOf } from './folder-path';
+import { inSubtree, isInside, joinPath, lastLevel, moverTo, parentPath, pathLevels, plainPath, sameFolderAs, samePath, subtreeOf } from './folder-path';
 
 describe('folder paths, the blanks around "/" belonging to it', () => {
   it.each([
@@ -27,7 +27,7 @@ describe('folder paths, the blanks around "/" belonging to it', () => {
   it('joins with a bare "/"', () => {
     expect(joinPath('A / B', 'C')).toBe('A/B/C');
     expect(joinPath('', 'C / D')).toBe('C/D');
-    expect(movedPath('A / B / x', 'A/B', 'Z/B')).toBe('Z/B/x');
+    expect(moverTo('A / B', 'Z/B')('A/B / x')).toBe('Z/B/x');
   });
 
   // Each case: path, other, same folder, path inside other.

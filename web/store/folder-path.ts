@@ -106,7 +106,8 @@ export function subtreeOf(root: FolderPath): (path: FolderPath) => boolean {
   };
 }
 
-/** A path in the subtree of `source` once that folder is named `newPath`, joined by bare "/". */
-export function movedPath(path: FolderPath, source: FolderPath, newPath: FolderPath): FolderPath {
-  return newPath + plainPath(path).slice(plainPath(source).length);
+/** The paths in the subtree of `source` once that folder is named `newPath`, joined by bare "/". */
+export function moverTo(source: FolderPath, newPath: FolderPath): (path: FolderPath) => FolderPath {
+  const cut = plainPath(source).length;
+  return (path) => newPath + plainPath(path).slice(cut);
 }

@@ -1,5 +1,5 @@
 import { withDistinctIds } from './distinct-ids';
-import { firstLevel, isInside, joinPath, lastLevel, movedPath, parentPath, plainPath, sameFolderAs, samePath, subtreeOf } from './folder-path';
+import { firstLevel, isInside, joinPath, lastLevel, moverTo, parentPath, plainPath, sameFolderAs, samePath, subtreeOf } from './folder-path';
 import type { RecordsById } from './records-by-id';
 import type { Bookmark, BookmarkUpdate, FolderPath, LibraryState, MovePosition } from './types';
 
@@ -275,7 +275,7 @@ export function planFolderMove(
   // Under its own name the moved paths keep their texts; renamed, they are written with bare "/".
   const renamed = newPath !== plainPath(source);
   const place = insertionPlace(remaining, target, position);
-  const folders = [...remaining.slice(0, place), ...(renamed ? moved.map((path) => movedPath(path, source, newPath)) : moved), ...remaining.slice(place)];
+  const folders = [...remaining.slice(0, place), ...(renamed ? moved.map(moverTo(source, newPath)) : moved), ...remaining.slice(place)];
   // Kept in place and under its own name: the records stay too, so nothing changes.
   if (!renamed && folders.every((f, i) => f === state.folders[i])) return null;
   return { folders, newPath, movedAt: place, movedCount: moved.length };
@@ -304,11 +304,12 @@ export function moveFolder(
   const moving = recordFolders === undefined ? undefined : new Set(recordFolders.filter(inSource));
   if (renamed && moving?.size !== 0) {
     const all = state.bookmarks;
+    const moved = moverTo(source, newPath);
     for (let i = 0; i < all.length; i++) {
       const b = all[i];
       if (moving === undefined ? !inSource(b.folder) : !moving.has(b.folder)) continue;
       if (bookmarks === all) bookmarks = all.slice();
-      bookmarks[i] = { ...b, folder: movedPath(b.folder, source, newPath) };
+      bookmarks[i] = { ...b, folder: moved(b.folder) };
     }
   }
   return { state: { ...state, bookmarks, folders }, newPath };
