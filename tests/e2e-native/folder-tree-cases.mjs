@@ -33,6 +33,18 @@ async function openFolderTree(program, css) {
   await waitFor(`"${css}" to be drawn`, () => drawn(program, css));
 }
 
+// The store has read the empty library; the reloaded page reads the seeded one.
+async function seedLibrary(program, bookmarks, folders) {
+  const first = await settledPage(program);
+  await program.run(
+    `localStorage.setItem('quillon-bookmarks', args[0]); localStorage.setItem('quillon-folders', args[1]);
+     setTimeout(() => location.reload(), 0); return true;`,
+    JSON.stringify(bookmarks),
+    JSON.stringify(folders),
+  );
+  await settledPage(program, first);
+}
+
 const storedLists = (program) =>
   program.run(`return { folders: JSON.parse(localStorage.getItem('quillon-folders') ?? '[]'),
     bookmarks: JSON.parse(localStorage.getItem('quillon-bookmarks') ?? '[]').map((b) => [b.id, b.folder]) };`);
@@ -46,15 +58,7 @@ export const cases = {
     ];
     const folders = ['Work', 'Work/Deep', 'Archive'];
     await withProgram({ dataHome }, async (program) => {
-      // The store has read the empty library; the reloaded page reads the seeded one.
-      const first = await settledPage(program);
-      await program.run(
-        `localStorage.setItem('quillon-bookmarks', args[0]); localStorage.setItem('quillon-folders', args[1]);
-         setTimeout(() => location.reload(), 0); return true;`,
-        JSON.stringify(bookmarks),
-        JSON.stringify(folders),
-      );
-      await settledPage(program, first);
+      await seedLibrary(program, bookmarks, folders);
       await openFolderTree(program, '[data-drag-id="a:folder:Archive"]');
 
       const source = await program.find('[data-drag-id="a:folder:Work"]');
@@ -121,14 +125,7 @@ export const cases = {
     const folders = ['Reading', 'Reading / Deep'];
     let repaired;
     await withProgram({ dataHome }, async (program) => {
-      const first = await settledPage(program);
-      await program.run(
-        `localStorage.setItem('quillon-bookmarks', args[0]); localStorage.setItem('quillon-folders', args[1]);
-         setTimeout(() => location.reload(), 0); return true;`,
-        JSON.stringify(bookmarks),
-        JSON.stringify(folders),
-      );
-      await settledPage(program, first);
+      await seedLibrary(program, bookmarks, folders);
       await openFolderTree(program, '[data-drag-id="a:folder:Reading"]');
       repaired = await waitFor('the repaired list to be stored', async () => {
         const lists = await storedLists(program);
