@@ -120,13 +120,14 @@ function updatedInPlaces(all: readonly Bookmark[], latest: ReadonlyMap<string, B
   return bookmarks;
 }
 
+// Made in one literal: setting the members one by one on a copy cost twice the copy. A member
+// the record never had stays absent, as it is stored.
 function patched(bookmark: Bookmark, update: BookmarkUpdate): Bookmark {
-  const next = { ...bookmark };
-  if (update.title != null) next.title = update.title;
-  if (update.tags != null) next.tags = update.tags;
-  if (update.folder != null) next.folder = update.folder;
-  if (update.isOrganized != null) next.isOrganized = update.isOrganized;
-  return next;
+  const title = update.title ?? bookmark.title;
+  const tags = update.tags ?? bookmark.tags;
+  const folder = update.folder ?? bookmark.folder;
+  const isOrganized = update.isOrganized ?? bookmark.isOrganized;
+  return isOrganized === undefined ? { ...bookmark, title, tags, folder } : { ...bookmark, title, tags, folder, isOrganized };
 }
 
 /**
