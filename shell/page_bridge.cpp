@@ -119,8 +119,7 @@ void PageBridge::handle(WebKitURISchemeRequest* request) {
   // Answered at once and never held: the caller learns the limit, and nothing of it is kept.
   if (!body) {
     report(RefusalKind::too_large);
-    reply_to(request, origin).reject(std::string(texts::kCallTooLargeReply) +
-                                     std::to_string(texts::kLargestCallBytes) + " bytes");
+    reply_to(request, origin).reject(too_large_reply());
     return;
   }
   const std::size_t bytes = body->size();

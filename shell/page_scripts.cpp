@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "refused_calls.hpp"
 #include "shell_texts.hpp"
 
 namespace quillon::shell {
@@ -35,6 +36,8 @@ constexpr std::string_view kBridgeBody = R"JS(
   const invoke = (command, args = {}) => {
     const name = toText(command);
     const body = head + stringify(name) + argsText(args) + '}';
+    // Each character is a byte or more: a call this long is refused before it leaves the page.
+    if (body.length > largest) return Promise.reject(tooLarge);
     return post(endpoint + encode(name), { __proto__: null, method: 'POST', body })
       .then((response) => response.json())
       .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.value)));
@@ -86,6 +89,10 @@ std::string bridge_script(std::string_view invoke_key) {
   script += nlohmann::json(head).dump();
   script += ";\n  const endpoint = ";
   script += nlohmann::json(std::string(texts::kIpcEndpoint)).dump();
+  script += ";\n  const largest = ";
+  script += std::to_string(texts::kLargestCallBytes);
+  script += ";\n  const tooLarge = ";
+  script += nlohmann::json(too_large_reply()).dump();
   script += ";\n  const appOrigin = ";
   script += nlohmann::json(std::string(texts::kAppOrigin)).dump();
   script += ";";

@@ -16,6 +16,10 @@ std::string_view refusal_line(RefusalKind kind) {
   return texts::kNotACall;
 }
 
+std::string too_large_reply() {
+  return std::string(texts::kCallTooLargeReply) + std::to_string(texts::kLargestCallBytes) + " bytes";
+}
+
 bool RefusalReporter::should_report(RefusalKind kind, Clock::time_point now) {
   auto& last = last_[static_cast<std::size_t>(kind)];
   if (last && now - *last < interval_) return false;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@ enum class RefusalKind { no_call, wrong_key, too_large };
 
 // The stderr line for each kind; neither ever holds a key.
 std::string_view refusal_line(RefusalKind kind);
+
+// What the caller of a call past the size limit is told.
+std::string too_large_reply();
 
 // Lets the first refusal of each kind through, then at most one per `interval`.
 class RefusalReporter {

@@ -121,17 +121,23 @@ export const cases = {
       await settledStart(program);
       const outcome = await program.run(
         `const ask = (cmd, args) => window.__QUILLON__.invoke(cmd, args).then(() => 'resolved', (e) => e);
+         const byHand = (body) => fetch('quillon-ipc://localhost/x', { method: 'POST', body })
+           .then((r) => r.json()).then((r) => r.value, () => 'failed');
+         // The bridge refuses what it would never send; the host refuses what comes without it.
          const huge = await ask('secret_write', { name: 'quillon-api-key', value: 'x'.repeat(300_000_000) });
          const name = await ask('secret_read', { name: 'n'.repeat(200_000_000) });
-         const brackets = await fetch('quillon-ipc://localhost/x', { method: 'POST', body: '['.repeat(10_000_000) })
-           .then((r) => r.json()).then((r) => r.value, () => 'failed');
+         const hugeByHand = await byHand('x'.repeat(300_000_000));
+         const brackets = await byHand('['.repeat(10_000_000));
          // Under the limit but nested as no call is: held like any refused call.
          fetch('quillon-ipc://localhost/x', { method: 'POST', body: '['.repeat(2_000_000) });
          const started = performance.now();
          const answer = await window.__QUILLON__.invoke('plugin:app|name');
-         return { huge, name, brackets, answer, ms: performance.now() - started };`,
+         return { huge, name, hugeByHand, brackets, answer, ms: performance.now() - started };`,
       );
-      assert.deepEqual({ ...outcome, ms: undefined }, { huge: TOO_LARGE, name: TOO_LARGE, brackets: TOO_LARGE, answer: 'quillon', ms: undefined });
+      assert.deepEqual(
+        { ...outcome, ms: undefined },
+        { huge: TOO_LARGE, name: TOO_LARGE, hugeByHand: TOO_LARGE, brackets: TOO_LARGE, answer: 'quillon', ms: undefined },
+      );
       assert.ok(outcome.ms < 100, `the next call took ${outcome.ms} ms`);
     });
   },

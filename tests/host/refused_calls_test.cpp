@@ -65,6 +65,7 @@ TEST(RefusedCalls, LinesNameWhatWasWrong) {
             "refused a page-to-native call that carried a wrong invoke key");
   EXPECT_EQ(refusal_line(RefusalKind::no_call),
             "refused a request to the call scheme that held no page-to-native call");
+  EXPECT_EQ(too_large_reply(), "the call is larger than the limit of 2101248 bytes");
   EXPECT_EQ(refusal_line(RefusalKind::too_large),
             "refused a page-to-native call larger than one call may be");
 }
