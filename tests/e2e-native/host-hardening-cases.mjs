@@ -1,6 +1,9 @@
 // End-to-end cases of the host's defences against a hostile page, and of the app module's answers.
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { promisify } from 'node:util';
 
 import { requireEnv, runDirect, startProgram, waitFor } from './support/webdriver.mjs';
 import { loopbackServer, silentServer } from './support/loopback-server.mjs';
@@ -17,6 +20,16 @@ const LARGEST_BODY = 16 * 1024 * 1024;
 const TOO_LARGE = `the call is larger than the limit of ${LARGEST_CALL} bytes`;
 // Room for what a busy engine allocates on its own while a case runs.
 const SLACK_KB = 50_000;
+
+const execute = promisify(execFile);
+
+// Drags a web address from another program onto the window, `at` pixels from its upper left.
+async function dropAddress(address, at) {
+  const { stdout } = await execute('xwininfo', ['-name', 'Quillon']);
+  const corner = (axis) => Number(stdout.match(new RegExp(`Absolute upper-left ${axis}:\\s+(-?\\d+)`))[1]);
+  const dragSource = join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'drag_source_app');
+  await execute(dragSource, [String(corner('X') + at[0]), String(corner('Y') + at[1]), address], { timeout: 60_000 });
+}
 
 async function withProgram(body) {
   const program = await startProgram();
@@ -245,7 +258,12 @@ export const cases = {
         );
         await program.click(await program.find('#plain'));
         await program.run('location.assign(args[0]); return true;', `${server.origin}/assigned`);
-        assert.equal(await program.run('return window.__stayed === true;'), true);
+        // A web address dropped from another program is not loaded in place of the app either.
+        await dropAddress(`${server.origin}/dropped`, [400, 30]);
+        const stayed = await program.run(
+          'return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(window.__stayed === true))));',
+        );
+        assert.equal(stayed, true);
         assert.equal(await program.url(), 'quillon://localhost/');
         // A foreign page the automation opens has no bridge, and cannot send the view into the app.
         await program.navigate(`${server.origin}/page`);
