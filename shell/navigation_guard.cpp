@@ -12,7 +12,9 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const gchar* target = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const gchar* current = webkit_web_view_get_uri(view);
-  if (page_may_navigate(current ? current : "", target ? target : "")) return FALSE;
+  const bool link_clicked =
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  if (page_may_navigate(current ? current : "", target ? target : "", link_clicked)) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }

@@ -3,8 +3,7 @@
 
 namespace quillon::shell {
 
-// Ignores every navigation of the view that crosses the app origin's border on a page's own
-// initiative (see page_may_navigate).
+// Ignores the navigations of the view that page_may_navigate refuses.
 void guard_navigation(WebKitWebView* view);
 
 }  // namespace quillon::shell

@@ -244,20 +244,8 @@ export const cases = {
     try {
       await withProgram(async (program) => {
         await settledStart(program);
-        // From the app: a plain link and a script's navigation both stay on the app page.
-        await program.run(
-          `const link = document.createElement('a');
-           link.id = 'plain';
-           link.href = args[0];
-           link.textContent = 'plain link';
-           link.style = 'position:fixed;top:0;left:0;z-index:99999;font-size:40px;background:white';
-           document.body.append(link);
-           window.__stayed = true;
-           return true;`,
-          `${server.origin}/clicked`,
-        );
-        await program.click(await program.find('#plain'));
-        await program.run('location.assign(args[0]); return true;', `${server.origin}/assigned`);
+        // From the app: a script's navigation stays on the app page.
+        await program.run('window.__stayed = true; location.assign(args[0]); return true;', `${server.origin}/assigned`);
         // A web address dropped from another program is not loaded in place of the app either.
         await dropAddress(`${server.origin}/dropped`, [400, 30]);
         const stayed = await program.run(

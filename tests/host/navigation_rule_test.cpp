@@ -8,34 +8,37 @@ namespace {
 struct Move {
   const char* current;
   const char* target;
+  bool link_clicked;
   bool allowed;
 };
 
-TEST(NavigationRule, PagesNeverCrossTheAppOriginsBorder) {
+TEST(NavigationRule, PagesCrossTheAppOriginsBorderOnlyByAPlainLinkOut) {
   const Move moves[] = {
-      // Within the app, and loads the host or the automation asked for (shown at once).
-      {"quillon://localhost/", "quillon://localhost/api/auth/github", true},
-      {"quillon://localhost/api/auth/github", "quillon://localhost/#github_token=t", true},
-      {"quillon://localhost/", "quillon://localhost/#github", true},
-      {"quillon://localhost/", "quillon://localhost?x=1", true},
-      {"http://127.0.0.1:8000/page", "http://127.0.0.1:8000/page", true},
-      {"quillon://localhost/", "quillon://localhost/", true},
+      // Within the app, its own exports, and loads the host or the automation asked for.
+      {"quillon://localhost/", "quillon://localhost/api/auth/github", false, true},
+      {"quillon://localhost/api/auth/github", "quillon://localhost/#github_token=t", false, true},
+      {"quillon://localhost/", "quillon://localhost?x=1", false, true},
+      {"quillon://localhost/", "blob:quillon://localhost/8f1c-44", true, true},
+      {"http://127.0.0.1:8000/page", "http://127.0.0.1:8000/page", false, true},
       // Among foreign pages the view is already out of the app.
-      {"http://127.0.0.1:8000/a", "https://example.test/b", true},
-      // An app page leading out: a dropped address, a plain link, a script.
-      {"quillon://localhost/", "http://127.0.0.1:8000/dropped", false},
-      {"quillon://localhost/", "file:///etc/passwd", false},
-      {"quillon://localhost/", "quillon://local%68ost/", false},
-      {"quillon://localhost/", "quillon://localhost.example/", false},
-      {"quillon://localhost/", "quillon://localhost:8080/", false},
-      // A foreign page leading in, as a forged hand-off would.
-      {"http://127.0.0.1:8000/page", "quillon://localhost/#github_token=forged", false},
-      {"quillon://local%68ost/", "quillon://localhost/", false},
-      {"", "quillon://localhost/", false},
+      {"http://127.0.0.1:8000/a", "https://example.test/b", false, true},
+      // Out of the app: a plain link click is the view's own, a drop or a script is not.
+      {"quillon://localhost/", "http://127.0.0.1:8000/plain", true, true},
+      {"quillon://localhost/", "http://127.0.0.1:8000/dropped", false, false},
+      {"quillon://localhost/", "file:///etc/passwd", false, false},
+      {"quillon://localhost/", "quillon://local%68ost/", false, false},
+      {"quillon://localhost/", "quillon://localhost.example/", false, false},
+      {"quillon://localhost/", "quillon://localhost:8080/", false, false},
+      {"quillon://localhost/", "blob:http://127.0.0.1:8000/8f1c-44", false, false},
+      // Into the app from a foreign page, as a forged hand-off would come, clicked or not.
+      {"http://127.0.0.1:8000/page", "quillon://localhost/#github_token=forged", false, false},
+      {"http://127.0.0.1:8000/page", "quillon://localhost/#github_token=forged", true, false},
+      {"quillon://local%68ost/", "quillon://localhost/", true, false},
+      {"", "quillon://localhost/", false, false},
   };
   for (const Move& move : moves)
-    EXPECT_EQ(page_may_navigate(move.current, move.target), move.allowed)
-        << move.current << " -> " << move.target;
+    EXPECT_EQ(page_may_navigate(move.current, move.target, move.link_clicked), move.allowed)
+        << move.current << " -> " << move.target << (move.link_clicked ? " (link)" : "");
 }
 
 }  // namespace
