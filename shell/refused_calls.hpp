@@ -15,7 +15,7 @@ namespace quillon::shell {
 
 enum class RefusalKind { no_call, wrong_key, too_large };
 
-// The stderr line for each kind; neither ever holds a key.
+// The stderr line for each kind; none ever holds a key.
 std::string_view refusal_line(RefusalKind kind);
 
 // What the caller of a call past the size limit is told.

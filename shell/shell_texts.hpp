@@ -23,8 +23,9 @@ inline constexpr std::string_view kCallTooLarge =
     "refused a page-to-native call larger than one call may be";
 // What the caller of an oversized call is told, followed by the limit in bytes.
 inline constexpr std::string_view kCallTooLargeReply = "the call is larger than the limit of ";
-// The largest call the page sends is a link address for the opener; engines cap addresses at
-// 2 MiB, and 4 KiB more holds the envelope around one. Larger bodies are refused unread.
+// The largest call the page sends is a link address for the opener (its secrets are a few hundred
+// bytes); browsers cap addresses at 2 MiB, and 4 KiB more holds the envelope around one. Larger
+// bodies are refused before they are read whole.
 inline constexpr std::size_t kLargestCallBytes = 2u * 1024 * 1024 + 4 * 1024;
 // An envelope is an object of flat arguments; deeper nesting is no call.
 inline constexpr std::size_t kDeepestCallNesting = 32;
