@@ -17,6 +17,7 @@
 #include "invoke_key.hpp"
 #include "main_window.hpp"
 #include "missing_runtime_dialog.hpp"
+#include "navigation_guard.hpp"
 #include "page_bridge.hpp"
 #include "page_flush.hpp"
 #include "quit_signals.hpp"
@@ -98,6 +99,7 @@ class App {
     ViewSetup setup{web_.get(), scripts_.get(), automation_, &context_.defaultWindowIcon};
     WindowParts parts = create_window(window, setup);
     deliver_file_drops(parts.view);
+    guard_navigation(parts.view);
     bridge_->add_view(parts.view, window.label, window.label);
     views_.push_back(parts.view);
     windows_open_++;
