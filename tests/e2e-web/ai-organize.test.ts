@@ -1,7 +1,10 @@
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { openSession, type Session } from './support/browser';
 import { openWithLibrary, record } from './bookmarks-library';
+import { TEST_SERVICE_ORIGIN_KEY } from '../../web/service-addresses';
 import { DEEPSEEK, fakeProvider, libraryOf, openDialog, pressOrganize, setKey, toasts } from './ai-fake-provider';
 
 const KEY = 'sk-test-0123456789';
@@ -134,6 +137,31 @@ describe('AI organize runs against a routed provider', () => {
       ['Keep', false],
     ]);
     await page.locator('[data-organizing-progress]').waitFor({ state: 'detached' });
+  });
+
+  it('reports a refusal by its status when the body breaks off before it is read', async () => {
+    // A real server: the status and headers arrive, then the connection ends in the middle of the body.
+    const server = createServer((request, response) => {
+      const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*', 'Access-Control-Allow-Methods': 'POST, OPTIONS' };
+      if (request.method === 'OPTIONS') return response.writeHead(204, cors).end();
+      response.writeHead(502, { ...cors, 'Content-Type': 'application/json', 'Content-Length': '4096' });
+      response.write('{"error":{"mess', () => response.socket?.destroy());
+    });
+    await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
+    try {
+      const before = [record(0), record(1, { folder: 'Keep' })];
+      await openWithKey(before);
+      const { port } = server.address() as AddressInfo;
+      await page.evaluate(([key, origin]) => localStorage.setItem(key, origin), [TEST_SERVICE_ORIGIN_KEY, `http://127.0.0.1:${port}`]);
+      await openDialog(page);
+      await pressOrganize(page);
+      await expect.poll(() => toasts(page)).toEqual(['error: API request failed with status 502']);
+      expect((await libraryOf(page)).map((b) => b.folder)).toEqual(['', 'Keep']);
+    } finally {
+      await page.evaluate((key) => localStorage.removeItem(key), TEST_SERVICE_ORIGIN_KEY);
+      server.closeAllConnections();
+      await new Promise((done) => server.close(done));
+    }
   });
 
   it('shows the progress line and bar while the request waits', async () => {

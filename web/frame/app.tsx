@@ -4,7 +4,7 @@ import { BookmarkProvider } from '../store';
 import { PageFrame } from './page-frame';
 import { initialRoute, routeFor, type Navigate, type RoutePath } from './routes';
 import { GitHubSyncProvider } from '../sync/github-sync-provider';
-import { themeStorageKey, ThemeProvider } from './theme';
+import { appDefaultTheme, themeStorageKey, ThemeProvider } from './theme';
 import { ToastRegion } from './toast-region';
 
 export function App() {
@@ -13,7 +13,7 @@ export function App() {
   const onNavigate: Navigate = setRoute as (route: RoutePath) => void;
   const { title, render } = routeFor(route);
   return (
-    <ThemeProvider defaultTheme="dark" storageKey={themeStorageKey}>
+    <ThemeProvider defaultTheme={appDefaultTheme} storageKey={themeStorageKey}>
       <BookmarkProvider>
         <TooltipProvider>
           <GitHubSyncProvider>
