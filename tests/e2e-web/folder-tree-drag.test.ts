@@ -168,6 +168,51 @@ describe('folder tree drag-and-drop', () => {
     expect(await paneRows(page)).toEqual(['A/', 'A/Sub/', 'a1', 'a2', 'B/', 'C/', 'u1']);
   });
 
+  it('keeps the target row’s name clear of the drag card, and shows the grabbing hand over the whole page', async () => {
+    const cursorsAt = (x: number, y: number) =>
+      page.evaluate(
+        ([x, y]) => [document.elementFromPoint(x, y), document.querySelector('header h1'), document.body].map((el) => getComputedStyle(el!).cursor),
+        [x, y],
+      );
+    const target = folderRow(page, 'C');
+    let seen: { overlap: boolean; cursors: string[] } | undefined;
+    await drag(page, folderRow(page, 'A'), target, 0.5, async () => {
+      expect(await dropStates(page)).toEqual(['into:a:folder:C']);
+      const card = (await page.locator('[data-drag-card]').boundingBox())!;
+      const title = (await target.locator('[data-row-title]').boundingBox())!;
+      const overlap = card.x < title.x + title.width && title.x < card.x + card.width && card.y < title.y + title.height && title.y < card.y + card.height;
+      seen = { overlap, cursors: await cursorsAt(title.x + 2, title.y + title.height / 2) };
+    });
+    expect(seen).toEqual({ overlap: false, cursors: ['grabbing', 'grabbing', 'grabbing'] });
+    await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'C', 'C/A', 'C/A/Sub']);
+    const title = (await target.locator('[data-row-title]').boundingBox())!;
+    expect(await cursorsAt(title.x + 2, title.y + title.height / 2)).not.toContain('grabbing');
+  });
+
+  it('moves a folder by touch: held 250 ms it lifts, then follows the finger to its drop', async () => {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    try {
+      const touch = (type: 'touchStart' | 'touchMove' | 'touchEnd', x = 0, y = 0) =>
+        cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+      const from = (await folderRow(page, 'A').boundingBox())!;
+      const to = (await folderRow(page, 'C').boundingBox())!;
+      const start = { x: from.x + 60, y: from.y + from.height / 2 };
+      await touch('touchStart', start.x, start.y);
+      await page.locator('[data-drag-card="folder"]').waitFor();
+      const end = { x: to.x + 60, y: to.y + to.height / 2 };
+      for (let step = 1; step <= 10; step++) {
+        await touch('touchMove', start.x + ((end.x - start.x) * step) / 10, start.y + ((end.y - start.y) * step) / 10);
+      }
+      await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:C']);
+      await touch('touchEnd');
+      await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'C', 'C/A', 'C/A/Sub']);
+    } finally {
+      await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+      await cdp.detach();
+    }
+  });
+
   it('drags from the keyboard: Space lifts, an arrow moves, Space drops; Escape cancels', async () => {
     const row = folderRow(page, 'A');
     // The kit listens for the arrows a moment after the lift; press again only while the card has not moved.
