@@ -1,10 +1,7 @@
-import { createServer } from 'node:http';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { openSession, type Session } from './support/browser';
 import { openWithLibrary, record } from './bookmarks-library';
-import { TEST_SERVICE_ORIGIN_KEY } from '../../web/service-addresses';
 import { DEEPSEEK, fakeProvider, libraryOf, openDialog, pressOrganize, setKey, toasts } from './ai-fake-provider';
 
 const KEY = 'sk-test-0123456789';
@@ -139,29 +136,27 @@ describe('AI organize runs against a routed provider', () => {
     await page.locator('[data-organizing-progress]').waitFor({ state: 'detached' });
   });
 
-  it('reports a refusal by its status when the body breaks off before it is read', async () => {
-    // A real server: the status and headers arrive, then the connection ends in the middle of the body.
-    const server = createServer((request, response) => {
-      const cors = { 'Access-Control-Allow-Origin': '*', 'Access-Control-Allow-Headers': '*', 'Access-Control-Allow-Methods': 'POST, OPTIONS' };
-      if (request.method === 'OPTIONS') return response.writeHead(204, cors).end();
-      response.writeHead(502, { ...cors, 'Content-Type': 'application/json', 'Content-Length': '4096' });
-      response.write('{"error":{"mess', () => response.socket?.destroy());
+  it('reports a refusal by its status when its body fails to read', async () => {
+    const before = [record(0), record(1, { folder: 'Keep' })];
+    await openWithKey(before);
+    // The status and headers come, then the body breaks off: the page's fetch gives such a reply.
+    await page.evaluate(() => {
+      const fetchOf = window.fetch.bind(window);
+      window.fetch = (input, init) => {
+        if (!String(input).startsWith('https://api.deepseek.com/')) return fetchOf(input, init);
+        const body = new ReadableStream({
+          start(controller) {
+            controller.enqueue(new TextEncoder().encode('{"error":{"mess'));
+            controller.error(new TypeError('network error'));
+          },
+        });
+        return Promise.resolve(new Response(body, { status: 502, headers: { 'Content-Type': 'application/json' } }));
+      };
     });
-    await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
-    try {
-      const before = [record(0), record(1, { folder: 'Keep' })];
-      await openWithKey(before);
-      const { port } = server.address() as AddressInfo;
-      await page.evaluate(([key, origin]) => localStorage.setItem(key, origin), [TEST_SERVICE_ORIGIN_KEY, `http://127.0.0.1:${port}`]);
-      await openDialog(page);
-      await pressOrganize(page);
-      await expect.poll(() => toasts(page)).toEqual(['error: API request failed with status 502']);
-      expect((await libraryOf(page)).map((b) => b.folder)).toEqual(['', 'Keep']);
-    } finally {
-      await page.evaluate((key) => localStorage.removeItem(key), TEST_SERVICE_ORIGIN_KEY);
-      server.closeAllConnections();
-      await new Promise((done) => server.close(done));
-    }
+    await openDialog(page);
+    await pressOrganize(page);
+    await expect.poll(() => toasts(page)).toEqual(['error: API request failed with status 502']);
+    expect((await libraryOf(page)).map((b) => b.folder)).toEqual(['', 'Keep']);
   });
 
   it('shows the progress line and bar while the request waits', async () => {
