@@ -4,7 +4,7 @@ import { spawn } from 'node:child_process';
 import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 
-import { requireEnv, waitFor, withProgram } from './support/webdriver.mjs';
+import { requireEnv, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 const FRAMES_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'window_frames_app');
 
@@ -17,7 +17,8 @@ const luma = ([r, g, b]) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
 
 // The colours of an element as the engine draws it, most drawn first, decoded in the page itself.
 async function drawnColours(program, css) {
-  const element = await program.find(css);
+  // The driver may look before the page it is handed has the element; the page already has it.
+  const element = await waitFor(`the element ${css}`, () => program.find(css).catch(() => undefined));
   const png = await program.call('GET', `/element/${element}/screenshot`);
   return program.run(
     `const image = new Image();
@@ -39,9 +40,12 @@ async function drawnColours(program, css) {
   );
 }
 
-/** Watches for the next window to map; `frames()` gives what was drawn into it so far. */
-async function watchFrames() {
-  const child = spawn(FRAMES_BIN(), [], { stdio: ['pipe', 'pipe', 'inherit'] });
+/**
+ * Watches for the next window to map of a program run with `dataHome` (other programs may share
+ * the display); `frames()` gives what was drawn into it so far.
+ */
+async function watchFrames(dataHome) {
+  const child = spawn(FRAMES_BIN(), [`XDG_DATA_HOME=${dataHome}`], { stdio: ['pipe', 'pipe', 'inherit'] });
   const lines = [];
   createInterface({ input: child.stdout }).on('line', (line) => lines.push(line));
   const ended = new Promise((done) => child.once('exit', done));
@@ -63,9 +67,10 @@ async function watchFrames() {
 
 export const cases = {
   async first_frame_dark_at_start() {
-    const watch = await watchFrames();
+    const dataHome = join(await tempDir('first-frame'), 'data');
+    const watch = await watchFrames(dataHome);
     try {
-      await withProgram({}, async (program) => {
+      await withProgram({ dataHome }, async (program) => {
         await waitFor('the page header', () =>
           program.run("return document.querySelector('header h1') !== null ? true : undefined;"),
         );
@@ -103,9 +108,13 @@ export const cases = {
             .run("return window.__quillonBeforeReload === undefined && document.querySelector('header h1') ? true : undefined;")
             .catch(() => undefined),
         );
-        await program.run(
-          `[...document.querySelectorAll('[data-sidebar="menu-button"]')].find((e) => e.textContent.includes('Settings')).click();
-           return true;`,
+        await waitFor('the Settings entry', () =>
+          program.run(
+            `const entry = [...document.querySelectorAll('[data-sidebar="menu-button"]')].find((e) => e.textContent.includes('Settings'));
+             if (!entry) return undefined;
+             entry.click();
+             return true;`,
+          ),
         );
         await waitFor('the model list', () => program.run("return document.querySelector('#ai-model') ? true : undefined;"));
         assert.equal(await program.run('return document.documentElement.className;'), theme);
