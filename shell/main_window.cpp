@@ -50,6 +50,7 @@ void apply_window_settings(GtkWindow* window, const config::WindowConfig& config
     gtk_window_set_geometry_hints(window, nullptr, &hints, static_cast<GdkWindowHints>(mask));
   }
 }
+
 // Until the page paints, the window shows the background of the page's default theme, the dark
 // one: a light window would flash at every start in that theme. (The stylesheet's dark
 // `--background`, oklch(14.5% 0 0), in sRGB.)

@@ -213,6 +213,28 @@ describe('folder tree drag-and-drop', () => {
     }
   });
 
+  it('still scrolls the pane under a touch that moves at once, and starts no drag', async () => {
+    const folders = Array.from({ length: 60 }, (_, i) => `F${String(i).padStart(2, '0')}`);
+    await openTree(page, session.baseUrl, [record(0, { folder: 'F00' })], folders);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    try {
+      const touch = (type: 'touchStart' | 'touchMove' | 'touchEnd', x = 0, y = 0) =>
+        cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+      const row = (await folderRow(page, 'F10').boundingBox())!;
+      const x = row.x + 60;
+      await touch('touchStart', x, row.y + 18);
+      for (let step = 1; step <= 10; step++) await touch('touchMove', x, row.y + 18 - step * 30);
+      await touch('touchEnd');
+      await expect.poll(() => page.locator('[data-pane="a"]').evaluate((el) => el.scrollTop)).toBeGreaterThan(100);
+      expect(await page.locator('[data-drag-card]').count()).toBe(0);
+      expect((await libraryOf(page)).folders).toEqual(folders);
+    } finally {
+      await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+      await cdp.detach();
+    }
+  });
+
   it('drags from the keyboard: Space lifts, an arrow moves, Space drops; Escape cancels', async () => {
     const row = folderRow(page, 'A');
     // The kit listens for the arrows a moment after the lift; press again only while the card has not moved.

@@ -1,7 +1,7 @@
 import type { Modifier } from '@dnd-kit/core';
 
 /** Where the drag card's top left corner sits from the pointer: below and right of it. */
-export const DRAG_CARD_OFFSET = { x: 16, y: 20 } as const;
+const DRAG_CARD_OFFSET = { x: 16, y: 20 } as const;
 
 /**
  * Moves the drag card off the row under the pointer, so the target's name and drop state stay
