@@ -1,9 +1,9 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
-import { classOverridesPlugin } from './class-overrides';
-import { preloadFirstFont } from './preload-first-font';
-import { themeBeforePaint } from './theme-before-paint';
+import { classOverridesPlugin } from './page-build/class-overrides';
+import { preloadFirstFont } from './page-build/preload-first-font';
+import { themeBeforePaint } from './page-build/theme-before-paint';
 
 // One script, one stylesheet, fonts and images as files: the native asset table
 // compiles in exactly what lands in dist/.

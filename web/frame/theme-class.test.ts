@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { appDefaultTheme, applyStoredThemeClass, themeClassFor, themeStorageKey, type Theme } from './theme-class';
-import { stubMatchMedia } from './match-media-stub';
+import { stubMatchMedia } from '../../tests/web-support/match-media-stub';
 
 describe('the theme class put on the root before the first paint', () => {
   beforeEach(() => {

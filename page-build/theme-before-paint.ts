@@ -1,5 +1,5 @@
 import type { Plugin } from 'vite';
-import { appDefaultTheme, applyStoredThemeClass, themeStorageKey } from './web/frame/theme-class';
+import { appDefaultTheme, applyStoredThemeClass, themeStorageKey } from '../web/frame/theme-class';
 
 // The application's script is a module and runs after the document has been painted once: the
 // stored theme is applied by a small script of the document itself, read before the body is.
