@@ -15,20 +15,21 @@ const DARK_LIGHT_SHARE = 0.15;
 
 const luma = ([r, g, b]) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
 
-// The colours of an element as the engine draws it, most drawn first, decoded in the page itself.
+// The colours of an element as the engine draws it, most drawn first: cut from a screenshot of
+// the view and decoded in the page itself.
 async function drawnColours(program, css) {
-  // The driver may look before the page it is handed has the element; the page already has it.
-  const element = await waitFor(`the element ${css}`, () => program.find(css).catch(() => undefined));
-  const png = await program.call('GET', `/element/${element}/screenshot`);
+  const png = await program.call('GET', '/screenshot');
   return program.run(
-    `const image = new Image();
+    `const box = document.querySelector(args[1]).getBoundingClientRect();
+     const image = new Image();
      image.src = 'data:image/png;base64,' + args[0];
      await image.decode();
+     const scale = image.naturalWidth / window.innerWidth;
      const canvas = document.createElement('canvas');
-     canvas.width = image.naturalWidth;
-     canvas.height = image.naturalHeight;
+     canvas.width = Math.round(box.width * scale);
+     canvas.height = Math.round(box.height * scale);
      const context = canvas.getContext('2d');
-     context.drawImage(image, 0, 0);
+     context.drawImage(image, box.x * scale, box.y * scale, canvas.width, canvas.height, 0, 0, canvas.width, canvas.height);
      const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
      const counts = new Map();
      for (let i = 0; i < data.length; i += 4) {
@@ -37,6 +38,7 @@ async function drawnColours(program, css) {
      }
      return [...counts.entries()].sort((a, b) => b[1] - a[1]).map(([key]) => [key >> 16, (key >> 8) & 255, key & 255]);`,
     png,
+    css,
   );
 }
 
@@ -97,17 +99,12 @@ export const cases = {
            localStorage.setItem('quillon-ai-provider', 'groq');
            localStorage.setItem('quillon-ai-model', 'llama-3.3-70b-versatile');
            location.hash = 'ai';
-           window.__quillonBeforeReload = true;
-           location.reload();
            return true;`,
           theme,
         );
-        // The page that stood before the reload has a Settings entry too: wait for the new one.
-        await waitFor('the reloaded page', () =>
-          program
-            .run("return window.__quillonBeforeReload === undefined && document.querySelector('header h1') ? true : undefined;")
-            .catch(() => undefined),
-        );
+        // Through the driver, which then waits for the new page and works in it.
+        await program.call('POST', '/refresh', {});
+        await waitFor('the page', () => program.run("return document.querySelector('header h1') ? true : undefined;"));
         await waitFor('the Settings entry', () =>
           program.run(
             `const entry = [...document.querySelectorAll('[data-sidebar="menu-button"]')].find((e) => e.textContent.includes('Settings'));
