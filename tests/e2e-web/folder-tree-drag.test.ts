@@ -18,6 +18,20 @@ const folderOf = (library: { bookmarks: { id: string; folder: string }[] }) =>
   Object.fromEntries(library.bookmarks.map((b) => [b.id, b.folder]));
 const order = (library: { bookmarks: { id: string }[] }) => library.bookmarks.map((b) => b.id);
 
+type Touch = (type: 'touchStart' | 'touchMove' | 'touchEnd', x?: number, y?: number) => Promise<unknown>;
+
+// One finger on an emulated touch screen, lifted from the page again after `body`.
+async function withTouch(page: Page, body: (touch: Touch) => Promise<void>): Promise<void> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  try {
+    await body((type, x = 0, y = 0) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] }));
+  } finally {
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+    await cdp.detach();
+  }
+}
+
 describe('folder tree drag-and-drop', () => {
   let session: Session;
   let page: Page;
@@ -190,11 +204,7 @@ describe('folder tree drag-and-drop', () => {
   });
 
   it('moves a folder by touch: held 250 ms it lifts, then follows the finger to its drop', async () => {
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-    try {
-      const touch = (type: 'touchStart' | 'touchMove' | 'touchEnd', x = 0, y = 0) =>
-        cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+    await withTouch(page, async (touch) => {
       const from = (await folderRow(page, 'A').boundingBox())!;
       const to = (await folderRow(page, 'C').boundingBox())!;
       const start = { x: from.x + 60, y: from.y + from.height / 2 };
@@ -207,20 +217,13 @@ describe('folder tree drag-and-drop', () => {
       await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:C']);
       await touch('touchEnd');
       await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'C', 'C/A', 'C/A/Sub']);
-    } finally {
-      await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
-      await cdp.detach();
-    }
+    });
   });
 
   it('still scrolls the pane under a touch that moves at once, and starts no drag', async () => {
     const folders = Array.from({ length: 60 }, (_, i) => `F${String(i).padStart(2, '0')}`);
     await openTree(page, session.baseUrl, [record(0, { folder: 'F00' })], folders);
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-    try {
-      const touch = (type: 'touchStart' | 'touchMove' | 'touchEnd', x = 0, y = 0) =>
-        cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+    await withTouch(page, async (touch) => {
       const row = (await folderRow(page, 'F10').boundingBox())!;
       const x = row.x + 60;
       await touch('touchStart', x, row.y + 18);
@@ -229,10 +232,7 @@ describe('folder tree drag-and-drop', () => {
       await expect.poll(() => page.locator('[data-pane="a"]').evaluate((el) => el.scrollTop)).toBeGreaterThan(100);
       expect(await page.locator('[data-drag-card]').count()).toBe(0);
       expect((await libraryOf(page)).folders).toEqual(folders);
-    } finally {
-      await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
-      await cdp.detach();
-    }
+    });
   });
 
   it('drags from the keyboard: Space lifts, an arrow moves, Space drops; Escape cancels', async () => {
