@@ -3,6 +3,7 @@ import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { classOverridesPlugin } from './page-build/class-overrides';
 import { preloadFirstFont } from './page-build/preload-first-font';
+import { themeBeforePaint } from './page-build/theme-before-paint';
 
 // One script, one stylesheet, fonts and images as files: the native asset table
 // compiles in exactly what lands in dist/.
@@ -11,7 +12,7 @@ export default defineConfig(({ mode }) => ({
   root: 'web',
   publicDir: 'public',
   base: '/',
-  plugins: [react(), tailwindcss(), classOverridesPlugin(), preloadFirstFont()],
+  plugins: [react(), tailwindcss(), classOverridesPlugin(), preloadFirstFont(), themeBeforePaint()],
   build: {
     outDir: mode === 'e2e' ? '../dist-e2e' : '../dist',
     emptyOutDir: true,

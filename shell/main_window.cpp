@@ -1,6 +1,7 @@
 #include "main_window.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "gobject_ptr.hpp"
 #include "shell_texts.hpp"
@@ -49,6 +50,22 @@ void apply_window_settings(GtkWindow* window, const config::WindowConfig& config
     gtk_window_set_geometry_hints(window, nullptr, &hints, static_cast<GdkWindowHints>(mask));
   }
 }
+
+// Until the page paints, the window shows the background of the page's default theme, the dark
+// one: a light window would flash at every start in that theme. (The stylesheet's dark
+// `--background`, oklch(14.5% 0 0), in sRGB.)
+constexpr int kStartGrey = 10;
+
+void paint_start_background(GtkWidget* window, WebKitWebView* view) {
+  const std::string grey = std::to_string(kStartGrey);
+  const std::string rule = "window { background-color: rgb(" + grey + ", " + grey + ", " + grey + "); }";
+  auto css = adopt(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(css.get(), rule.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  const GdkRGBA colour{kStartGrey / 255.0, kStartGrey / 255.0, kStartGrey / 255.0, 1.0};
+  webkit_web_view_set_background_color(view, &colour);
+}
 }  // namespace
 
 std::string start_address(const config::WindowUrl& url) {
@@ -76,6 +93,7 @@ WindowParts create_window(const config::WindowConfig& config, const ViewSetup& s
                                             "is-controlled-by-automation", setup.automation,
                                             nullptr));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  paint_start_background(window, view);
   webkit_web_view_load_uri(view, start_address(config.url).c_str());
 
   if (config.visible) {

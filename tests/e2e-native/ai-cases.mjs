@@ -60,6 +60,49 @@ async function openAiSettings(program) {
   await present(program, '#api-key');
 }
 
+// Lets the page's origin call the provider; answers the preflight itself, and says so.
+function answeredPreflight(req, res) {
+  res.setHeader('Access-Control-Allow-Origin', APP);
+  if (req.method !== 'OPTIONS') return false;
+  res.setHeader('Access-Control-Allow-Headers', 'authorization, content-type');
+  res.setHeader('Access-Control-Allow-Methods', 'POST');
+  res.writeHead(204).end();
+  return true;
+}
+
+const ORGANIZE_LIBRARY = [
+  { id: 'b1', title: 'One', url: 'https://one.test/', folder: '', tags: ['t'], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' },
+  { id: 'b2', title: 'Two', url: 'https://two.test/', folder: 'Old', tags: [], addedAt: '2026-01-01T00:00:00.000Z', favicon: '', isOrganized: true },
+];
+
+// Seeds `ORGANIZE_LIBRARY` and the key into a program whose outside services go to `origin`,
+// then presses Organize in the AI dialog.
+async function organizeAgainst(program, origin) {
+  await pageReady(program);
+  // Seeded only once the store has loaded and written its empty list, or that write would win.
+  await waitFor('the store to load', async () =>
+    (await program.run('return localStorage.getItem("quillon-bookmarks");')) === '[]' ? true : undefined,
+  );
+  await program.run(
+    `localStorage.setItem('quillon-e2e-service-origin', args[0]);
+     localStorage.setItem('quillon-bookmarks', args[1]);
+     await window.__QUILLON__.invoke('secret_write', { name: 'quillon-api-key', value: args[2] });
+     return true;`,
+    origin,
+    JSON.stringify(ORGANIZE_LIBRARY),
+    KEY,
+  );
+  await program.navigate(`${APP}/`);
+  await pageReady(program);
+  await present(program, 'button[aria-label="AI Actions"]');
+  await waitFor('the key to load', async () =>
+    (await program.run('document.querySelector(\'button[aria-label="AI Actions"]\').click(); return !!document.querySelector("[data-ai-dialog]");'))
+      ? true
+      : undefined,
+  );
+  await clickText(program, '[data-ai-dialog] button', 'Organize');
+}
+
 // Every local-storage entry as one text, to look for a trace of the key.
 const storageText = (program) =>
   program.run('return Object.keys(localStorage).map((k) => k + "=" + localStorage.getItem(k)).join("\\n");');
@@ -141,13 +184,7 @@ export const cases = {
     const seen = [];
     const answer = { results: [{ id: 'b1', folder: 'Dev / Tools', title: 'Renamed by the service' }] };
     const server = await loopbackServer((req, res, body) => {
-      res.setHeader('Access-Control-Allow-Origin', APP);
-      if (req.method === 'OPTIONS') {
-        res.setHeader('Access-Control-Allow-Headers', 'authorization, content-type');
-        res.setHeader('Access-Control-Allow-Methods', 'POST');
-        res.writeHead(204).end();
-        return;
-      }
+      if (answeredPreflight(req, res)) return;
       seen.push({ method: req.method, url: req.url, headers: req.headers, body });
       res.setHeader('Content-Type', 'application/json');
       res.end(JSON.stringify({ choices: [{ message: { content: JSON.stringify(answer) } }] }));
@@ -155,33 +192,7 @@ export const cases = {
     const { origin } = server;
     try {
       await withProgram({ env: { QUILLON_BIN: requireEnv('QUILLON_E2E_BIN') } }, async (program) => {
-        await pageReady(program);
-        // Seeded only once the store has loaded and written its empty list, or that write would win.
-        await waitFor('the store to load', async () =>
-          (await program.run('return localStorage.getItem("quillon-bookmarks");')) === '[]' ? true : undefined,
-        );
-        const bookmarks = [
-          { id: 'b1', title: 'One', url: 'https://one.test/', folder: '', tags: ['t'], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' },
-          { id: 'b2', title: 'Two', url: 'https://two.test/', folder: 'Old', tags: [], addedAt: '2026-01-01T00:00:00.000Z', favicon: '', isOrganized: true },
-        ];
-        await program.run(
-          `localStorage.setItem('quillon-e2e-service-origin', args[0]);
-           localStorage.setItem('quillon-bookmarks', args[1]);
-           await window.__QUILLON__.invoke('secret_write', { name: 'quillon-api-key', value: args[2] });
-           return true;`,
-          origin,
-          JSON.stringify(bookmarks),
-          KEY,
-        );
-        await program.navigate(`${APP}/`);
-        await pageReady(program);
-        await present(program, 'button[aria-label="AI Actions"]');
-        await waitFor('the key to load', async () =>
-          (await program.run('document.querySelector(\'button[aria-label="AI Actions"]\').click(); return !!document.querySelector("[data-ai-dialog]");'))
-            ? true
-            : undefined,
-        );
-        await clickText(program, '[data-ai-dialog] button', 'Organize');
+        await organizeAgainst(program, origin);
         const stored = await waitFor('the answer to be applied', async () => {
           const list = JSON.parse((await program.run('return localStorage.getItem("quillon-bookmarks");')) ?? '[]');
           return list[0]?.folder === 'Dev / Tools' ? list : undefined;
@@ -205,6 +216,29 @@ export const cases = {
         assert.match(body.messages[1].content, /1\. \[ID: b1\] Title: "One" \| URL: https:\/\/one\.test\/ \| Current folder: $/m);
         assert.ok(!request.body.includes(KEY), 'the key travelled in the body');
         assert.ok(!(await storageText(program)).includes(KEY), 'the key reached local storage');
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
+  async ai_refusal_whose_body_breaks_off_reports_its_status() {
+    // The status and headers arrive; the connection then ends in the middle of the body.
+    const server = await loopbackServer((req, res) => {
+      if (answeredPreflight(req, res)) return;
+      res.writeHead(502, { 'Content-Type': 'application/json', 'Content-Length': '4096' });
+      res.write('{"error":{"mess', () => res.socket?.destroy());
+    });
+    try {
+      await withProgram({ env: { QUILLON_BIN: requireEnv('QUILLON_E2E_BIN') } }, async (program) => {
+        await organizeAgainst(program, server.origin);
+        const shown = await waitFor('the run to report', async () => {
+          const texts = await program.run(`return [...document.querySelectorAll('[data-sonner-toast][data-type="error"]')].map((t) => t.textContent);`);
+          return texts.length > 0 ? texts : undefined;
+        });
+        assert.deepEqual(shown, ['API request failed with status 502']);
+        const stored = JSON.parse(await program.run('return localStorage.getItem("quillon-bookmarks");'));
+        assert.deepEqual(stored, ORGANIZE_LIBRARY);
       });
     } finally {
       await server.close();

@@ -136,6 +136,29 @@ describe('AI organize runs against a routed provider', () => {
     await page.locator('[data-organizing-progress]').waitFor({ state: 'detached' });
   });
 
+  it('reports a refusal by its status when its body fails to read', async () => {
+    const before = [record(0), record(1, { folder: 'Keep' })];
+    await openWithKey(before);
+    // The status and headers come, then the body breaks off: the page's fetch gives such a reply.
+    await page.evaluate(() => {
+      const fetchOf = window.fetch.bind(window);
+      window.fetch = (input, init) => {
+        if (!String(input).startsWith('https://api.deepseek.com/')) return fetchOf(input, init);
+        const body = new ReadableStream({
+          start(controller) {
+            controller.enqueue(new TextEncoder().encode('{"error":{"mess'));
+            controller.error(new TypeError('network error'));
+          },
+        });
+        return Promise.resolve(new Response(body, { status: 502, headers: { 'Content-Type': 'application/json' } }));
+      };
+    });
+    await openDialog(page);
+    await pressOrganize(page);
+    await expect.poll(() => toasts(page)).toEqual(['error: API request failed with status 502']);
+    expect((await libraryOf(page)).map((b) => b.folder)).toEqual(['', 'Keep']);
+  });
+
   it('shows the progress line and bar while the request waits', async () => {
     await openWithKey([record(0), record(1), record(2)]);
     const provider = await fakeProvider(page, DEEPSEEK, { answer: '{"results":[{"id":"id-0","folder":"F"}]}' });

@@ -2,6 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { openSession, type Session } from './support/browser';
 import { screenshot } from './frame-helpers';
+import { paintedColours, type Clip } from './painted-colours';
 import { browserFile, chooseFile, notified, openImportPage } from './import-page-helpers';
 
 // The strip between two parts of a card. Its left half only: notifications open at the right.
@@ -16,19 +17,7 @@ async function stripBetween(card: Locator, above: Locator, below: Locator) {
 const SHADOW = 3;
 
 // Colours drawn in a clip of the screen: a strip of empty card holds one.
-async function coloursIn(page: Page, clip: { x: number; y: number; width: number; height: number }): Promise<number> {
-  const png = await page.screenshot({ clip, animations: 'disabled' });
-  return page.evaluate(async (base64) => {
-    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d')!;
-    context.drawImage(bitmap, 0, 0);
-    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const seen = new Set<number>();
-    for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return seen.size;
-  }, png.toString('base64'));
-}
+const coloursIn = async (page: Page, clip: Clip) => (await paintedColours(page, clip)).length;
 
 type Opener = (page: Page) => Promise<Locator>;
 

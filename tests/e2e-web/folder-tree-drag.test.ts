@@ -18,6 +18,20 @@ const folderOf = (library: { bookmarks: { id: string; folder: string }[] }) =>
   Object.fromEntries(library.bookmarks.map((b) => [b.id, b.folder]));
 const order = (library: { bookmarks: { id: string }[] }) => library.bookmarks.map((b) => b.id);
 
+type Touch = (type: 'touchStart' | 'touchMove' | 'touchEnd', x?: number, y?: number) => Promise<unknown>;
+
+// One finger on an emulated touch screen, lifted from the page again after `body`.
+async function withTouch(page: Page, body: (touch: Touch) => Promise<void>): Promise<void> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  try {
+    await body((type, x = 0, y = 0) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] }));
+  } finally {
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+    await cdp.detach();
+  }
+}
+
 describe('folder tree drag-and-drop', () => {
   let session: Session;
   let page: Page;
@@ -166,6 +180,59 @@ describe('folder tree drag-and-drop', () => {
     expect(await dropStates(page)).toEqual([]);
     expect((await libraryOf(page)).folders).toEqual(FOLDERS);
     expect(await paneRows(page)).toEqual(['A/', 'A/Sub/', 'a1', 'a2', 'B/', 'C/', 'u1']);
+  });
+
+  it('keeps the target row’s name clear of the drag card, and shows the grabbing hand over the whole page', async () => {
+    const cursorsAt = (x: number, y: number) =>
+      page.evaluate(
+        ([x, y]) => [document.elementFromPoint(x, y), document.querySelector('header h1'), document.body].map((el) => getComputedStyle(el!).cursor),
+        [x, y],
+      );
+    const target = folderRow(page, 'C');
+    let seen: { overlap: boolean; cursors: string[] } | undefined;
+    await drag(page, folderRow(page, 'A'), target, 0.5, async () => {
+      expect(await dropStates(page)).toEqual(['into:a:folder:C']);
+      const card = (await page.locator('[data-drag-card]').boundingBox())!;
+      const title = (await target.locator('[data-row-title]').boundingBox())!;
+      const overlap = card.x < title.x + title.width && title.x < card.x + card.width && card.y < title.y + title.height && title.y < card.y + card.height;
+      seen = { overlap, cursors: await cursorsAt(title.x + 2, title.y + title.height / 2) };
+    });
+    expect(seen).toEqual({ overlap: false, cursors: ['grabbing', 'grabbing', 'grabbing'] });
+    await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'C', 'C/A', 'C/A/Sub']);
+    const title = (await target.locator('[data-row-title]').boundingBox())!;
+    expect(await cursorsAt(title.x + 2, title.y + title.height / 2)).not.toContain('grabbing');
+  });
+
+  it('moves a folder by touch: held 250 ms it lifts, then follows the finger to its drop', async () => {
+    await withTouch(page, async (touch) => {
+      const from = (await folderRow(page, 'A').boundingBox())!;
+      const to = (await folderRow(page, 'C').boundingBox())!;
+      const start = { x: from.x + 60, y: from.y + from.height / 2 };
+      await touch('touchStart', start.x, start.y);
+      await page.locator('[data-drag-card="folder"]').waitFor();
+      const end = { x: to.x + 60, y: to.y + to.height / 2 };
+      for (let step = 1; step <= 10; step++) {
+        await touch('touchMove', start.x + ((end.x - start.x) * step) / 10, start.y + ((end.y - start.y) * step) / 10);
+      }
+      await expect.poll(() => dropStates(page)).toEqual(['into:a:folder:C']);
+      await touch('touchEnd');
+      await expect.poll(async () => (await libraryOf(page)).folders).toEqual(['B', 'C', 'C/A', 'C/A/Sub']);
+    });
+  });
+
+  it('still scrolls the pane under a touch that moves at once, and starts no drag', async () => {
+    const folders = Array.from({ length: 60 }, (_, i) => `F${String(i).padStart(2, '0')}`);
+    await openTree(page, session.baseUrl, [record(0, { folder: 'F00' })], folders);
+    await withTouch(page, async (touch) => {
+      const row = (await folderRow(page, 'F10').boundingBox())!;
+      const x = row.x + 60;
+      await touch('touchStart', x, row.y + 18);
+      for (let step = 1; step <= 10; step++) await touch('touchMove', x, row.y + 18 - step * 30);
+      await touch('touchEnd');
+      await expect.poll(() => page.locator('[data-pane="a"]').evaluate((el) => el.scrollTop)).toBeGreaterThan(100);
+      expect(await page.locator('[data-drag-card]').count()).toBe(0);
+      expect((await libraryOf(page)).folders).toEqual(folders);
+    });
   });
 
   it('drags from the keyboard: Space lifts, an arrow moves, Space drops; Escape cancels', async () => {

@@ -154,6 +154,29 @@ describe('Folder Tree page', () => {
     expect(await paneRows(page, 'b')).toEqual(['Work/']);
   });
 
+  it.each([
+    ['subfolder', 'Folder name', 'Work/'],
+    ['New Folder', 'e.g. Work/Projects', ''],
+  ])('closes the %s popover after Enter creates a folder, each time', async (kind, placeholder, parent) => {
+    await openTree(page, session.baseUrl, [record(0, { folder: 'Work' })], ['Work']);
+    const trigger =
+      kind === 'subfolder'
+        ? folderRow(page, 'Work').getByRole('button', { name: 'New subfolder in Work', exact: true })
+        : page.getByRole('button', { name: 'New Folder' });
+    const field = page.getByPlaceholder(placeholder);
+    for (const name of ['One', 'Two']) {
+      await folderRow(page, 'Work').hover();
+      await trigger.click();
+      await expect.poll(() => field.evaluate((el) => el === document.activeElement)).toBe(true);
+      await field.fill(name);
+      await field.press('Enter');
+      await toastText(page, `Folder "${parent}${name}" created`);
+      await expect.poll(() => field.count()).toBe(0);
+      expect(await trigger.getAttribute('data-popup-open')).toBeNull();
+    }
+    expect((await libraryOf(page)).folders).toEqual(['Work', `${parent}One`, `${parent}Two`]);
+  });
+
   it('copies the open folders of pane "a" into pane "b" once, then lets each pane keep its own', async () => {
     await openTree(page, session.baseUrl, library, FOLDERS);
     await toggle(page, 'A');

@@ -133,3 +133,69 @@ describe('Settings page', () => {
     expect(await maker.getAttribute('rel')).toBe('noopener noreferrer');
   });
 });
+
+describe('Settings page key entry, on a held clock', () => {
+  let session: Session;
+  let page: Page;
+  beforeAll(async () => {
+    session = await openSession();
+    page = session.page;
+    await page.clock.install({ time: new Date('2026-03-01T10:00:00Z') });
+  });
+  afterAll(() => session.close());
+
+  const keyField = () => page.locator('#api-key');
+  const saveButton = () => page.locator('[data-save-key]');
+
+  async function openAiTab() {
+    await page.clock.resume();
+    await openWithLibrary(page, session.baseUrl, [record(0)]);
+    await page.evaluate(() => (location.hash = 'ai'));
+    await page.locator('[data-sidebar="menu-button"]', { hasText: 'Settings' }).click();
+    await page.locator('[data-settings-tabs][data-ready="true"]').waitFor();
+    await keyField().waitFor();
+    // From here the page's time moves only when the case moves it.
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+  }
+
+  async function switchAway() {
+    await page.getByRole('tab', { name: 'General' }).click();
+    await keyField().waitFor({ state: 'detached' });
+    await page.getByRole('tab', { name: 'AI' }).click();
+    await keyField().waitFor();
+  }
+
+  it('keeps a typed key, its shown state and "Saved" across a switch of tab', async () => {
+    await openAiTab();
+    await keyField().fill('sk-half-typed');
+    await page.getByRole('button', { name: 'Show API key' }).click();
+    await switchAway();
+    expect(await keyField().inputValue()).toBe('sk-half-typed');
+    expect(await keyField().getAttribute('type')).toBe('text');
+    await saveButton().click();
+    await expect.poll(() => saveButton().innerText()).toBe('Saved');
+    await switchAway();
+    expect(await saveButton().innerText()).toBe('Saved');
+    await page.clock.runFor(3000);
+    await expect.poll(() => saveButton().innerText()).toBe('Save');
+  });
+
+  it('shows "Saved" for 3000 ms after the last Save, whatever an earlier Save set', async () => {
+    await openAiTab();
+    await keyField().fill('sk-first');
+    await saveButton().click();
+    await expect.poll(() => saveButton().innerText()).toBe('Saved');
+    await page.clock.runFor(2000);
+    await keyField().fill('sk-second');
+    await saveButton().click();
+    await expect.poll(() => saveButton().innerText()).toBe('Saved');
+    // The first Save's time is up; the second's is not.
+    await page.clock.runFor(1500);
+    expect(await saveButton().innerText()).toBe('Saved');
+    await page.clock.runFor(1499);
+    expect(await saveButton().innerText()).toBe('Saved');
+    await page.clock.runFor(1);
+    await expect.poll(() => saveButton().innerText()).toBe('Save');
+    expect(await withStore(page, (store) => store.apiKey, null)).toBe('sk-second');
+  });
+});

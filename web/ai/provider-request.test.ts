@@ -128,4 +128,9 @@ describe('reading a reply', () => {
     expect(refusalText(status, body)).toBe(text);
     await expect(readAnswer(reply(status, body), aiProviderConfigs.groq)).rejects.toThrow(text);
   });
+
+  it('words a refusal by its status when its body cannot be read', async () => {
+    const broken: ReplyLike = { ok: false, status: 502, text: () => Promise.reject(new TypeError('network error')) };
+    await expect(readAnswer(broken, aiProviderConfigs.groq)).rejects.toThrow(/^API request failed with status 502$/);
+  });
 });

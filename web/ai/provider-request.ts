@@ -52,9 +52,18 @@ export function refusalText(status: number, body: string): string {
   return nonEmptyText(message) ?? nonEmptyText(error) ?? replyTexts.statusFailed(status);
 }
 
+async function refusalBody(reply: ReplyLike): Promise<string> {
+  try {
+    return await reply.text();
+  } catch {
+    // The status alone then says what went wrong.
+    return '';
+  }
+}
+
 export async function readAnswer(reply: ReplyLike, config: AiProviderConfig): Promise<string> {
+  if (!reply.ok) throw new Error(refusalText(reply.status, await refusalBody(reply)));
   const body = await reply.text();
-  if (!reply.ok) throw new Error(refusalText(reply.status, body));
   const answer = config.extractContent(JSON.parse(body));
   if (answer === undefined || answer === '') throw new Error(replyTexts.noContent);
   return answer;

@@ -20,7 +20,8 @@ const GRID_TAG_LIMIT = 4;
 const EXTERNAL_LINK = { target: '_blank', rel: 'noopener noreferrer' } as const;
 
 const cardFrame = 'group rounded-xl border bg-card text-card-foreground transition-colors hover:border-foreground/25';
-const revealOnHover = 'opacity-0 transition-opacity group-hover:opacity-100';
+// Keyboard users reach these controls too: a focus inside the card shows them as a hover does.
+const revealOnHover = 'opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100';
 
 function ListCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: string; onRemove: (id: string) => void }) {
   const { id, title, url, tags } = bookmark;

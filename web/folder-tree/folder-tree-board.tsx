@@ -11,6 +11,8 @@ import {
 } from '@dnd-kit/core';
 import { afterNextPaint, useBookmarks, type Bookmark, type FolderPath } from '../store';
 import { DragCard, type DraggedItem } from './drag-card';
+import { dragCardBesidePointer } from './drag-card-offset';
+import { DragPageState } from './drag-page-state';
 import { applyDrop, folderMoveOf } from './drop-actions';
 import { computeDropTarget, rowDataOf, sameDropTarget, type BookmarkLookup, type DragOperation, type DropTarget, type RowData } from './drop-target';
 import { expandedFor, type ExpandedByPane } from './expanded-by-pane';
@@ -34,6 +36,8 @@ export interface FolderTreeBoardProps {
 
 type KitEvent = DragMoveEvent | DragOverEvent;
 
+const OVERLAY_MODIFIERS = [dragCardBesidePointer];
+
 function operationOf({ active, over, collisions }: KitEvent): DragOperation {
   return {
     source: { id: String(active.id), data: active.data.current },
@@ -52,6 +56,7 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
   const [dropTarget, setDropTarget] = useState<DropTarget | null>(null);
   const [dragged, setDragged] = useState<DraggedItem | null>(null);
   const [showingDrop, setShowingDrop] = useState(false);
+  const [boardElement, setBoardElement] = useState<HTMLDivElement | null>(null);
   // Built on the first drag over a new tree, not on every change of the library.
   const shown = useMemo<BookmarkLookup>(() => {
     let byId: Map<string, Bookmark> | undefined;
@@ -197,7 +202,8 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
       onDragEnd={onDragEnd}
       onDragCancel={onDragEnd}
     >
-      <div data-board={split ? 'split' : 'single'} className="flex h-full">
+      <DragPageState board={boardElement} />
+      <div ref={setBoardElement} data-board={split ? 'split' : 'single'} className="flex h-full">
         {pane('a')}
         {split && (
           <>
@@ -207,7 +213,7 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
         )}
       </div>
       {/* No drop animation: the card goes the moment the drag ends. */}
-      <DragOverlay dropAnimation={null}>{dragged && <DragCard item={dragged} />}</DragOverlay>
+      <DragOverlay dropAnimation={null} modifiers={OVERLAY_MODIFIERS}>{dragged && <DragCard item={dragged} />}</DragOverlay>
     </DndContext>
   );
 }

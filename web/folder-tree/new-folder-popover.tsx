@@ -28,7 +28,10 @@ export function NewFolderPopover({ open, onOpenChange, name, onNameChange, onCre
           placeholder={folderTreeTexts.newFolderPlaceholder}
           onChange={(event) => onNameChange(event.target.value)}
           onKeyDown={(event) => {
-            if (event.key === 'Enter') onCreate();
+            if (event.key !== 'Enter') return;
+            // The focus goes back to the trigger as the popover closes; the key must not press it again.
+            event.preventDefault();
+            onCreate();
           }}
         />
         <Button size="sm" className="w-full" disabled={name.trim() === ''} onClick={onCreate}>

@@ -101,7 +101,10 @@ function SubfolderForm({
         placeholder={folderTreeTexts.subfolderPlaceholder}
         onChange={(event) => onNameChange(event.target.value)}
         onKeyDown={(event) => {
-          if (event.key === 'Enter') create();
+          if (event.key !== 'Enter') return;
+          // The focus goes back to the "+" as the popover closes; the key must not press it again.
+          event.preventDefault();
+          create();
         }}
       />
       <Button size="sm" className="w-full" disabled={name.trim() === ''} onClick={create}>

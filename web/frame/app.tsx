@@ -6,7 +6,7 @@ import { RenderFailureBoundary } from './render-failure-boundary';
 import type { Navigate, RoutePath } from './route-path';
 import { initialRoute, routeFor } from './routes';
 import { GitHubSyncProvider } from '../sync/github-sync-provider';
-import { themeStorageKey, ThemeProvider } from './theme';
+import { appDefaultTheme, themeStorageKey, ThemeProvider } from './theme';
 import { ToastRegion } from './toast-region';
 
 export function App() {
@@ -15,7 +15,7 @@ export function App() {
   const onNavigate: Navigate = setRoute as (route: RoutePath) => void;
   const { title, render } = routeFor(route);
   return (
-    <ThemeProvider defaultTheme="dark" storageKey={themeStorageKey}>
+    <ThemeProvider defaultTheme={appDefaultTheme} storageKey={themeStorageKey}>
       {/* Outside the store: a frame that fails to draw takes the store down, which writes what waits. */}
       <RenderFailureBoundary>
         <BookmarkProvider>

@@ -1,8 +1,7 @@
-import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
+import { createContext, useContext, useLayoutEffect, useState, type ReactNode } from 'react';
+import { themeClassFor, themeStorageKey, type Theme } from './theme-class';
 
-export type Theme = 'light' | 'dark' | 'system';
-
-export const themeStorageKey = 'quillon-ui-theme';
+export { appDefaultTheme, themeStorageKey, type Theme } from './theme-class';
 
 interface ThemeValue {
   theme: Theme;
@@ -21,12 +20,6 @@ function readStoredTheme(storageKey: string, fallback: Theme): Theme {
   }
 }
 
-/** The class that the html element carries for a theme; "system" is resolved once, here. */
-export function themeClassFor(theme: Theme, prefersDark: () => boolean): 'light' | 'dark' {
-  if (theme === 'system') return prefersDark() ? 'dark' : 'light';
-  return theme === 'dark' ? 'dark' : 'light';
-}
-
 export function ThemeProvider({
   children,
   defaultTheme = 'system',
@@ -38,7 +31,8 @@ export function ThemeProvider({
 }) {
   const [theme, setThemeState] = useState<Theme>(() => readStoredTheme(storageKey, defaultTheme));
 
-  useEffect(() => {
+  // Before the frame is painted: a change of theme never shows the old colours once more.
+  useLayoutEffect(() => {
     const root = document.documentElement;
     root.classList.remove('light', 'dark');
     root.classList.add(themeClassFor(theme, () => window.matchMedia('(prefers-color-scheme: dark)').matches));

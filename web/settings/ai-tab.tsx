@@ -5,8 +5,9 @@ import { useBookmarks } from '../store';
 import { ApiKeyCard } from './api-key-card';
 import { SettingsCard } from './settings-card';
 import { aiTabTexts } from './settings-texts';
+import type { KeyEntry } from './use-key-entry';
 
-export function AiTab() {
+export function AiTab({ keyEntry }: { keyEntry: KeyEntry }) {
   const { aiProvider, setAiProvider, setAiModel } = useBookmarks();
   // The store accepts only catalogue ids, so an entry is always found.
   const chosen = catalogEntry(aiProvider) ?? aiProviderCatalog[0];
@@ -47,7 +48,7 @@ export function AiTab() {
           })}
         </div>
       </SettingsCard>
-      <ApiKeyCard provider={chosen} />
+      <ApiKeyCard provider={chosen} keyEntry={keyEntry} />
     </>
   );
 }

@@ -1,28 +1,21 @@
-import { useEffect, useRef, useState } from 'react';
 import { CircleCheck, Eye, EyeOff, KeyRound, ShieldCheck, Trash2 } from 'lucide-react';
 import type { AiProviderCatalogEntry } from '../ai/provider-catalog';
 import { Button, Input, Label, textFieldClassNames, joinClassNames } from '../controls';
 import { toast } from '../frame/toast';
 import { useBookmarks } from '../store';
 import { SettingsCard, SettingsNote } from './settings-card';
-import { aiTabTexts as texts, SAVED_FLAG_MS } from './settings-texts';
+import { aiTabTexts as texts } from './settings-texts';
+import type { KeyEntry } from './use-key-entry';
 
-export function ApiKeyCard({ provider }: { provider: AiProviderCatalogEntry }) {
+export function ApiKeyCard({ provider, keyEntry }: { provider: AiProviderCatalogEntry; keyEntry: KeyEntry }) {
   const { apiKey, aiModel, setApiKey, setAiModel } = useBookmarks();
   // The stored key is never put into the field: it only says "Active".
-  const [entry, setEntry] = useState('');
-  const [shown, setShown] = useState(false);
-  const [saved, setSaved] = useState(false);
-  // Only the last save's timer takes the flag down: an earlier one would cut the later flag short.
-  const savedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
-  useEffect(() => () => clearTimeout(savedTimer.current), []);
+  const { entry, shown, saved, setEntry, toggleShown, markSaved } = keyEntry;
 
   const save = () => {
     setApiKey(entry.trim());
-    setSaved(true);
+    markSaved();
     toast.success(texts.keySaved(provider.name));
-    clearTimeout(savedTimer.current);
-    savedTimer.current = setTimeout(() => setSaved(false), SAVED_FLAG_MS);
   };
 
   const remove = () => {
@@ -66,10 +59,7 @@ export function ApiKeyCard({ provider }: { provider: AiProviderCatalogEntry }) {
               id="api-key"
               type={shown ? 'text' : 'password'}
               value={entry}
-              onChange={(event) => {
-                setEntry(event.target.value);
-                setSaved(false);
-              }}
+              onChange={(event) => setEntry(event.target.value)}
               placeholder={texts.keyPlaceholder(provider.name)}
               autoComplete="off"
               spellCheck={false}
@@ -79,7 +69,7 @@ export function ApiKeyCard({ provider }: { provider: AiProviderCatalogEntry }) {
               <button
                 type="button"
                 aria-label={shown ? texts.hideKey : texts.showKey}
-                onClick={() => setShown((s) => !s)}
+                onClick={toggleShown}
                 className="absolute top-1/2 right-2 -translate-y-1/2 text-muted-foreground hover:text-foreground"
               >
                 {shown ? <EyeOff className="size-4" /> : <Eye className="size-4" />}

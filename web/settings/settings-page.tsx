@@ -6,17 +6,19 @@ import { GeneralTab } from './general-tab';
 import { GitHubTab } from './github-tab';
 import type { SettingsTabId } from './settings-fragment';
 import { settingsTabs } from './settings-tabs';
+import { useKeyEntry, type KeyEntry } from './use-key-entry';
 import { useSettingsTab } from './use-settings-tab';
 
-const content: Record<SettingsTabId, () => ReactNode> = {
+const content: Record<SettingsTabId, (keyEntry: KeyEntry) => ReactNode> = {
   general: () => <GeneralTab />,
-  ai: () => <AiTab />,
+  ai: (keyEntry) => <AiTab keyEntry={keyEntry} />,
   github: () => <GitHubTab />,
   about: () => <AboutTab />,
 };
 
 export function SettingsPage() {
   const { active, fragmentRead, choose } = useSettingsTab();
+  const keyEntry = useKeyEntry();
   return (
     <div className="flex h-full flex-col">
       <div
@@ -45,7 +47,7 @@ export function SettingsPage() {
       </div>
       <div className="min-h-0 flex-1 overflow-y-auto">
         <div role="tabpanel" data-tab-panel={active} className="mx-auto max-w-2xl space-y-6 p-6 lg:p-10">
-          {content[active]()}
+          {content[active](keyEntry)}
         </div>
       </div>
     </div>

@@ -25,13 +25,17 @@ export interface Session {
   close(): Promise<void>;
 }
 
-/** A fresh Chromium profile with one page; only 127.0.0.1 is ever reached. */
-export async function openSession(options: { viewport?: { width: number; height: number } } = {}): Promise<Session> {
+/**
+ * A fresh Chromium profile with one page; only 127.0.0.1 is ever reached. Scroll bars are hidden
+ * unless `scrollbars` asks for them, as a case about their look does.
+ */
+export async function openSession(options: { viewport?: { width: number; height: number }; scrollbars?: boolean } = {}): Promise<Session> {
   const profile = await mkdtemp(join(tmpdir(), 'quillon-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
     headless: true,
     args: ARGS,
+    ignoreDefaultArgs: options.scrollbars ? ['--hide-scrollbars'] : undefined,
     viewport: options.viewport ?? { width: 1280, height: 800 },
     acceptDownloads: true,
   });
