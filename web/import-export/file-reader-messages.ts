@@ -9,8 +9,8 @@ export interface ReadRequest {
 }
 
 export type ReadReply =
-  /** Bookmarks met so far, while the file is still being read. */
-  | { type: 'progress'; read: number }
+  /** Bookmarks met so far, and of how many once the reading is over. */
+  | { type: 'progress'; read: number; total?: number }
   /** A run of the result; the read is over once `total` have come. */
   | { type: 'bookmarks'; bookmarks: Bookmark[]; total: number }
   | { type: 'failed'; message: string };

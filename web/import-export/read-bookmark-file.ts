@@ -23,9 +23,8 @@ export function readBookmarkFile(kind: BookmarkFileKind, file: File, onProgress:
     };
     worker.onmessage = ({ data: reply }: MessageEvent<ReadReply>) => {
       if (reply.type === 'failed') return fail(reply.message);
-      if (reply.type === 'progress') return onProgress({ read: reply.read });
+      if (reply.type === 'progress') return onProgress({ read: reply.read, total: reply.total });
       for (const bookmark of reply.bookmarks) bookmarks.push(bookmark);
-      onProgress({ read: bookmarks.length, total: reply.total });
       if (bookmarks.length < reply.total) return;
       worker.terminate();
       resolve(bookmarks);

@@ -24,6 +24,7 @@ function progressTeller(): (read: number) => void {
 
 function sendBookmarks(bookmarks: Bookmark[]): void {
   const total = bookmarks.length;
+  scope.postMessage({ type: 'progress', read: total, total });
   for (let at = 0; at === 0 || at < total; at += BOOKMARKS_PER_REPLY) {
     scope.postMessage({ type: 'bookmarks', bookmarks: bookmarks.slice(at, at + BOOKMARKS_PER_REPLY), total });
   }
