@@ -1,5 +1,5 @@
 import { CircleAlertIcon, LinkIcon, UploadIcon, type LucideIcon } from 'lucide-react';
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { joinClassNames } from '../controls';
 import type { Navigate } from '../frame/routes';
 import { toast } from '../frame/toast';
@@ -10,7 +10,7 @@ import { FileImportTab } from './file-import-tab';
 import { ImportResultCard } from './import-result-card';
 import { LinksImportTab } from './links-import-tab';
 import { pastedLinkBookmark } from './pasted-link-bookmark';
-import { readBookmarkFile, type ReadProgress } from './read-bookmark-file';
+import { BookmarkFileReader, type ReadProgress } from './read-bookmark-file';
 import { ReplaceOption } from './replace-option';
 import { bookmarkFileKind, countDuplicates, distinctFolders, REPLACE_SETTLE_MS, type ImportResult } from './import-summary';
 import { importNotices, importTexts } from './import-texts';
@@ -39,6 +39,11 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
   shownLibrary.current = bookmarks;
   // Files chosen while one is still being read wait their turn, as they did when reading held the page.
   const fileQueue = useRef(Promise.resolve());
+  const [reader] = useState(() => new BookmarkFileReader());
+  useEffect(() => {
+    reader.open();
+    return () => reader.close();
+  }, [reader]);
 
   // Replace or merge; answers the result and the count the notification names.
   async function bringIn(list: Bookmark[], replacing: boolean): Promise<{ duplicates: number; added: number }> {
@@ -63,7 +68,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     setParsing(true);
     setProgress(null);
     try {
-      const list = await readBookmarkFile(kind, file, setProgress);
+      const list = await reader.read(kind, file, setProgress);
       if (list.length === 0) {
         toast.error(importNotices.noBookmarks);
         return;

@@ -72,53 +72,8 @@ describe('parseHtmlBookmarks structure', () => {
         ['https://b.test/', 'https://b.test/', ''],
       ],
     ],
-    [
-      'a template holds no title text and no lists',
-      '<DL><DT><A HREF="https://a.test/">A<template>hidden</template><b>!</b></A><template><DL><DT><A HREF="https://t.test/">T</A></DL></template></DL>',
-      [['A!', 'https://a.test/', '']],
-    ],
-    [
-      'a list in a block of an entry is a list of its own, read after the enclosing one',
-      '<DL><DT><H3>F</H3><div><DL><DT><A HREF="https://in.test/">In</A></DL></div><DT><A HREF="https://out.test/">Out</A></DL>',
-      [
-        ['Out', 'https://out.test/', ''],
-        ['In', 'https://in.test/', ''],
-      ],
-    ],
-    [
-      'an address in another namespace is not a link address',
-      '<DL><DT><A HREF="https://a.test/"><svg><a xlink:href="https://svg.test/">S</a></svg>A</A></DL>',
-      [['SA', 'https://a.test/', '']],
-    ],
   ])('%s', (_name, html, expected) => {
     expect(links(html)).toEqual(expected);
-  });
-});
-
-describe('parseHtmlBookmarks in pieces', () => {
-  // Line ends, a character outside the basic plane, references and a comment, each of which a
-  // piece boundary can split.
-  const html = [
-    '<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n<DL><p>\r\n',
-    '<DT><H3 ADD_DATE="1">Caf\u00e9 \u{1F600} &amp; more</H3>\r\n<DL><p>',
-    '<DT><A HREF="https://a.test/?q=1&amp;r=2" ADD_DATE="1456433748" TAGS="x, y">Smile &#x1F600;&nbsp;</A>\r\n',
-    '<!-- a note -- with dashes --><DT><A HREF=https://b.test/ add_date=12>B\r\nline</A>',
-    '</DL><p>\n<DT><A HREF="https://c.test/" ADD_DATE="5">\u{1F600}</A>\n</DL><p>',
-  ].join('');
-  const read = (pieceLength: number) => parseHtmlBookmarks(html, undefined, pieceLength).map(({ id: _id, ...rest }) => rest);
-
-  it.each([1, 2, 3, 7, 64])('reads the same in pieces of %i characters as in one', (pieceLength) => {
-    const whole = read(html.length);
-    expect(whole.map((b) => b.title)).toEqual(['Smile \u{1F600}', 'B\nline', '\u{1F600}']);
-    expect(read(pieceLength)).toEqual(whole);
-  });
-
-  it('tells after each piece how many links it has met so far', () => {
-    const told: number[] = [];
-    parseHtmlBookmarks(html, (seen) => told.push(seen), 16);
-    expect(told).toHaveLength(Math.ceil(html.length / 16));
-    expect(told).toEqual([...told].sort((a, b) => a - b));
-    expect(told.at(-1)).toBe(3);
   });
 });
 

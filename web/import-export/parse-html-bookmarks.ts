@@ -1,45 +1,21 @@
-import { Parser, defaultTreeAdapter, type DefaultTreeAdapterTypes, type TreeAdapter, type DefaultTreeAdapterMap } from 'parse5';
 import type { Bookmark } from '../store';
 import { faviconUrl } from './favicon-url';
 import { joinFolderPath } from './folder-path';
 import { generateId } from './generate-id';
 import { parseAddDate } from './parse-add-date';
-
-type Node = DefaultTreeAdapterTypes.Node;
-type Element = DefaultTreeAdapterTypes.Element;
+import { inSlices } from './reading-slices';
 
 export const UNNAMED_FOLDER = 'Unnamed Folder';
-/** Deepest list nesting read; the tree builder slows quadratically far below 100,000 levels. */
+/** Deepest list nesting read; the web view's own parser slows quadratically far below 100,000 levels. */
 export const MAX_HTML_NESTING = 1000;
 export const TOO_DEEP_HTML_MESSAGE = `Invalid bookmark file: folders nested more than ${MAX_HTML_NESTING} levels deep`;
-/** Characters handed to the parser at a time, between which the caller hears how far it has come. */
-export const HTML_PIECE_LENGTH = 1 << 16;
-
-const isElement = (node: Node): node is Element => 'tagName' in node;
-
-// As the document's getAttribute reads it: the first attribute of that qualified name.
-function attribute(element: Element, name: string): string | null {
-  for (const attr of element.attrs) {
-    if (attr.name === name && !attr.prefix) return attr.value;
-  }
-  return null;
-}
-
-// The text of every text node below, in document order; a template's contents are not below.
-function textContent(element: Element): string {
-  let text = '';
-  const pending: Node[] = [...element.childNodes].reverse();
-  while (pending.length > 0) {
-    const node = pending.pop()!;
-    if (node.nodeName === '#text') text += (node as DefaultTreeAdapterTypes.TextNode).value;
-    else if (isElement(node)) for (let i = node.childNodes.length - 1; i >= 0; i--) pending.push(node.childNodes[i]);
-  }
-  return text;
-}
+/** Characters handed to the parser at a time. */
+export const HTML_PIECE_LENGTH = 1 << 14;
+/** Entries walked between two looks at the clock. */
+const ENTRIES_PER_STEP = 500;
 
 interface ListFrame {
-  children: readonly Node[];
-  at: number;
+  next: Element | null;
   path: string;
 }
 
@@ -52,9 +28,8 @@ interface EntryParts {
 // Only direct children count; a DT holds at most a heading, a link and a list.
 function entryParts(entry: Element): EntryParts {
   const parts: EntryParts = { heading: null, link: null, list: null };
-  for (const child of entry.childNodes) {
-    if (!isElement(child)) continue;
-    const name = child.tagName;
+  for (let child = entry.firstElementChild; child !== null; child = child.nextElementSibling) {
+    const name = child.localName;
     if (name === 'h3') parts.heading ??= child;
     else if (name === 'a') parts.link ??= child;
     else if (name === 'dl') parts.list ??= child;
@@ -62,9 +37,9 @@ function entryParts(entry: Element): EntryParts {
   return parts;
 }
 
-function splitTags(value: string | null): string[] {
-  if (!value) return [];
-  return value
+function splitTags(attribute: string | null): string[] {
+  if (!attribute) return [];
+  return attribute
     .split(',')
     .map((piece) => piece.trim())
     .filter((piece) => piece !== '');
@@ -73,74 +48,65 @@ function splitTags(value: string | null): string[] {
 function bookmarkFromLink(link: Element, url: string, folder: string, importTime: string): Bookmark {
   return {
     id: generateId(),
-    title: textContent(link).trim() || url,
+    title: (link.textContent ?? '').trim() || url,
     url,
     folder,
-    tags: splitTags(attribute(link, 'tags')),
-    addedAt: parseAddDate(attribute(link, 'add_date'), importTime),
+    tags: splitTags(link.getAttribute('tags')),
+    addedAt: parseAddDate(link.getAttribute('add_date'), importTime),
     favicon: faviconUrl(url),
   };
 }
 
-const listFrame = (list: Element, path: string): ListFrame => ({ children: list.childNodes, at: 0, path });
-
-// Iterative so that a file nested many thousands of levels deep cannot exhaust the stack.
-function walkList(start: Element, out: Bookmark[], importTime: string): void {
-  const stack: ListFrame[] = [listFrame(start, '')];
+// Iterative so that a file nested many thousands of levels deep cannot exhaust the stack; steps
+// out every few hundred entries so that a caller may let the page draw.
+function* walkList(start: Element, out: Bookmark[], importTime: string): Generator<void, void, void> {
+  const stack: ListFrame[] = [{ next: start.firstElementChild, path: '' }];
+  let entries = 0;
   while (stack.length > 0) {
+    if (++entries % ENTRIES_PER_STEP === 0) yield;
     const frame = stack[stack.length - 1];
-    if (frame.at >= frame.children.length) {
+    const element = frame.next;
+    if (element === null) {
       stack.pop();
       continue;
     }
-    const element = frame.children[frame.at++];
-    if (!isElement(element)) continue;
-    const name = element.tagName;
+    frame.next = element.nextElementSibling;
+    const name = element.localName;
     if (name === 'dl') {
-      stack.push(listFrame(element, frame.path));
+      stack.push({ next: element.firstElementChild, path: frame.path });
       continue;
     }
     if (name !== 'dt') continue;
     const { heading, link, list } = entryParts(element);
     if (heading !== null && list !== null) {
-      const folderName = textContent(heading).trim() || UNNAMED_FOLDER;
-      stack.push(listFrame(list, joinFolderPath(frame.path, folderName)));
+      const folderName = (heading.textContent ?? '').trim() || UNNAMED_FOLDER;
+      stack.push({ next: list.firstElementChild, path: joinFolderPath(frame.path, folderName) });
       continue;
     }
     if (link !== null) {
-      const url = attribute(link, 'href') ?? '';
+      const url = link.getAttribute('href') ?? '';
       if (url.startsWith('http')) out.push(bookmarkFromLink(link, url, frame.path, importTime));
     }
-    if (list !== null) stack.push(listFrame(list, frame.path));
+    if (list !== null) stack.push({ next: list.firstElementChild, path: frame.path });
   }
 }
 
 function isStartList(list: Element): boolean {
-  const parent = list.parentNode;
-  if (parent === null || !isElement(parent)) return true;
-  return parent.tagName !== 'dt' && parent.tagName !== 'dl';
+  const parent = list.parentElement?.localName;
+  return parent !== 'dt' && parent !== 'dl';
 }
 
-// Every list element in document order, as the document's getElementsByTagName gives them.
-function listsInOrder(document: DefaultTreeAdapterTypes.Document): Element[] {
-  const lists: Element[] = [];
-  const pending: Node[] = [...document.childNodes].reverse();
-  while (pending.length > 0) {
-    const node = pending.pop()!;
-    if (!isElement(node)) continue;
-    if (node.tagName === 'dl') lists.push(node);
-    for (let i = node.childNodes.length - 1; i >= 0; i--) pending.push(node.childNodes[i]);
+function* walkDocument(document: Document, out: Bookmark[]): Generator<void, void, void> {
+  const importTime = new Date().toISOString();
+  for (const list of Array.from(document.getElementsByTagName('dl'))) {
+    if (isStartList(list)) yield* walkList(list, out, importTime);
   }
-  return lists;
 }
 
 /** The links of a parsed browser bookmark file, in the order the walk meets them. */
-export function bookmarksFromDocument(document: DefaultTreeAdapterTypes.Document): Bookmark[] {
-  const importTime = new Date().toISOString();
+export function bookmarksFromDocument(document: Document): Bookmark[] {
   const out: Bookmark[] = [];
-  for (const list of listsInOrder(document)) {
-    if (isStartList(list)) walkList(list, out, importTime);
-  }
+  for (const _ of walkDocument(document, out));
   return out;
 }
 
@@ -157,32 +123,49 @@ export function listNestingDepth(text: string): number {
   return deepest;
 }
 
-// Counts the links the parser makes as it goes, so a long read can say how far it has come.
-function countingLinks(): { adapter: TreeAdapter<DefaultTreeAdapterMap>; seen: () => number } {
+/** The links of a browser bookmark file; fails only on a file nested past the limit. */
+export function parseHtmlBookmarks(text: string): Bookmark[] {
+  if (listNestingDepth(text) > MAX_HTML_NESTING) throw new Error(TOO_DEEP_HTML_MESSAGE);
+  return bookmarksFromDocument(new DOMParser().parseFromString(text, 'text/html'));
+}
+
+const LINK_TAG = /<a[\s>]/gi;
+
+// A piece never ends between the two halves of a character or of a CR LF line end.
+function pieceEnd(text: string, start: number): number {
+  let end = Math.min(text.length, start + HTML_PIECE_LENGTH);
+  const last = text.charCodeAt(end - 1);
+  if (end < text.length && ((last >= 0xd800 && last <= 0xdbff) || last === 0x0d)) end += 1;
+  return end;
+}
+
+function* writePieces(text: string, into: Document, onLinks: (seen: number) => void): Generator<void, void, void> {
   let links = 0;
-  const adapter: TreeAdapter<DefaultTreeAdapterMap> = {
-    ...defaultTreeAdapter,
-    createElement(tagName, namespaceURI, attrs) {
-      if (tagName === 'a' && attrs.some((attr) => attr.name === 'href' && !attr.prefix && attr.value.startsWith('http'))) links += 1;
-      return defaultTreeAdapter.createElement(tagName, namespaceURI, attrs);
-    },
-  };
-  return { adapter, seen: () => links };
+  for (let start = 0; start < text.length; ) {
+    const end = pieceEnd(text, start);
+    const piece = text.slice(start, end);
+    into.write(piece);
+    links += piece.match(LINK_TAG)?.length ?? 0;
+    onLinks(links);
+    start = end;
+    yield;
+  }
 }
 
 /**
- * The links of a browser bookmark file, parsed as a browser parses an HTML document with
- * scripting off; fails only on a file nested past the limit. `onPiece` hears, after each piece
- * of the text, how many links the parser has met so far.
+ * The same as `parseHtmlBookmarks`, read by the same parser, but in slices between which the page
+ * draws: the text goes into an inert document (no scripts run, nothing is fetched) a piece at a
+ * time, then the walk goes a few hundred entries at a time. `onProgress` hears how many links
+ * have been read so far, and the whole once it is known.
  */
-export function parseHtmlBookmarks(text: string, onPiece?: (linksSeen: number) => void, pieceLength = HTML_PIECE_LENGTH): Bookmark[] {
+export async function readHtmlBookmarks(text: string, onProgress: (read: number, total?: number) => void): Promise<Bookmark[]> {
   if (listNestingDepth(text) > MAX_HTML_NESTING) throw new Error(TOO_DEEP_HTML_MESSAGE);
-  const { adapter, seen } = countingLinks();
-  const parser = new Parser({ scriptingEnabled: false, treeAdapter: adapter });
-  for (let at = 0; at < text.length; at += pieceLength) {
-    parser.tokenizer.write(text.slice(at, at + pieceLength), false);
-    onPiece?.(seen());
-  }
-  parser.tokenizer.write('', true);
-  return bookmarksFromDocument(parser.document);
+  const parsed = document.implementation.createHTMLDocument('');
+  parsed.open();
+  await inSlices(writePieces(text, parsed, onProgress));
+  parsed.close();
+  const out: Bookmark[] = [];
+  await inSlices(walkDocument(parsed, out));
+  onProgress(out.length, out.length);
+  return out;
 }
