@@ -1,6 +1,7 @@
 // Put into the running application page by the import benchmark, in Chromium and in the real
 // program alike: makes the files, times today's reading on the page's thread, and drives one
 // import through the page's own file chooser while it watches every frame.
+import { readHtmlBookmarks } from '../../web/import-export/parse-html-bookmarks';
 import { parseJsonBookmarks } from '../../web/import-export/parse-json-bookmarks';
 import { readWithDocumentParser } from '../../tests/e2e-web/support/document-reading';
 import { generateLibrary } from '../bookmarks/library.mjs';
@@ -14,9 +15,8 @@ function makeFile(kind: Kind, size: number): string {
   return kind === 'json' ? JSON.stringify(generateLibrary(size)) : generateBookmarkFile(size, { icons: false });
 }
 
-// Gaps between frames while `work` runs, and what the import line showed in each; the longest
-// gap is also given for the frames that began before `splitAt()`.
-async function watchFrames(work: () => Promise<void>, splitAt: () => number = () => Infinity) {
+// Gaps between frames while `work` runs, and what the import line showed in each.
+async function watchFrames(work: () => Promise<void>) {
   const stamps: number[] = [];
   const shown: (string | null)[] = [];
   let watching = true;
@@ -35,10 +35,7 @@ async function watchFrames(work: () => Promise<void>, splitAt: () => number = ()
   await nextFrame();
   const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
   const painted = shown.filter((text, i) => text !== null && text !== shown[i - 1]).length;
-  const split = splitAt();
-  const before = gaps.filter((_, i) => stamps[i] < split);
-  const after = gaps.filter((_, i) => stamps[i] >= split);
-  return { ms: end - start, longestFrame: Math.max(...gaps), longestBefore: Math.max(0, ...before), longestAfter: Math.max(0, ...after), frames: gaps.length, progressPainted: painted };
+  return { ms: end - start, longestFrame: Math.max(...gaps), frames: gaps.length, progressPainted: painted };
 }
 
 async function until(probe: () => boolean): Promise<void> {
@@ -52,7 +49,7 @@ async function openImportPage(): Promise<void> {
   await until(() => document.querySelector('input[type="file"]') !== null);
 }
 
-// Reads only what the page's reader says to it: when the last run of the result reaches the page.
+// Reads only what the JSON reader's worker says to the page: when the last of the result arrives.
 function watchReader(): { readAt?: number } {
   const marks: { readAt?: number } = {};
   const PageWorker = window.Worker;
@@ -84,6 +81,15 @@ const bench = {
     });
   },
 
+  // The page's own reader of browser files, alone, as the Import page runs it.
+  readHtmlInSlices: (size: number) => {
+    const file = new File([makeFile('html', size)], 'bookmarks.html');
+    return watchFrames(async () => {
+      const read = (await readHtmlBookmarks(await file.text(), () => undefined)).length;
+      if (read !== size) throw new Error(`the reader found ${read} of ${size}`);
+    });
+  },
+
   importFile: async (kind: Kind, size: number) => {
     // The page starts its reader when the Import page opens.
     const reader = watchReader();
@@ -100,8 +106,8 @@ const bench = {
       input.files = transfer.files;
       input.dispatchEvent(new Event('change', { bubbles: true }));
       await until(() => [...document.querySelectorAll('[data-sonner-toast]')].some((toast) => toast.textContent?.includes(done)));
-    }, () => reader.readAt ?? Infinity);
-    return { ...figures, readMs: reader.readAt! - chosenAt, bytes: text.length };
+    });
+    return { ...figures, readMs: reader.readAt === undefined ? null : reader.readAt - chosenAt, bytes: text.length };
   },
 };
 

@@ -4,9 +4,12 @@
 // chosen to the painted success notice, the longest frame while it ran and how many progress
 // counts were painted; beside it, in the same run and the same page, today's reading on the
 // page's own thread (the engine's parser and the walk, or JSON.parse and the walk) with its
-// longest frame, and the idle page's longest frame. The reading alone runs from the file chosen
-// until the last of the result has reached the page; today's whole import is today's reading
-// plus what our import does after its reading. Medians over several runs.
+// longest frame, and the idle page's longest frame. The reading alone: for a browser file the
+// page's reader run by itself in a page of its own, for a JSON file the worker's part of the
+// import (from the file chosen until the last of its result has reached the page). The import's
+// time also holds all that follows the reading up to the notice (the library taking the
+// bookmarks, the result drawn), which today's reading does not: that ratio errs against the
+// import. Medians over several runs.
 import { mkdtemp, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -19,7 +22,7 @@ const { buildApp, serveApp } = await import('../bookmarks/app-server.mjs');
 const { bundlePageScript } = await import('./bundle-page.mjs');
 
 const SIZES = (process.env.QUILLON_BENCH_SIZES ?? '10000,100000').split(',').map(Number);
-const KINDS = ['html', 'json'];
+const KINDS = (process.env.QUILLON_BENCH_KINDS ?? 'html,json').split(',');
 const RUNS = Number(process.env.QUILLON_BENCH_RUNS ?? 3);
 const ENGINES = (process.env.QUILLON_BENCH_ENGINES ?? 'chromium,program').split(',');
 const CHROMIUM = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
@@ -47,9 +50,12 @@ async function chromiumRun(baseUrl, kind, size) {
     const today = await page.evaluate(([kind, size]) => window.importBench.readToday(kind, size), [kind, size]);
     await context.close();
     ({ context, page } = await open());
+    const alone = kind === 'html' ? await page.evaluate((size) => window.importBench.readHtmlInSlices(size), size) : null;
+    await context.close();
+    ({ context, page } = await open());
     const ours = await page.evaluate(([kind, size]) => window.importBench.importFile(kind, size), [kind, size]);
     await context.close();
-    return { idle, today, ours };
+    return { idle, today, alone, ours };
   } finally {
     await browser.close();
   }
@@ -70,10 +76,12 @@ async function programRun(kind, size) {
     const idle = await program.run('return window.importBench.idleFrames();');
     const today = await program.run('return window.importBench.readToday(args[0], args[1]);', kind, size);
     await load();
+    const alone = kind === 'html' ? await program.run('return window.importBench.readHtmlInSlices(args[0]);', size) : null;
+    await load();
     const ours = await program.run('return window.importBench.importFile(args[0], args[1]);', kind, size);
     await program.closeWindow();
     await program.exitStatus();
-    return { idle, today, ours };
+    return { idle, today, alone, ours };
   } finally {
     await program.stop();
     await rm(dataHome, { recursive: true, force: true });
@@ -83,24 +91,21 @@ async function programRun(kind, size) {
 function row(engine, kind, size, runs) {
   const pick = (f) => median(runs.map(f));
   const total = pick((r) => r.ours.ms);
-  const read = pick((r) => r.ours.readMs);
   const today = pick((r) => r.today.ms);
-  // Today's import did the same after its reading as ours does after the worker's.
-  const todayTotal = pick((r) => r.today.ms + r.ours.ms - r.ours.readMs);
+  const read = kind === 'html' ? pick((r) => r.alone.ms) : pick((r) => r.ours.readMs);
   return {
     engine,
     file: `${kind} ${size}`,
     MB: (runs[0].ours.bytes / 1e6).toFixed(1),
-    'read ms': Math.round(read),
     "today's reading ms": Math.round(today),
-    'read ratio': (read / today).toFixed(2),
-    'import ms': Math.round(total),
-    "today's import ms": Math.round(todayTotal),
-    'import ratio': (total / todayTotal).toFixed(2),
-    'longest frame ms': Math.round(pick((r) => r.ours.longestFrame)),
-    'reading: longest frame': Math.round(pick((r) => r.ours.longestBefore)),
-    'after: longest frame': Math.round(pick((r) => r.ours.longestAfter)),
     "today's longest frame ms": Math.round(pick((r) => r.today.longestFrame)),
+    // A browser file: the page's reader run alone; a JSON file: the worker's part of the import.
+    'read ms': Math.round(read),
+    'read ratio': (read / today).toFixed(2),
+    'read: longest frame ms': kind === 'html' ? Math.round(pick((r) => r.alone.longestFrame)) : '',
+    'import ms': Math.round(total),
+    'import ratio': (total / today).toFixed(2),
+    'import: longest frame ms': Math.round(pick((r) => r.ours.longestFrame)),
     'idle longest frame ms': Math.round(pick((r) => r.idle.longestFrame)),
     'progress painted': pick((r) => r.ours.progressPainted),
     frames: pick((r) => r.ours.frames),

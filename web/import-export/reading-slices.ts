@@ -1,7 +1,18 @@
 /** Work done between two chances for the page to draw. */
-export const SLICE_MS = 25;
+export const SLICE_MS = 30;
 
-const nextTask = () => new Promise<void>((done) => setTimeout(done, 0));
+// A message to itself, not a timer: timers that follow one another are held back by several
+// milliseconds each, which a long read would pay on every slice.
+function nextTask(): Promise<void> {
+  const channel = new MessageChannel();
+  return new Promise<void>((done) => {
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      done();
+    };
+    channel.port2.postMessage(null);
+  });
+}
 
 /**
  * Runs `steps` to its end in slices of about `SLICE_MS`, each in a task of its own, so that the
