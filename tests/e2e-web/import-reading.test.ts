@@ -48,6 +48,16 @@ describe('Import page, reading a file in the background', () => {
   }
   if (!SHARED_PRESENT) it.skip(`every shared bookmark file gives what the engine's own parser finds${SHARED_SKIPPED}`, () => undefined);
 
+  it('reads a JSON file nested to the limit in the worker as on the page', async () => {
+    const { page, baseUrl } = session;
+    await openImportPage(page, baseUrl);
+    const depth = 999;
+    const nested = '{"name":"f","children":['.repeat(depth) + '{"url":"https://deep.test/","title":"Deep"}' + ']}'.repeat(depth);
+    await chooseFile(page, 'deep.json', `[${nested}]`, 'application/json');
+    await notified(page, 'Successfully imported 1 bookmarks');
+    await expect.poll(async () => (await storedBookmarks(page)).map((b) => [b.title, b.folder])).toEqual([['Deep', Array(depth).fill('f').join(' / ')]]);
+  });
+
   it('counts the bookmarks read so far while a large file is read', async () => {
     const { page, baseUrl } = session;
     await openImportPage(page, baseUrl);
