@@ -59,7 +59,7 @@ function watchReader(): { readAt?: number } {
       let received = 0;
       this.addEventListener('message', ({ data }) => {
         if (data?.type !== 'bookmarks') return;
-        received += data.bookmarks.length;
+        received += data.bookmarks.tagCounts.length;
         if (received >= data.total) marks.readAt = performance.now();
       });
     }

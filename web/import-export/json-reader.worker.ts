@@ -1,5 +1,6 @@
 import type { Bookmark } from '../store';
 import { BOOKMARKS_PER_REPLY, PROGRESS_EVERY_MS, type ReadReply, type ReadRequest } from './json-reader-messages';
+import { packBookmarks } from './packed-bookmarks';
 import { parseJsonBookmarks } from './parse-json-bookmarks';
 
 // Reads a JSON bookmark file away from the page's thread: JSON.parse cannot be cut into slices,
@@ -22,32 +23,19 @@ function progressTeller(): (read: number) => void {
   };
 }
 
-// The result of the last read, handed out a run at a time.
-let result: Bookmark[] = [];
-let sent = 0;
-
-function sendRun(): void {
-  const bookmarks = result.slice(sent, sent + BOOKMARKS_PER_REPLY);
-  sent += bookmarks.length;
-  scope.postMessage({ type: 'bookmarks', bookmarks, total: result.length });
-  if (sent === result.length) result = [];
-}
-
 async function read(file: File): Promise<void> {
+  let bookmarks: Bookmark[];
   try {
-    result = parseJsonBookmarks(await file.text(), progressTeller());
+    bookmarks = parseJsonBookmarks(await file.text(), progressTeller());
   } catch (error) {
     scope.postMessage({ type: 'failed', message: error instanceof Error ? error.message : '' });
     return;
   }
-  sent = 0;
-  scope.postMessage({ type: 'progress', read: result.length, total: result.length });
-  // One run ahead of the page, so that packing the next overlaps unpacking the last.
-  sendRun();
-  if (sent < result.length) sendRun();
+  const total = bookmarks.length;
+  scope.postMessage({ type: 'progress', read: total, total });
+  for (let at = 0; at === 0 || at < total; at += BOOKMARKS_PER_REPLY) {
+    scope.postMessage({ type: 'bookmarks', bookmarks: packBookmarks(bookmarks.slice(at, at + BOOKMARKS_PER_REPLY)), total });
+  }
 }
 
-scope.addEventListener('message', ({ data: request }) => {
-  if (request.type === 'read') void read(request.file);
-  else if (sent < result.length) sendRun();
-});
+scope.addEventListener('message', ({ data }) => void read(data.file));

@@ -2,6 +2,7 @@ import type { Bookmark } from '../store';
 import type { BookmarkFileKind } from './import-summary';
 import type { ReadReply, ReadRequest } from './json-reader-messages';
 import JsonReaderWorker from './json-reader.worker?worker&inline';
+import { unpackBookmarks } from './packed-bookmarks';
 import { readHtmlBookmarks } from './parse-html-bookmarks';
 
 /** How far a read has come: bookmarks so far, and of how many once the whole is known. */
@@ -59,16 +60,15 @@ export class BookmarkFileReader {
       worker.onmessage = ({ data: reply }: MessageEvent<ReadReply>) => {
         if (reply.type === 'failed') return fail(reply.message);
         if (reply.type === 'progress') return onProgress(reply.read, reply.total);
-        for (const bookmark of reply.bookmarks) bookmarks.push(bookmark);
-        if (bookmarks.length === reply.total) return resolve(bookmarks);
-        worker.postMessage({ type: 'more' } satisfies ReadRequest);
+        unpackBookmarks(reply.bookmarks, bookmarks);
+        if (bookmarks.length === reply.total) resolve(bookmarks);
       };
       worker.onerror = (event) => {
         event.preventDefault();
         fail('');
       };
       worker.onmessageerror = () => fail('');
-      worker.postMessage({ type: 'read', file } satisfies ReadRequest);
+      worker.postMessage({ file } satisfies ReadRequest);
     });
   }
 
