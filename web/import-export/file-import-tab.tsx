@@ -3,6 +3,7 @@ import { useRef, useState, type ChangeEvent, type DragEvent } from 'react';
 import { Card, joinClassNames } from '../controls';
 import { ACCEPTED_FILE_TYPES } from './import-summary';
 import { importTexts } from './import-texts';
+import type { ReadProgress } from './read-bookmark-file';
 
 function HowToExport() {
   return (
@@ -24,10 +25,12 @@ function HowToExport() {
 
 interface DropZoneProps {
   parsing: boolean;
+  /** How far the file being read has come; null until the reader first tells. */
+  progress: ReadProgress | null;
   onFile(file: File): void;
 }
 
-function DropZone({ parsing, onFile }: DropZoneProps) {
+function DropZone({ parsing, progress, onFile }: DropZoneProps) {
   const chooser = useRef<HTMLInputElement>(null);
   const [dragging, setDragging] = useState(false);
   // Crossing the zone's own icon and texts leaves one element for another inside it: counted,
@@ -88,6 +91,11 @@ function DropZone({ parsing, onFile }: DropZoneProps) {
         <>
           <div className="size-8 animate-spin rounded-full border-2 border-primary border-t-transparent" aria-hidden />
           <p className="text-sm font-medium">{importTexts.parsing}</p>
+          {progress !== null && (
+            <p className="text-xs text-muted-foreground tabular-nums" data-testid="import-progress" aria-live="polite">
+              {importTexts.readSoFar(progress.read, progress.total)}
+            </p>
+          )}
         </>
       ) : (
         <>

@@ -1,5 +1,5 @@
 import { CircleAlertIcon, LinkIcon, UploadIcon, type LucideIcon } from 'lucide-react';
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { joinClassNames } from '../controls';
 import type { Navigate } from '../frame/route-path';
 import { toast } from '../frame/toast';
@@ -9,9 +9,8 @@ import { extractUrls } from './extract-urls';
 import { FileImportTab } from './file-import-tab';
 import { ImportResultCard } from './import-result-card';
 import { LinksImportTab } from './links-import-tab';
-import { parseHtmlBookmarks } from './parse-html-bookmarks';
-import { parseJsonBookmarks } from './parse-json-bookmarks';
 import { pastedLinkBookmark } from './pasted-link-bookmark';
+import { BookmarkFileReader, type ReadProgress } from './read-bookmark-file';
 import { ReplaceOption } from './replace-option';
 import { bookmarkFileKind, countDuplicates, distinctFolders, REPLACE_SETTLE_MS, type ImportResult } from './import-summary';
 import { importNotices, importTexts } from './import-texts';
@@ -25,14 +24,11 @@ export const importTabs: { id: ImportTabId; label: string; icon: LucideIcon }[] 
 
 const settle = () => new Promise<void>((done) => setTimeout(done, REPLACE_SETTLE_MS));
 
-function parseBookmarkFile(kind: 'json' | 'html', text: string): Bookmark[] {
-  return kind === 'json' ? parseJsonBookmarks(text) : parseHtmlBookmarks(text);
-}
-
 export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
   const { bookmarks, addBookmarks, clearBookmarks } = useBookmarks();
   const [activeTab, setActiveTab] = useState<ImportTabId>('file');
   const [parsing, setParsing] = useState(false);
+  const [progress, setProgress] = useState<ReadProgress | null>(null);
   const [replace, setReplace] = useState(false);
   const [fileResult, setFileResult] = useState<ImportResult | null>(null);
   const [pastedText, setPastedText] = useState('');
@@ -41,6 +37,13 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
   // Duplicates are judged against the library as the page last showed it, also after an await.
   const shownLibrary = useRef(bookmarks);
   shownLibrary.current = bookmarks;
+  // Files chosen while one is still being read wait their turn, as they did when reading held the page.
+  const fileQueue = useRef(Promise.resolve());
+  const [reader] = useState(() => new BookmarkFileReader());
+  useEffect(() => {
+    reader.open();
+    return () => reader.close();
+  }, [reader]);
 
   // Replace or merge; answers the result and the count the notification names.
   async function bringIn(list: Bookmark[], replacing: boolean): Promise<{ duplicates: number; added: number }> {
@@ -63,8 +66,9 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     }
     const replacing = replace;
     setParsing(true);
+    setProgress(null);
     try {
-      const list = parseBookmarkFile(kind, await file.text());
+      const list = await reader.read(kind, file, setProgress);
       if (list.length === 0) {
         toast.error(importNotices.noBookmarks);
         return;
@@ -77,8 +81,13 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
       toast.error(error instanceof Error && error.message !== '' ? error.message : importNotices.parseFailed);
     } finally {
       setParsing(false);
+      setProgress(null);
     }
   }
+
+  const queueFile = (file: File) => {
+    fileQueue.current = fileQueue.current.then(() => importFile(file));
+  };
 
   async function importLinks() {
     const urls = extractUrls(pastedText);
@@ -132,7 +141,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
         </div>
         {activeTab === 'file' ? (
           <div className="space-y-4">
-            <FileImportTab parsing={parsing} onFile={(file) => void importFile(file)} />
+            <FileImportTab parsing={parsing} progress={progress} onFile={queueFile} />
             {fileResult !== null && <ImportResultCard result={fileResult} kind="file" onView={view} />}
           </div>
         ) : (

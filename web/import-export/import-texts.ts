@@ -21,6 +21,8 @@ export const importTexts = {
   ],
   fileInputLabel: 'Upload bookmark file',
   parsing: 'Parsing bookmarks...',
+  readSoFar: (read: number, total?: number) =>
+    total === undefined ? `${read} ${plural(read, 'bookmark', 'bookmarks')} read` : `${read} of ${total} bookmarks read`,
   dropHere: 'Drop your file here',
   dropOrBrowse: 'Drop bookmark file here or click to browse',
   supports: 'Supports .html bookmark exports from any browser, or a .json file exported from Quillon',

@@ -88,8 +88,11 @@ function parseJson(text: string): unknown {
   }
 }
 
-/** The bookmarks of a JSON bookmark file: a list, a folder tree or one bookmark. */
-export function parseJsonBookmarks(text: string): Bookmark[] {
+/**
+ * The bookmarks of a JSON bookmark file: a list, a folder tree or one bookmark. `onVisit` hears,
+ * as the walk goes, how many bookmarks it has met so far.
+ */
+export function parseJsonBookmarks(text: string, onVisit?: (bookmarksSeen: number) => void): Bookmark[] {
   const importTime = new Date().toISOString();
   const root = parseJson(text);
   const state: WalkState = { importTime, usedIds: new Set(), out: [], pending: [] };
@@ -98,6 +101,9 @@ export function parseJsonBookmarks(text: string): Bookmark[] {
     if (isBookmarkOrLeaf(root)) state.pending.push({ value: root, path: '', depth: 1 });
     else queueLists(root, '', 1, state.pending);
   }
-  while (state.pending.length > 0) visit(state.pending.pop()!, state);
+  while (state.pending.length > 0) {
+    visit(state.pending.pop()!, state);
+    onVisit?.(state.out.length);
+  }
   return state.out;
 }

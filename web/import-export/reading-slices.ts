@@ -1,0 +1,28 @@
+/** Work done between two chances for the page to draw. */
+export const SLICE_MS = 30;
+
+// A message to itself, not a timer: timers that follow one another are held back by several
+// milliseconds each, which a long read would pay on every slice.
+function nextTask(): Promise<void> {
+  const channel = new MessageChannel();
+  return new Promise<void>((done) => {
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      done();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+/**
+ * Runs `steps` to its end in slices of about `SLICE_MS`, each in a task of its own, so that the
+ * page draws between them. Each step of the generator must be short.
+ */
+export async function inSlices(steps: Iterator<void, void, void>): Promise<void> {
+  let sliceStart = performance.now();
+  while (!steps.next().done) {
+    if (performance.now() - sliceStart < SLICE_MS) continue;
+    await nextTask();
+    sliceStart = performance.now();
+  }
+}
