@@ -14,12 +14,12 @@ const QUIT_LIMIT_LINE = 'quit without waiting any longer for the web engine to f
 
 const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
 
-async function freshDataHome() {
+export async function freshDataHome() {
   return join(await tempDir('data'), 'data');
 }
 
 // The page's own buttons, found by their text once the page has rendered.
-async function button(program, text) {
+export async function button(program, text) {
   return waitFor(`the "${text}" button`, () =>
     program
       .call('POST', '/element', { using: 'xpath', value: `//button[normalize-space()='${text}']` })
@@ -28,10 +28,10 @@ async function button(program, text) {
   );
 }
 
-const toasts = (program) =>
+export const toasts = (program) =>
   program.run(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent);`);
 
-async function waitForToast(program, text) {
+export async function waitForToast(program, text) {
   return waitFor(`the notification "${text}"`, async () =>
     (await toasts(program)).some((t) => t.includes(text)) ? true : undefined,
   );
@@ -44,7 +44,7 @@ async function storedLength(dataHome, key) {
 }
 
 // A library of `count` bookmarks in the page's stored form, then the page reloaded to read it.
-async function seedLibrary(program, count) {
+export async function seedLibrary(program, count) {
   await program.run(
     `const list = Array.from({ length: args[0] }, (_, i) => ({ id: 'b' + i, url: 'https://site' + i + '.test/',
        title: 'Site ' + i, folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }));
@@ -62,11 +62,11 @@ async function seedLibrary(program, count) {
   );
 }
 
-function userDirs(configHome, downloads) {
+export function userDirs(configHome, downloads) {
   return writeFile(join(configHome, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
 }
 
-async function exportJson(program) {
+export async function exportJson(program) {
   await program.click(await button(program, 'Export'));
   await program.click(await button(program, 'Export as JSON'));
 }
