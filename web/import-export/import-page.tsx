@@ -30,7 +30,7 @@ function parseBookmarkFile(kind: 'json' | 'html', text: string): Bookmark[] {
 }
 
 export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
-  const { bookmarks, addBookmarks, clearBookmarks } = useBookmarks();
+  const { bookmarks, addBookmarks, clearBookmarks, whenSaved } = useBookmarks();
   const [activeTab, setActiveTab] = useState<ImportTabId>('file');
   const [parsing, setParsing] = useState(false);
   const [replace, setReplace] = useState(false);
@@ -55,6 +55,13 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     return { duplicates, added: list.length - duplicates };
   }
 
+  // Announced once kept on disk, while the page goes on; a write that was not kept is told instead.
+  function announceWhenSaved(notice: string) {
+    void whenSaved().then((kept) => {
+      if (kept) toast.success(notice);
+    });
+  }
+
   async function importFile(file: File) {
     const kind = bookmarkFileKind(file.name);
     if (kind === null) {
@@ -72,7 +79,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
       const folders = distinctFolders(list);
       const { duplicates, added } = await bringIn(list, replacing);
       setFileResult({ count: list.length, duplicates, folders, replaced: replacing });
-      toast.success(replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added));
+      announceWhenSaved(replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added));
     } catch (error) {
       toast.error(error instanceof Error && error.message !== '' ? error.message : importNotices.parseFailed);
     } finally {
@@ -93,7 +100,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
       const list = (await fetchPageTitles(urls)).map(pastedLinkBookmark);
       const { duplicates, added } = await bringIn(list, replacing);
       setLinksResult({ count: list.length, duplicates, replaced: replacing });
-      toast.success(replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added));
+      announceWhenSaved(replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added));
     } catch {
       toast.error(importNotices.linksFailed);
     } finally {

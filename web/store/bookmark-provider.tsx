@@ -4,13 +4,15 @@ import { afterNextPaint } from './after-paint';
 import { runBeforeFlush } from './before-flush';
 import { bookmarkListText } from './bookmark-list-text';
 import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './bookmark-context';
+import { dataFolderProblem } from './data-folder-check';
 import { createListStorage, type ListStorage } from './list-storage';
 import { libraryTallies } from './library-tallies';
-import { READ_FAILED, UNSAVED_WARNING } from './messages';
+import { DATA_FOLDER_UNWRITABLE, READ_FAILED, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
 import { createOverflowDb } from './overflow-db';
 import { createPendingWrites } from './pending-writes';
 import { recordsById } from './records-by-id';
+import { createSaveCheck, type UnsavedCause } from './save-check';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
 import { readStoredLibrary } from './stored-library';
@@ -20,6 +22,13 @@ type Operations = Omit<
   BookmarkStore,
   'bookmarks' | 'folders' | 'apiKey' | 'aiProvider' | 'aiModel' | 'isOrganizing' | 'organizingProgress' | 'organizingCurrent' | 'organizingTotal'
 >;
+
+// One notice however often it is told: a later one takes the place of the one shown.
+const UNSAVED_NOTICE = { id: 'unsaved-changes' } as const;
+
+function warnUnsaved(cause: UnsavedCause): void {
+  toast.warning(cause === 'unwritable' ? DATA_FOLDER_UNWRITABLE : UNSAVED_WARNING, UNSAVED_NOTICE);
+}
 
 function pageListStorage(): ListStorage {
   return createListStorage(() => window.localStorage, createOverflowDb(), () => toast.warning(UNSAVED_WARNING));
@@ -48,12 +57,15 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   const [organizingTotal, setOrganizingTotal] = useState(0);
   const [lists] = useState(pageListStorage);
   const [pending] = useState(() => createPendingWrites(lists));
+  const [saveCheck] = useState(() => createSaveCheck(() => pending.settled(), dataFolderProblem, warnUnsaved));
   const loaded = status === 'stored';
 
   const applied = useRef(library);
   const stored = useRef(false);
   const keySet = useRef(false);
   const loadStarted = useRef(false);
+  // The library as read: only changes after it are checked for being kept.
+  const asLoaded = useRef<LibraryState | null>(null);
 
   useLayoutEffect(() => {
     applied.current = library;
@@ -83,7 +95,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
           return;
         }
         const { library: loadedLibrary, notice } = read;
-        setLibrary({ bookmarks: loadedLibrary.bookmarks, folders: loadedLibrary.folders });
+        asLoaded.current = { bookmarks: loadedLibrary.bookmarks, folders: loadedLibrary.folders };
+        setLibrary(asLoaded.current);
         setAiProviderValue(loadedLibrary.aiProvider);
         setAiModelValue(loadedLibrary.aiModel);
         setStatus('stored');
@@ -100,6 +113,12 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   useEffect(() => {
     if (loaded) pending.schedule(FOLDERS_KEY, () => JSON.stringify(library.folders));
   }, [pending, loaded, library.folders]);
+
+  // The engine keeps the writes on disk later and tells nobody when it cannot: each change is
+  // checked once written, and the user told when it was not kept.
+  useEffect(() => {
+    if (loaded && library !== asLoaded.current) saveCheck.watch();
+  }, [saveCheck, loaded, library]);
 
   // Built once the frame is painted, so that a later delete or update need not read every record;
   // an edit moves it on by the records it changed.
@@ -124,6 +143,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   const operations = useMemo<Operations>(
     () => ({
+      // A run that works in memory keeps nothing; it has said so when it began.
+      whenSaved: () => (stored.current ? saveCheck.whenSaved() : Promise.resolve(false)),
       addBookmarks: (bookmarks) => setLibrary((s) => ops.addBookmarks(s, bookmarks)),
       updateBookmark: (id, patch) => setLibrary((s) => ops.updateBookmark(s, id, patch)),
       updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
@@ -167,7 +188,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       setOrganizingCurrent,
       setOrganizingTotal,
     }),
-    [pending],
+    [pending, saveCheck],
   );
 
   const store = useMemo<BookmarkStore>(

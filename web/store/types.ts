@@ -53,6 +53,11 @@ export interface BookmarkStore {
   moveFolder(source: FolderPath, target: FolderPath, position: MovePosition): FolderPath | null;
   addFolder(path: FolderPath): void;
   clearBookmarks(): void;
+  /**
+   * Resolves once the changes made so far are written and kept on disk: true, or false when they
+   * are not (the user has been told why). Notices that announce a change as saved wait for it.
+   */
+  whenSaved(): Promise<boolean>;
   setApiKey(key: string): void;
   setAiProvider(id: AiProviderId): void;
   setAiModel(name: string): void;
