@@ -36,6 +36,8 @@ inline constexpr std::string_view kDownloadFailedEvent = "quillon-download-faile
 inline constexpr std::string_view kDownloadSavedEvent = "quillon-download-saved";
 // The page asks through this handler whether the data folder still takes writes.
 inline constexpr std::string_view kStorageCheckHandler = "quillonStorage";
+// The engine's local-storage file of the app origin, under the data folder's "localstorage".
+inline constexpr std::string_view kLocalStorageFile = "quillon_localhost_0.localstorage";
 // Why a file could not be written, as the page shows it after "Could not save <name>: ".
 inline constexpr std::string_view kWriteFull = "the disk is full";
 inline constexpr std::string_view kWriteReadOnly = "the folder is read-only";

@@ -72,7 +72,7 @@ export async function exportJson(program) {
 }
 
 // Where the drop zone's middle is on the screen: the window's place plus the zone's in the page.
-async function dropZoneOnScreen(program) {
+export async function dropZoneOnScreen(program) {
   await program.click(await button(program, 'Import'));
   const zone = await waitFor('the drop zone', () => program.find('[data-testid="drop-zone"]').catch(() => undefined));
   const rect = await program.call('GET', `/element/${zone}/rect`);
@@ -81,12 +81,12 @@ async function dropZoneOnScreen(program) {
   return [Math.round(at('X') + rect.x + rect.width / 2), Math.round(at('Y') + rect.y + rect.height / 2)];
 }
 
-async function dragFiles(point, paths) {
+export async function dragFiles(point, paths) {
   const uris = paths.map((path) => 'file://' + path.split('/').map(encodeURIComponent).join('/'));
   await run(DRAG_BIN(), [String(point[0]), String(point[1]), ...uris], { timeout: 60_000 });
 }
 
-const bookmarkFile = (url, title) =>
+export const bookmarkFile = (url, title) =>
   `<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<DL><p>\n<DT><A HREF="${url}">${title}</A>\n</DL><p>\n`;
 
 export const cases = {

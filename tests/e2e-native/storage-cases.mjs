@@ -4,9 +4,9 @@ import assert from 'node:assert/strict';
 import { mkdir, readdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
-import { button, exportJson, seedLibrary, toasts, userDirs, waitForToast } from './lifecycle-cases.mjs';
+import { button, dragFiles, dropZoneOnScreen, exportJson, seedLibrary, toasts, userDirs, waitForToast } from './lifecycle-cases.mjs';
 import { remount, withSmallFileSystem } from './support/small-file-system.mjs';
-import { tempDir, withProgram } from './support/webdriver.mjs';
+import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 // A downloads folder named in a private config folder.
 async function downloadsSetting() {
@@ -18,6 +18,14 @@ async function downloadsSetting() {
   await userDirs(configHome, downloads);
   return { downloads, env: { XDG_CONFIG_HOME: configHome } };
 }
+
+// A browser's bookmark export of `count` links.
+function bookmarkExport(count, label) {
+  const links = Array.from({ length: count }, (_, i) => `<DT><A HREF="https://${label}${i}.test/a/longer/path">${label} page ${i}</A>\n`);
+  return `<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<DL><p>\n${links.join('')}</DL><p>\n`;
+}
+
+const storedCount = (program) => program.run('return JSON.parse(localStorage.getItem("quillon-bookmarks") ?? "[]").length;');
 
 const exportedNotices = async (program) => (await toasts(program)).filter((t) => t.includes('exported'));
 
@@ -51,6 +59,33 @@ export const cases = {
           assert.deepEqual(await readdir(downloads), [], mode);
         }
         await button(program, 'Export');
+      });
+    });
+  },
+
+  async a_change_the_data_folder_cannot_keep_is_told_and_never_announced_as_saved() {
+    const large = join(await tempDir('imports'), 'large.html');
+    await writeFile(large, bookmarkExport(6000, 'site-'));
+    const dataHome = join(await tempDir('data'), 'data');
+    // Room for 2,000 bookmarks, not for 8,000: the engine takes the write, then cannot keep it.
+    await withSmallFileSystem(dataHome, 2500, async () => {
+      await withProgram({ dataHome }, async (program) => {
+        await seedLibrary(program, 2000);
+        await program.closeWindow();
+        assert.equal(await program.exitStatus(), 0);
+      });
+      await withProgram({ dataHome }, async (program) => {
+        await waitFor('the stored library', async () => ((await storedCount(program)) === 2000 ? true : undefined));
+        await dragFiles(await dropZoneOnScreen(program), [large]);
+        await waitForToast(program, 'Storage is full: changes to your library are not being saved');
+        await waitFor('the import to finish', async () =>
+          (await program.run('return document.body.textContent.includes("Import Complete");')) || undefined,
+        );
+        assert.deepEqual((await toasts(program)).filter((t) => t.includes('Successfully imported')), []);
+      });
+      // What the warning said: the library on disk is the one from before.
+      await withProgram({ dataHome }, async (program) => {
+        assert.equal(await waitFor('the stored library', async () => (await storedCount(program)) || undefined), 2000);
       });
     });
   },

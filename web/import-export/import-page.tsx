@@ -1,5 +1,5 @@
 import { CircleAlertIcon, LinkIcon, UploadIcon, type LucideIcon } from 'lucide-react';
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { joinClassNames } from '../controls';
 import type { Navigate } from '../frame/routes';
 import { toast } from '../frame/toast';
@@ -56,11 +56,18 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
   }
 
   // Announced once kept on disk, while the page goes on; a write that was not kept is told instead.
-  function announceWhenSaved(notice: string) {
+  // Asked from the commit that shows the import, so the store has its write in hand.
+  const [announcement, announceWhenSaved] = useState<{ notice: string } | null>(null);
+  useEffect(() => {
+    if (announcement === null) return;
+    let shown = true;
     void whenSaved().then((kept) => {
-      if (kept) toast.success(notice);
+      if (kept && shown) toast.success(announcement.notice);
     });
-  }
+    return () => {
+      shown = false;
+    };
+  }, [announcement, whenSaved]);
 
   async function importFile(file: File) {
     const kind = bookmarkFileKind(file.name);
@@ -79,7 +86,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
       const folders = distinctFolders(list);
       const { duplicates, added } = await bringIn(list, replacing);
       setFileResult({ count: list.length, duplicates, folders, replaced: replacing });
-      announceWhenSaved(replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added));
+      announceWhenSaved({ notice: replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added) });
     } catch (error) {
       toast.error(error instanceof Error && error.message !== '' ? error.message : importNotices.parseFailed);
     } finally {
@@ -100,7 +107,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
       const list = (await fetchPageTitles(urls)).map(pastedLinkBookmark);
       const { duplicates, added } = await bringIn(list, replacing);
       setLinksResult({ count: list.length, duplicates, replaced: replacing });
-      announceWhenSaved(replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added));
+      announceWhenSaved({ notice: replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added) });
     } catch {
       toast.error(importNotices.linksFailed);
     } finally {

@@ -7,7 +7,7 @@ import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './boo
 import { dataFolderProblem } from './data-folder-check';
 import { createListStorage, type ListStorage } from './list-storage';
 import { libraryTallies } from './library-tallies';
-import { DATA_FOLDER_UNWRITABLE, READ_FAILED, UNSAVED_WARNING } from './messages';
+import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, READ_FAILED, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
 import { createOverflowDb } from './overflow-db';
 import { createPendingWrites } from './pending-writes';
@@ -23,11 +23,19 @@ type Operations = Omit<
   'bookmarks' | 'folders' | 'apiKey' | 'aiProvider' | 'aiModel' | 'isOrganizing' | 'organizingProgress' | 'organizingCurrent' | 'organizingTotal'
 >;
 
-// One notice however often it is told: a later one takes the place of the one shown.
-const UNSAVED_NOTICE = { id: 'unsaved-changes' } as const;
+// One notice however often it is told: a later one takes the place of the one shown. It stays
+// until read, as changes that are not kept are worth knowing about.
+const UNSAVED_NOTICE = { id: 'unsaved-changes', duration: Infinity, closeButton: true } as const;
+
+const UNSAVED_TEXTS: Record<UnsavedCause, string> = {
+  refused: UNSAVED_WARNING,
+  full: UNSAVED_WARNING,
+  unwritable: DATA_FOLDER_UNWRITABLE,
+  unkept: CHANGES_NOT_ON_DISK,
+};
 
 function warnUnsaved(cause: UnsavedCause): void {
-  toast.warning(cause === 'unwritable' ? DATA_FOLDER_UNWRITABLE : UNSAVED_WARNING, UNSAVED_NOTICE);
+  toast.warning(UNSAVED_TEXTS[cause], UNSAVED_NOTICE);
 }
 
 function pageListStorage(): ListStorage {
@@ -57,7 +65,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   const [organizingTotal, setOrganizingTotal] = useState(0);
   const [lists] = useState(pageListStorage);
   const [pending] = useState(() => createPendingWrites(lists));
-  const [saveCheck] = useState(() => createSaveCheck(() => pending.settled(), dataFolderProblem, warnUnsaved));
+  const [saveCheck] = useState(() => createSaveCheck(() => pending.settled(), () => dataFolderProblem(), warnUnsaved));
   const loaded = status === 'stored';
 
   const applied = useRef(library);
