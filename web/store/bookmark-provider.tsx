@@ -65,7 +65,14 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   const [organizingTotal, setOrganizingTotal] = useState(0);
   const [lists] = useState(pageListStorage);
   const [pending] = useState(() => createPendingWrites(lists));
-  const [saveCheck] = useState(() => createSaveCheck(() => pending.settled(), () => dataFolderProblem(), warnUnsaved));
+  // A change asked about from its own event is rendered, and its write scheduled, by the next paint.
+  const [saveCheck] = useState(() =>
+    createSaveCheck(
+      () => new Promise<void>((painted) => afterNextPaint(painted)).then(() => pending.settled()),
+      () => dataFolderProblem(),
+      warnUnsaved,
+    ),
+  );
   const loaded = status === 'stored';
 
   const applied = useRef(library);
