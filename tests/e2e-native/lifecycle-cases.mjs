@@ -14,7 +14,7 @@ const QUIT_LIMIT_LINE = 'quit without waiting any longer for the web engine to f
 
 const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
 
-export async function freshDataHome() {
+async function freshDataHome() {
   return join(await tempDir('data'), 'data');
 }
 
@@ -62,8 +62,19 @@ export async function seedLibrary(program, count) {
   );
 }
 
-export function userDirs(configHome, downloads) {
+function userDirs(configHome, downloads) {
   return writeFile(join(configHome, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+}
+
+// A downloads folder named in a private config folder.
+export async function downloadsSetting() {
+  const root = await tempDir('downloads');
+  const downloads = join(root, 'downloads');
+  const configHome = join(root, 'config');
+  await mkdir(downloads, { recursive: true });
+  await mkdir(configHome, { recursive: true });
+  await userDirs(configHome, downloads);
+  return { downloads, env: { XDG_CONFIG_HOME: configHome } };
 }
 
 export async function exportJson(program) {
@@ -86,7 +97,7 @@ export async function dragFiles(point, paths) {
   await run(DRAG_BIN(), [String(point[0]), String(point[1]), ...uris], { timeout: 60_000 });
 }
 
-export const bookmarkFile = (url, title) =>
+const bookmarkFile = (url, title) =>
   `<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<DL><p>\n<DT><A HREF="${url}">${title}</A>\n</DL><p>\n`;
 
 export const cases = {
@@ -177,15 +188,10 @@ export const cases = {
   },
 
   async exports_never_replace_a_file() {
-    const root = await tempDir('downloads');
-    const downloads = join(root, 'downloads');
-    const configHome = join(root, 'config');
-    await mkdir(downloads, { recursive: true });
-    await mkdir(configHome, { recursive: true });
-    await userDirs(configHome, downloads);
+    const { downloads, env } = await downloadsSetting();
     const own = 'the user\u2019s own file\n';
     await writeFile(join(downloads, 'bookmarks.json'), own);
-    await withProgram({ env: { XDG_CONFIG_HOME: configHome } }, async (program) => {
+    await withProgram({ env }, async (program) => {
       await seedLibrary(program, 3);
       for (let i = 0; i < 3; i++) await exportJson(program);
       const names = await waitFor('three exports', async () => {

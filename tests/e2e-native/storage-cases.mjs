@@ -1,23 +1,12 @@
 // End-to-end cases of writes the disk cannot take: exports to a full or read-only folder, and a
 // data folder whose file system fills up. Each tells the user, and none is announced as saved.
 import assert from 'node:assert/strict';
-import { mkdir, readdir, writeFile } from 'node:fs/promises';
+import { readdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
-import { button, dragFiles, dropZoneOnScreen, exportJson, seedLibrary, toasts, userDirs, waitForToast } from './lifecycle-cases.mjs';
+import { button, downloadsSetting, dragFiles, dropZoneOnScreen, exportJson, seedLibrary, toasts, waitForToast } from './lifecycle-cases.mjs';
 import { remount, withSmallFileSystem } from './support/small-file-system.mjs';
 import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
-
-// A downloads folder named in a private config folder.
-async function downloadsSetting() {
-  const root = await tempDir('downloads');
-  const downloads = join(root, 'downloads');
-  const configHome = join(root, 'config');
-  await mkdir(downloads, { recursive: true });
-  await mkdir(configHome, { recursive: true });
-  await userDirs(configHome, downloads);
-  return { downloads, env: { XDG_CONFIG_HOME: configHome } };
-}
 
 // A browser's bookmark export of `count` links.
 function bookmarkExport(count, label) {
