@@ -50,9 +50,12 @@ std::optional<std::string> outcome(const Check& check) {
   GCharPtr database(
       g_build_filename(engine_folder(check.data_folder).c_str(), std::string(texts::kLocalStorageFile).c_str(), nullptr));
   if (compare_stored_items(database.get(), check.expected) == StoredState::matches) return "";
-  const WriteProblem problem = write_problem_of(folder_write_error(probed_folder(check.data_folder), kProbeBytes));
-  if (problem != WriteProblem::none) return problem_code(problem);
-  if (g_get_monotonic_time() >= check.deadline) return "unkept";
+  // Written to only once the engine has had its time: a check comes after every change.
+  const bool last = g_get_monotonic_time() >= check.deadline;
+  const std::string folder = probed_folder(check.data_folder);
+  const int error = last ? folder_write_error(folder, kProbeBytes) : folder_room_error(folder, kProbeBytes);
+  if (const WriteProblem problem = write_problem_of(error); problem != WriteProblem::none) return problem_code(problem);
+  if (last) return "unkept";
   return std::nullopt;
 }
 

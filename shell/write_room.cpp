@@ -77,11 +77,17 @@ int probe_write(const std::string& folder, std::uint64_t bytes) {
 }
 }  // namespace
 
-int folder_write_error(const std::string& folder, std::uint64_t bytes) {
+int folder_room_error(const std::string& folder, std::uint64_t bytes) {
   struct statvfs fs {};
   if (statvfs(folder.c_str(), &fs) != 0) return errno;
   if (fs.f_flag & ST_RDONLY) return EROFS;
+  if (access(folder.c_str(), W_OK) != 0) return errno;
   if (free_bytes(fs) < bytes) return ENOSPC;
+  return 0;
+}
+
+int folder_write_error(const std::string& folder, std::uint64_t bytes) {
+  if (const int error = folder_room_error(folder, bytes); error != 0) return error;
   return probe_write(folder, bytes);
 }
 

@@ -56,12 +56,15 @@ TEST_F(FolderWriteError, TakesAWriteAndLeavesNothingBehind) {
 }
 
 TEST_F(FolderWriteError, FindsAFolderThatIsNotThere) {
+  EXPECT_EQ(folder_room_error(folder_ + "/gone", 1), ENOENT);
   EXPECT_EQ(folder_write_error(folder_ + "/gone", 1), ENOENT);
 }
 
 TEST_F(FolderWriteError, FindsTooLittleRoomBeforeWriting) {
   // More than any file system here holds.
+  EXPECT_EQ(folder_room_error(folder_, std::uint64_t{1} << 62), ENOSPC);
   EXPECT_EQ(folder_write_error(folder_, std::uint64_t{1} << 62), ENOSPC);
+  EXPECT_EQ(folder_room_error(folder_, 4096), 0);
 }
 
 }  // namespace
