@@ -18,6 +18,9 @@ constexpr std::uint64_t kProbeBytes = 64 * 1024;
 // The engine commits within a second when idle; a busy machine can take far longer.
 constexpr guint kPollMs = 100;
 constexpr gint64 kLimitUs = 30 * G_USEC_PER_SEC;
+// The page makes one check at a time; a page that asks for more gets no more work done.
+constexpr int kChecksAtOnce = 4;
+int checks_running = 0;
 
 struct Check {
   std::string data_folder;
@@ -26,7 +29,11 @@ struct Check {
   GObjectPtr<JSCContext> context;
   gint64 deadline = 0;
 
-  ~Check() { webkit_script_message_reply_unref(reply); }
+  Check() { ++checks_running; }
+  ~Check() {
+    --checks_running;
+    webkit_script_message_reply_unref(reply);
+  }
 };
 
 std::string problem_code(WriteProblem problem) {
@@ -93,7 +100,7 @@ std::optional<ExpectedItems> read_request(JSCValue* message) {
 gboolean on_check(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   const auto& data_folder = *static_cast<const std::string*>(data);
   std::optional<ExpectedItems> expected = read_request(message);
-  if (!expected || data_folder.empty()) {
+  if (!expected || data_folder.empty() || checks_running >= kChecksAtOnce) {
     webkit_script_message_reply_return_error_message(reply, "nothing to check");
     return TRUE;
   }
