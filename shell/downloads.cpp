@@ -6,17 +6,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "download_names.hpp"
 #include "gobject_ptr.hpp"
 #include "shell_texts.hpp"
+#include "write_room.hpp"
 
 namespace quillon::shell {
 
 namespace {
 struct DownloadState {
+  std::string address;  // what the page handed over, so that it knows which download is told
   std::string folder;
   std::string name;     // what the file is to be called, as the page suggested it, made safe
   std::string chosen;   // the free name picked when the download began
@@ -50,31 +54,50 @@ DownloadState* state_of(WebKitDownload* download) {
   return static_cast<DownloadState*>(g_object_get_data(G_OBJECT(download), "quillon-download"));
 }
 
-// The page learns of it through an event; name and reason travel as values, never as script.
-void tell_page(WebKitDownload* download, const std::string& name, const std::string& reason) {
+// The page learns of it through an event; names and reason travel as values, never as script.
+void tell_page(WebKitDownload* download, std::string_view event,
+               std::initializer_list<std::pair<const char*, std::string>> detail) {
   WebKitWebView* view = webkit_download_get_web_view(download);
   if (!view) return;
+  GVariantDict values;
+  g_variant_dict_init(&values, nullptr);
+  for (const auto& [key, value] : detail) g_variant_dict_insert(&values, key, "s", value.c_str());
   GVariantDict args;
   g_variant_dict_init(&args, nullptr);
-  g_variant_dict_insert(&args, "name", "s", name.c_str());
-  g_variant_dict_insert(&args, "reason", "s", reason.c_str());
-  g_variant_dict_insert(&args, "event", "s", std::string(texts::kDownloadFailedEvent).c_str());
+  g_variant_dict_insert(&args, "event", "s", std::string(event).c_str());
+  g_variant_dict_insert_value(&args, "detail", g_variant_dict_end(&values));
   webkit_web_view_call_async_javascript_function(
-      view, "window.dispatchEvent(new CustomEvent(event, { detail: { name, reason } }));", -1,
+      view, "window.dispatchEvent(new CustomEvent(event, { detail }));", -1,
       g_variant_dict_end(&args), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void fail(WebKitDownload* download, DownloadState& state, const std::string& reason) {
+void fail(WebKitDownload* download, DownloadState& state, std::string_view reason) {
   if (state.failed) return;
   state.failed = true;
   if (!state.partial.empty()) g_unlink(state.partial.c_str());
-  tell_page(download, state.name, reason);
+  tell_page(download, texts::kDownloadFailedEvent,
+            {{"address", state.address}, {"name", state.name}, {"reason", std::string(reason)}});
+}
+
+std::string_view reason_of(int error_number) { return write_problem_text(write_problem_of(error_number)); }
+
+// The engine reports a write it could not make as a cancelled load; the folder says why.
+std::string failure_reason(WebKitDownload* download, const DownloadState& state, const GError* error) {
+  WebKitURIResponse* response = webkit_download_get_response(download);
+  const guint64 size = response ? webkit_uri_response_get_content_length(response) : 0;
+  if (const int found = folder_write_error(state.folder, size > 0 ? size : 1); found != 0)
+    return std::string(reason_of(found));
+  if (!error || g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+    return std::string(write_problem_text(WriteProblem::other));
+  return error->message;
 }
 
 gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested, gpointer) {
   auto* state = new DownloadState;
   g_object_set_data_full(G_OBJECT(download), "quillon-download", state,
                          [](gpointer p) { delete static_cast<DownloadState*>(p); });
+  if (WebKitURIRequest* request = webkit_download_get_request(download))
+    state->address = webkit_uri_request_get_uri(request) ?: "";
   state->folder = download_folder();
   state->name = safe_download_name(suggested ? suggested : "");
   // The partial file is made here, exclusively, so it is ours to write over and to remove.
@@ -89,13 +112,13 @@ gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested,
       break;
     }
     if (errno != EEXIST) {
-      fail(download, *state, std::strerror(errno));
+      fail(download, *state, reason_of(errno));
       webkit_download_cancel(download);
       return TRUE;
     }
   }
   if (state->partial.empty()) {
-    fail(download, *state, std::strerror(EEXIST));
+    fail(download, *state, reason_of(EEXIST));
     webkit_download_cancel(download);
     return TRUE;
   }
@@ -107,7 +130,8 @@ gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested,
 
 void on_failed(WebKitDownload* download, GError* error, gpointer) {
   DownloadState* state = state_of(download);
-  if (state) fail(download, *state, error ? error->message : "");
+  // Judged while the partial file still holds its room.
+  if (state && !state->failed) fail(download, *state, failure_reason(download, *state, error));
 }
 
 void on_finished(WebKitDownload* download, gpointer) {
@@ -117,11 +141,15 @@ void on_finished(WebKitDownload* download, gpointer) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = attempt == 0 ? state->chosen : free_name(state->folder, state->name);
     std::string final_path = in_folder(state->folder, name);
-    if (renameat2(AT_FDCWD, state->partial.c_str(), AT_FDCWD, final_path.c_str(), RENAME_NOREPLACE) == 0)
+    if (renameat2(AT_FDCWD, state->partial.c_str(), AT_FDCWD, final_path.c_str(), RENAME_NOREPLACE) == 0) {
+      GCharPtr folder(g_filename_display_basename(state->folder.c_str()));
+      tell_page(download, texts::kDownloadSavedEvent,
+                {{"address", state->address}, {"file", name}, {"folder", folder.get()}});
       return;
+    }
     if (errno != EEXIST) break;
   }
-  fail(download, *state, std::strerror(errno));
+  fail(download, *state, reason_of(errno));
 }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {

@@ -43,8 +43,19 @@ inline constexpr std::string_view kDataFolderInUse =
 inline constexpr std::string_view kQuitLimitHit =
     "quit without waiting any longer for the web engine to finish writing (limit reached)";
 
-// Told to the page when a download could not be saved; the page shows it.
+// Told to the page when a download could not be saved, and when one was saved; the page shows it.
 inline constexpr std::string_view kDownloadFailedEvent = "quillon-download-failed";
+inline constexpr std::string_view kDownloadSavedEvent = "quillon-download-saved";
+// The page asks through this handler whether the data folder still takes writes.
+inline constexpr std::string_view kStorageCheckHandler = "quillonStorage";
+// The engine's local-storage file of the app origin, under the data folder's "localstorage".
+inline constexpr std::string_view kLocalStorageFile = "quillon_localhost_0.localstorage";
+// Why a file could not be written, as the page shows it after "Could not save <name>: ".
+inline constexpr std::string_view kWriteFull = "the disk is full";
+inline constexpr std::string_view kWriteReadOnly = "the folder is read-only";
+inline constexpr std::string_view kWriteDenied = "the folder may not be written to";
+inline constexpr std::string_view kWriteMissing = "the folder does not exist";
+inline constexpr std::string_view kWriteFailed = "the file could not be written";
 
 inline constexpr std::string_view kAutomationSwitch = "QUILLON_WEBVIEW_AUTOMATION";
 

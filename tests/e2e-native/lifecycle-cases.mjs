@@ -19,7 +19,7 @@ async function freshDataHome() {
 }
 
 // The page's own buttons, found by their text once the page has rendered.
-async function button(program, text) {
+export async function button(program, text) {
   return waitFor(`the "${text}" button`, () =>
     program
       .call('POST', '/element', { using: 'xpath', value: `//button[normalize-space()='${text}']` })
@@ -28,10 +28,10 @@ async function button(program, text) {
   );
 }
 
-const toasts = (program) =>
+export const toasts = (program) =>
   program.run(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent);`);
 
-async function waitForToast(program, text) {
+export async function waitForToast(program, text) {
   return waitFor(`the notification "${text}"`, async () =>
     (await toasts(program)).some((t) => t.includes(text)) ? true : undefined,
   );
@@ -44,7 +44,7 @@ async function storedLength(dataHome, key) {
 }
 
 // A library of `count` bookmarks in the page's stored form, then the page reloaded to read it.
-async function seedLibrary(program, count) {
+export async function seedLibrary(program, count) {
   await program.run(
     `const list = Array.from({ length: args[0] }, (_, i) => ({ id: 'b' + i, url: 'https://site' + i + '.test/',
        title: 'Site ' + i, folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }));
@@ -66,13 +66,24 @@ function userDirs(configHome, downloads) {
   return writeFile(join(configHome, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
 }
 
-async function exportJson(program) {
+// A downloads folder named in a private config folder.
+export async function downloadsSetting() {
+  const root = await tempDir('downloads');
+  const downloads = join(root, 'downloads');
+  const configHome = join(root, 'config');
+  await mkdir(downloads, { recursive: true });
+  await mkdir(configHome, { recursive: true });
+  await userDirs(configHome, downloads);
+  return { downloads, env: { XDG_CONFIG_HOME: configHome } };
+}
+
+export async function exportJson(program) {
   await program.click(await button(program, 'Export'));
   await program.click(await button(program, 'Export as JSON'));
 }
 
 // Where the drop zone's middle is on the screen: the window's place plus the zone's in the page.
-async function dropZoneOnScreen(program) {
+export async function dropZoneOnScreen(program) {
   await program.click(await button(program, 'Import'));
   const zone = await waitFor('the drop zone', () => program.find('[data-testid="drop-zone"]').catch(() => undefined));
   const rect = await program.call('GET', `/element/${zone}/rect`);
@@ -81,7 +92,7 @@ async function dropZoneOnScreen(program) {
   return [Math.round(at('X') + rect.x + rect.width / 2), Math.round(at('Y') + rect.y + rect.height / 2)];
 }
 
-async function dragFiles(point, paths) {
+export async function dragFiles(point, paths) {
   const uris = paths.map((path) => 'file://' + path.split('/').map(encodeURIComponent).join('/'));
   await run(DRAG_BIN(), [String(point[0]), String(point[1]), ...uris], { timeout: 60_000 });
 }
@@ -177,15 +188,10 @@ export const cases = {
   },
 
   async exports_never_replace_a_file() {
-    const root = await tempDir('downloads');
-    const downloads = join(root, 'downloads');
-    const configHome = join(root, 'config');
-    await mkdir(downloads, { recursive: true });
-    await mkdir(configHome, { recursive: true });
-    await userDirs(configHome, downloads);
+    const { downloads, env } = await downloadsSetting();
     const own = 'the user\u2019s own file\n';
     await writeFile(join(downloads, 'bookmarks.json'), own);
-    await withProgram({ env: { XDG_CONFIG_HOME: configHome } }, async (program) => {
+    await withProgram({ env }, async (program) => {
       await seedLibrary(program, 3);
       for (let i = 0; i < 3; i++) await exportJson(program);
       const names = await waitFor('three exports', async () => {

@@ -4,6 +4,8 @@ import { readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { SKIP_STATUS, SkipCase } from './support/skip-case.mjs';
+
 const folder = dirname(fileURLToPath(import.meta.url));
 const cases = {};
 for (const file of readdirSync(folder).filter((f) => f.endsWith('cases.mjs')).sort()) {
@@ -29,6 +31,10 @@ try {
   console.log(`PASS ${name}`);
   process.exit(0);
 } catch (error) {
+  if (error instanceof SkipCase) {
+    console.log(`SKIP ${name}: ${error.message}`);
+    process.exit(SKIP_STATUS);
+  }
   console.error(`FAIL ${name}\n${error.stack ?? error}`);
   process.exit(1);
 }

@@ -3,8 +3,7 @@ import { Search } from 'lucide-react';
 import { afterNextPaint, useBookmarks } from '../store';
 import { Badge, Input } from '../controls';
 import type { RoutePath } from '../frame/route-path';
-import { toast } from '../frame/toast';
-import { downloadFile } from '../import-export/download-file';
+import { saveExport } from '../import-export/download-file';
 import { BookmarkGrid } from './bookmark-grid';
 import type { ViewMode } from './bookmark-card';
 import { findShown, isFiltering, prepareSearch, searchIndexFor, type ShownList } from './bookmark-filter';
@@ -51,8 +50,7 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
     latest.current = { shown, onNavigate };
   });
   const exportShown = useCallback((format: ExportFormat) => {
-    downloadFile(format.write(latest.current.shown), format.fileName, format.contentType);
-    toast.success(format.notification);
+    void saveExport(format.write(latest.current.shown), format.fileName, format.contentType, format.notification);
     setExportOpen(false);
   }, []);
   const toggleFilters = useCallback(() => setFiltersOpen((open) => !open), []);

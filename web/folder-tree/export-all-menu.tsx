@@ -1,8 +1,7 @@
 import { useCallback } from 'react';
 import { ExportMenu } from '../bookmarks/export-menu';
 import type { ExportFormat } from '../bookmarks/export-formats';
-import { toast } from '../frame/toast';
-import { downloadFile } from '../import-export/download-file';
+import { saveExport } from '../import-export/download-file';
 import { getAllBookmarksInNode, type FolderNode } from './folder-tree-model';
 import { ALL_EXPORT_FORMATS, folderTreeTexts } from './folder-tree-texts';
 
@@ -17,8 +16,7 @@ export interface ExportAllMenuProps {
 export function ExportAllMenu({ tree, open, onToggle }: ExportAllMenuProps) {
   const onExport = useCallback(
     (format: ExportFormat) => {
-      downloadFile(format.write(getAllBookmarksInNode(tree())), format.fileName, format.contentType);
-      toast.success(format.notification);
+      void saveExport(format.write(getAllBookmarksInNode(tree())), format.fileName, format.contentType, format.notification);
       onToggle();
     },
     [tree, onToggle],

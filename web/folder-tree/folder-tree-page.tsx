@@ -3,7 +3,7 @@ import { Columns2 } from 'lucide-react';
 import { AiActionsControl } from '../ai/ai-actions-control';
 import { Button, Card, CardContent } from '../controls';
 import type { RoutePath } from '../frame/route-path';
-import { toast } from '../frame/toast';
+import { successOnceSaved } from '../frame/toast';
 import { useBookmarks, type FolderPath } from '../store';
 import { plainPath } from '../store/folder-path';
 import * as expansion from './expanded-by-pane';
@@ -22,7 +22,7 @@ export interface FolderTreePageProps {
 }
 
 export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
-  const { bookmarks, folders, addFolder, isOrganizing, organizingProgress, organizingCurrent, organizingTotal } = useBookmarks();
+  const { bookmarks, folders, addFolder, whenSaved, isOrganizing, organizingProgress, organizingCurrent, organizingTotal } = useBookmarks();
   const [search, setSearch] = useState('');
   const [expandedByPane, setExpandedByPane] = useState(expansion.initialExpandedByPane);
   const [exportOpen, setExportOpen] = useState(false);
@@ -58,8 +58,8 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
     setExpandedByPane((r) => expansion.expandEverywhere(r, path));
     setNewFolderName('');
     setNewFolderOpen(false);
-    toast.success(folderTreeTexts.folderCreated(path));
-  }, [newFolderName, addFolder]);
+    successOnceSaved(whenSaved, folderTreeTexts.folderCreated(path));
+  }, [newFolderName, addFolder, whenSaved]);
 
   const toggleSplit = useCallback(() => {
     if (!split) setExpandedByPane(expansion.withSecondPane);

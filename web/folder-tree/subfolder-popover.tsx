@@ -2,7 +2,7 @@ import { useRef, useState } from 'react';
 import { Plus } from 'lucide-react';
 import { Button, Input, Popover, PopoverContent, PopoverTrigger, joinClassNames } from '../controls';
 import { useBookmarks, type FolderPath } from '../store';
-import { toast } from '../frame/toast';
+import { successOnceSaved } from '../frame/toast';
 import { joinPath } from '../store/folder-path';
 import { pathPrefixes, type FolderNode } from './folder-tree-model';
 import { folderTreeTexts } from './folder-tree-texts';
@@ -76,7 +76,7 @@ function SubfolderForm({
   onNameChange: (name: string) => void;
   onCreated: (path: FolderPath) => void;
 }) {
-  const { addFolder } = useBookmarks();
+  const { addFolder, whenSaved } = useBookmarks();
   const field = useRef<HTMLInputElement>(null);
   const create = () => {
     const trimmed = name.trim();
@@ -84,7 +84,7 @@ function SubfolderForm({
     const path = joinPath(parent.path, trimmed);
     addFolder(path);
     onCreated(path);
-    toast.success(folderTreeTexts.folderCreated(path));
+    successOnceSaved(whenSaved, folderTreeTexts.folderCreated(path));
   };
   return (
     <PopoverContent

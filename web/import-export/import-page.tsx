@@ -25,7 +25,7 @@ export const importTabs: { id: ImportTabId; label: string; icon: LucideIcon }[] 
 const settle = () => new Promise<void>((done) => setTimeout(done, REPLACE_SETTLE_MS));
 
 export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
-  const { bookmarks, addBookmarks, clearBookmarks } = useBookmarks();
+  const { bookmarks, addBookmarks, clearBookmarks, whenSaved } = useBookmarks();
   const [activeTab, setActiveTab] = useState<ImportTabId>('file');
   const [parsing, setParsing] = useState(false);
   const [progress, setProgress] = useState<ReadProgress | null>(null);
@@ -58,6 +58,20 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     return { duplicates, added: list.length - duplicates };
   }
 
+  // Announced once kept on disk, while the page goes on; a write that was not kept is told instead.
+  // Asked from the commit that shows the import, so the store has its write in hand.
+  const [announcement, announceWhenSaved] = useState<{ notice: string } | null>(null);
+  useEffect(() => {
+    if (announcement === null) return;
+    let shown = true;
+    void whenSaved().then((kept) => {
+      if (kept && shown) toast.success(announcement.notice);
+    });
+    return () => {
+      shown = false;
+    };
+  }, [announcement, whenSaved]);
+
   async function importFile(file: File) {
     const kind = bookmarkFileKind(file.name);
     if (kind === null) {
@@ -76,7 +90,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
       const folders = distinctFolders(list);
       const { duplicates, added } = await bringIn(list, replacing);
       setFileResult({ count: list.length, duplicates, folders, replaced: replacing });
-      toast.success(replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added));
+      announceWhenSaved({ notice: replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added) });
     } catch (error) {
       toast.error(error instanceof Error && error.message !== '' ? error.message : importNotices.parseFailed);
     } finally {
@@ -102,7 +116,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
       const list = (await fetchPageTitles(urls)).map(pastedLinkBookmark);
       const { duplicates, added } = await bringIn(list, replacing);
       setLinksResult({ count: list.length, duplicates, replaced: replacing });
-      toast.success(replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added));
+      announceWhenSaved({ notice: replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added) });
     } catch {
       toast.error(importNotices.linksFailed);
     } finally {

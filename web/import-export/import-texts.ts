@@ -57,8 +57,11 @@ export const importNotices = {
   linksFailed: 'Failed to import links. Please try again.',
 } as const;
 
-// Told by the program when a download could not be saved.
+// Told by the program when a download was saved or could not be.
 export const downloadNotices = {
   failedEvent: 'quillon-download-failed',
+  savedEvent: 'quillon-download-saved',
+  saved: (notification: string, file: string, folder: string) =>
+    folder === '' ? `${notification}: saved as ${file}` : `${notification}: saved as ${file} in ${folder}`,
   failed: (name: string, reason: string) => (reason === '' ? `Could not save ${name}` : `Could not save ${name}: ${reason}`),
 } as const;

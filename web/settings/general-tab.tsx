@@ -1,6 +1,6 @@
 import { ExternalLink, Info, Shield, Trash2, TriangleAlert } from 'lucide-react';
 import { Button } from '../controls';
-import { toast } from '../frame/toast';
+import { successOnceSaved } from '../frame/toast';
 import { SOURCE_REPOSITORY_URL } from '../service-addresses';
 import { useBookmarks } from '../store';
 import { GitHubTabIcon } from './github-mark';
@@ -8,7 +8,7 @@ import { SettingsCard, SettingsNote } from './settings-card';
 import { generalTabTexts as texts } from './settings-texts';
 
 export function GeneralTab() {
-  const { bookmarks, clearBookmarks } = useBookmarks();
+  const { bookmarks, clearBookmarks, whenSaved } = useBookmarks();
   return (
     <>
       <SettingsCard icon={GitHubTabIcon} title={texts.linksTitle} subtitle={texts.linksSubtitle}>
@@ -53,7 +53,7 @@ export function GeneralTab() {
             disabled={bookmarks.length === 0}
             onClick={() => {
               clearBookmarks();
-              toast.success(texts.cleared);
+              successOnceSaved(whenSaved, texts.cleared);
             }}
           >
             <Trash2 />

@@ -4,13 +4,15 @@ import { afterNextPaint } from './after-paint';
 import { runBeforeFlush } from './before-flush';
 import { bookmarkListText } from './bookmark-list-text';
 import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './bookmark-context';
+import { dataFolderProblem } from './data-folder-check';
 import { createListStorage, type ListStorage } from './list-storage';
 import { libraryTallies } from './library-tallies';
-import { READ_FAILED, UNSAVED_WARNING } from './messages';
+import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, READ_FAILED, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
 import { createOverflowDb } from './overflow-db';
 import { createPendingWrites } from './pending-writes';
 import { recordsById } from './records-by-id';
+import { createSaveCheck, type UnsavedCause } from './save-check';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
 import { readStoredLibrary } from './stored-library';
@@ -20,6 +22,21 @@ type Operations = Omit<
   BookmarkStore,
   'bookmarks' | 'folders' | 'apiKey' | 'aiProvider' | 'aiModel' | 'isOrganizing' | 'organizingProgress' | 'organizingCurrent' | 'organizingTotal'
 >;
+
+// One notice however often it is told: a later one takes the place of the one shown. It stays
+// until read, as changes that are not kept are worth knowing about.
+const UNSAVED_NOTICE = { id: 'unsaved-changes', duration: Infinity, closeButton: true } as const;
+
+const UNSAVED_TEXTS: Record<UnsavedCause, string> = {
+  refused: UNSAVED_WARNING,
+  full: UNSAVED_WARNING,
+  unwritable: DATA_FOLDER_UNWRITABLE,
+  unkept: CHANGES_NOT_ON_DISK,
+};
+
+function warnUnsaved(cause: UnsavedCause): void {
+  toast.warning(UNSAVED_TEXTS[cause], UNSAVED_NOTICE);
+}
 
 function pageListStorage(): ListStorage {
   return createListStorage(() => window.localStorage, createOverflowDb(), () => toast.warning(UNSAVED_WARNING));
@@ -48,6 +65,14 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   const [organizingTotal, setOrganizingTotal] = useState(0);
   const [lists] = useState(pageListStorage);
   const [pending] = useState(() => createPendingWrites(lists));
+  // A change asked about from its own event is rendered, and its write scheduled, by the next paint.
+  const [saveCheck] = useState(() =>
+    createSaveCheck(
+      () => new Promise<void>((painted) => afterNextPaint(painted)).then(() => pending.settled()),
+      () => dataFolderProblem(),
+      warnUnsaved,
+    ),
+  );
   const loaded = status === 'stored';
 
   // The state every change called so far leaves, rendered or not: each change, `moveFolder`'s
@@ -56,6 +81,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   const stored = useRef(false);
   const keySet = useRef(false);
   const loadStarted = useRef(false);
+  // The library as read: only changes after it are checked for being kept.
+  const asLoaded = useRef<LibraryState | null>(null);
 
   const setLibrary = useCallback((next: LibraryState | ((state: LibraryState) => LibraryState)) => {
     // A change still held back (a dropped folder waiting for its frame) came first: it goes first.
@@ -88,7 +115,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
           return;
         }
         const { library: loadedLibrary, notice } = read;
-        setLibrary({ bookmarks: loadedLibrary.bookmarks, folders: loadedLibrary.folders });
+        asLoaded.current = { bookmarks: loadedLibrary.bookmarks, folders: loadedLibrary.folders };
+        setLibrary(asLoaded.current);
         setAiProviderValue(loadedLibrary.aiProvider);
         setAiModelValue(loadedLibrary.aiModel);
         setStatus('stored');
@@ -105,6 +133,12 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   useEffect(() => {
     if (loaded) pending.schedule(FOLDERS_KEY, () => JSON.stringify(library.folders));
   }, [pending, loaded, library.folders]);
+
+  // The engine keeps the writes on disk later and tells nobody when it cannot: each change is
+  // checked once written, and the user told when it was not kept.
+  useEffect(() => {
+    if (loaded && library !== asLoaded.current) saveCheck.watch();
+  }, [saveCheck, loaded, library]);
 
   // Built once the frame is painted, so that a later delete or update need not read every record;
   // an edit moves it on by the records it changed.
@@ -129,6 +163,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   const operations = useMemo<Operations>(
     () => ({
+      // A run that works in memory keeps nothing; it has said so when it began.
+      whenSaved: () => (stored.current ? saveCheck.whenSaved() : Promise.resolve(false)),
       addBookmarks: (bookmarks) => setLibrary((s) => ops.addBookmarks(s, bookmarks, recordsById(s.bookmarks))),
       updateBookmark: (id, patch) => setLibrary((s) => ops.updateBookmark(s, id, patch)),
       updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
@@ -175,7 +211,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       setOrganizingCurrent,
       setOrganizingTotal,
     }),
-    [pending, setLibrary],
+    [pending, saveCheck, setLibrary],
   );
 
   const store = useMemo<BookmarkStore>(

@@ -5,6 +5,8 @@ export const OVERFLOW_LOAD_ERROR = 'Error loading from IndexedDB:';
 export const OVERFLOW_COPY_MISSING = 'the stored copy is missing';
 export const KEEP_ERROR = 'Error keeping the unreadable list:';
 export const UNSAVED_WARNING = 'Storage is full: changes to your library are not being saved';
+export const DATA_FOLDER_UNWRITABLE = 'The data folder cannot be written to: changes to your library are not being saved';
+export const CHANGES_NOT_ON_DISK = 'Your latest changes could not be saved to disk';
 export const OUTSIDE_PROVIDER = 'useBookmarks must be used within a BookmarkProvider';
 
 // What the user is told, once, when the stored library does not load as it was left.

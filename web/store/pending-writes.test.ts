@@ -57,4 +57,40 @@ describe('pending list writes', () => {
     await overflow.settle();
     await expect(flushing).resolves.toBeUndefined();
   });
+
+  describe('settled', () => {
+    it('waits for the write made after the paint, and is true once each list is stored', async () => {
+      const { local, pending, paint } = setUp();
+      pending.schedule('quillon-folders', () => '["F"]');
+      let answer: boolean | undefined;
+      const settling = pending.settled().then((kept) => (answer = kept));
+      await new Promise((done) => setTimeout(done, 20));
+      expect(answer).toBeUndefined();
+      paint();
+      await settling;
+      expect(answer).toBe(true);
+      expect(local.items.get('quillon-folders')).toBe('["F"]');
+    });
+
+    it('is false while the latest write of a list was refused, true again once one is taken', async () => {
+      const local = quotaStorage(30);
+      const overflow = heldOverflow(true);
+      const lists = createListStorage(() => local, overflow.store, vi.fn());
+      const pending = createPendingWrites(lists, (task) => {
+        queueMicrotask(task);
+        return () => {};
+      });
+      pending.schedule('quillon-bookmarks', () => '["too long for the quota"]');
+      const refused = pending.settled();
+      await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
+      await overflow.settle();
+      expect(await refused).toBe(false);
+      pending.schedule('quillon-bookmarks', () => '[]');
+      const taken = pending.settled();
+      // The copy the refused write was meant to leave is removed on the way.
+      await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
+      await overflow.settle();
+      expect(await taken).toBe(true);
+    });
+  });
 });

@@ -17,11 +17,24 @@ export interface PendingWrites {
    * all that they began have finished. Never rejects.
    */
   flush(): Promise<void>;
+  /**
+   * Resolves once the changes made so far are written, at the time they are written anyway (after
+   * their paint): true when storage took the latest write of each list. Never rejects.
+   */
+  settled(): Promise<boolean>;
 }
 
 export function createPendingWrites(lists: ListStorage, later: (task: () => void) => () => void = afterNextPaint): PendingWrites {
   const waiting = new Map<ListKey, () => string>();
+  // How the latest write of each list ended, for settled().
+  const outcomes = new Map<ListKey, Promise<boolean>>();
+  const whenWritten: (() => void)[] = [];
   let cancel: (() => void) | undefined;
+
+  const settle = async () => {
+    // A change made outside an input event is rendered, and its write scheduled, a task or two later.
+    for (let round = 0; round < SETTLING_TASKS; round++) await new Promise((next) => setTimeout(next, 0));
+  };
 
   function writeWaiting(): void {
     cancel?.();
@@ -30,11 +43,13 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
     waiting.clear();
     for (const [key, make] of due) {
       try {
-        void lists.write(key, make());
+        outcomes.set(key, lists.write(key, make()));
       } catch {
         // One list that cannot be made into text must not keep the other from storage.
+        outcomes.set(key, Promise.resolve(false));
       }
     }
+    for (const done of whenWritten.splice(0)) done();
   }
 
   return {
@@ -44,17 +59,24 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
     },
     remove(key) {
       waiting.delete(key);
+      outcomes.delete(key);
       lists.remove(key);
     },
     async flush() {
       try {
-        // A change made outside an input event is rendered, and its write scheduled, a task or two later.
-        for (let round = 0; round < SETTLING_TASKS; round++) await new Promise((next) => setTimeout(next, 0));
+        await settle();
         writeWaiting();
         await lists.idle();
       } catch {
         // Whoever waits for the flush only needs to know it is over.
       }
+    },
+    async settled() {
+      await settle();
+      if (waiting.size > 0) await new Promise<void>((done) => whenWritten.push(done));
+      const results = await Promise.all(outcomes.values());
+      await lists.idle();
+      return results.every(Boolean);
     },
   };
 }

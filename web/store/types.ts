@@ -58,6 +58,12 @@ export interface BookmarkStore {
   moveFolder(source: FolderPath, target: FolderPath, position: MovePosition): FolderPath | null;
   addFolder(path: FolderPath): void;
   clearBookmarks(): void;
+  /**
+   * Resolves once the changes made so far are written and kept on disk: true, or false when they
+   * are not (the user has been told why). Notices that announce a change as saved wait for it;
+   * ask from an effect of the render that shows the change, so that its write is under way.
+   */
+  whenSaved(): Promise<boolean>;
   setApiKey(key: string): void;
   setAiProvider(id: AiProviderId): void;
   setAiModel(name: string): void;

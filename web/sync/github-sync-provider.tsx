@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { toast } from '../frame/toast';
+import { successOnceSaved, toast } from '../frame/toast';
 import { GITHUB_TOKEN_SECRET, afterNextPaint, bookmarkListText, readSecret, removeSecret, useBookmarks, writeSecret, type Bookmark } from '../store';
 import { AUTO_SYNC_DELAY_MS, autoSyncCheck, type AutoSyncMemory } from './auto-sync-check';
 import { fetchUser, pullBookmarksFile, pushBookmarksFile } from './github-client';
@@ -28,7 +28,7 @@ function failureText(error: unknown): string {
 }
 
 export function GitHubSyncProvider({ children }: { children: ReactNode }) {
-  const { bookmarks, addBookmarks, clearBookmarks } = useBookmarks();
+  const { bookmarks, addBookmarks, clearBookmarks, whenSaved } = useBookmarks();
   const libraryLoaded = useLibraryLoaded();
 
   const [token, setTokenValue] = useState<string | null>(null);
@@ -307,7 +307,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
       memory.current = { ...memory.current, lastSnapshot: JSON.stringify(list) };
       addBookmarks(list);
       recordSync(run.token, run.repo);
-      toast.success(providerTexts.pulled(list.length));
+      successOnceSaved(whenSaved, providerTexts.pulled(list.length));
       return list;
     } finally {
       end();

@@ -12,9 +12,9 @@ import {
 } from '../../controls/alert-dialog';
 import { Button } from '../../controls/button';
 import { frameTexts } from '../frame-texts';
-import { toast } from '../toast';
+import { successOnceSaved } from '../toast';
 
-function ClearLibraryButtonView({ count, onClear }: { count: number; onClear(): void }) {
+function ClearLibraryButtonView({ count, onClear, whenSaved }: { count: number; onClear(): void; whenSaved(): Promise<boolean> }) {
   const [open, setOpen] = useState(false);
   // The dialog's root is set up at its first opening: at start it was a good part of the first
   // frame's work. The button stays the same element throughout, and focus comes back to it.
@@ -55,7 +55,7 @@ function ClearLibraryButtonView({ count, onClear }: { count: number; onClear(): 
                 className="bg-destructive text-destructive-foreground hover:bg-destructive/90"
                 onClick={() => {
                   onClear();
-                  toast.success(frameTexts.cleared);
+                  successOnceSaved(whenSaved, frameTexts.cleared);
                   setOpen(false);
                 }}
               >

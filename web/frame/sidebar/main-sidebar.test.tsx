@@ -10,6 +10,7 @@ const store = vi.hoisted(() => ({
   isOrganizing: false,
   organizingProgress: 0,
   clearBookmarks: () => {},
+  whenSaved: async () => true,
 }));
 
 vi.mock('../../store', () => ({ useBookmarks: () => store }));

@@ -35,7 +35,7 @@ export function MainSidebar({ onNavigate }: { onNavigate(route: RoutePath): void
 
 // The one part that follows the library: an edit draws it again and leaves the rest of the sidebar be.
 function LibraryFooter() {
-  const { bookmarks, isOrganizing, organizingProgress, clearBookmarks } = useBookmarks();
+  const { bookmarks, isOrganizing, organizingProgress, clearBookmarks, whenSaved } = useBookmarks();
   return (
     <>
       {isOrganizing && (
@@ -50,7 +50,7 @@ function LibraryFooter() {
           <span className="group-data-[collapsible=icon]:hidden">{organizingProgress}%</span>
         </div>
       )}
-      <ClearLibraryButton count={bookmarks.length} onClear={clearBookmarks} />
+      <ClearLibraryButton count={bookmarks.length} onClear={clearBookmarks} whenSaved={whenSaved} />
       <LibraryStats bookmarks={bookmarks} />
     </>
   );

@@ -1,0 +1,81 @@
+// End-to-end cases of writes the disk cannot take: exports to a full or read-only folder, and a
+// data folder whose file system fills up. Each tells the user, and none is announced as saved.
+import assert from 'node:assert/strict';
+import { readdir, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+
+import { button, downloadsSetting, dragFiles, dropZoneOnScreen, exportJson, seedLibrary, toasts, waitForToast } from './lifecycle-cases.mjs';
+import { remount, withSmallFileSystem } from './support/small-file-system.mjs';
+import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+
+// A browser's bookmark export of `count` links.
+function bookmarkExport(count, label) {
+  const links = Array.from({ length: count }, (_, i) => `<DT><A HREF="https://${label}${i}.test/a/longer/path">${label} page ${i}</A>\n`);
+  return `<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<DL><p>\n${links.join('')}</DL><p>\n`;
+}
+
+const storedCount = (program) => program.run('return JSON.parse(localStorage.getItem("quillon-bookmarks") ?? "[]").length;');
+
+const exportedNotices = async (program) => (await toasts(program)).filter((t) => t.includes('exported'));
+
+export const cases = {
+  async an_export_notice_names_the_saved_file() {
+    const { downloads, env } = await downloadsSetting();
+    await writeFile(join(downloads, 'bookmarks.json'), 'the user\u2019s own file\n');
+    await withProgram({ env }, async (program) => {
+      await seedLibrary(program, 3);
+      await exportJson(program);
+      await waitForToast(program, 'Bookmarks exported as JSON: saved as bookmarks (1).json in downloads');
+      // Told once it is there under its own name, not while it is being written.
+      assert.deepEqual((await readdir(downloads)).sort(), ['bookmarks (1).json', 'bookmarks.json']);
+    });
+  },
+
+  async an_export_that_cannot_be_saved_gives_the_failure_alone() {
+    const { downloads, env } = await downloadsSetting();
+    await withSmallFileSystem(downloads, 64, async () => {
+      await withProgram({ env }, async (program) => {
+        // Far more than 64 KiB as JSON.
+        await seedLibrary(program, 3000);
+        for (const [mode, reason] of [
+          ['rw', 'the disk is full'],
+          ['ro', 'the folder is read-only'],
+        ]) {
+          await remount(downloads, mode);
+          await exportJson(program);
+          await waitForToast(program, `Could not save bookmarks.json: ${reason}`);
+          assert.deepEqual(await exportedNotices(program), [], mode);
+          assert.deepEqual(await readdir(downloads), [], mode);
+        }
+        await button(program, 'Export');
+      });
+    });
+  },
+
+  async a_change_the_data_folder_cannot_keep_is_told_and_never_announced_as_saved() {
+    const large = join(await tempDir('imports'), 'large.html');
+    await writeFile(large, bookmarkExport(6000, 'site-'));
+    const dataHome = join(await tempDir('data'), 'data');
+    // Room for 2,000 bookmarks, not for 8,000: the engine takes the write, then cannot keep it.
+    await withSmallFileSystem(dataHome, 2500, async () => {
+      await withProgram({ dataHome }, async (program) => {
+        await seedLibrary(program, 2000);
+        await program.closeWindow();
+        assert.equal(await program.exitStatus(), 0);
+      });
+      await withProgram({ dataHome }, async (program) => {
+        await waitFor('the stored library', async () => ((await storedCount(program)) === 2000 ? true : undefined));
+        await dragFiles(await dropZoneOnScreen(program), [large]);
+        await waitForToast(program, 'Storage is full: changes to your library are not being saved');
+        await waitFor('the import to finish', async () =>
+          (await program.run('return document.body.textContent.includes("Import Complete");')) || undefined,
+        );
+        assert.deepEqual((await toasts(program)).filter((t) => t.includes('Successfully imported')), []);
+      });
+      // What the warning said: the library on disk is the one from before.
+      await withProgram({ dataHome }, async (program) => {
+        assert.equal(await waitFor('the stored library', async () => (await storedCount(program)) || undefined), 2000);
+      });
+    });
+  },
+};
