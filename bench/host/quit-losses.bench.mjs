@@ -158,7 +158,7 @@ const LARGEST = 250_000;
 const busyAgain = Array.from({ length: 4 }, () => spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
 try {
   // Either library, whole, is kept; anything else (none, a mix) is lost.
-  const stored = await libraryFolder(BOOKMARKS, 'old');
+  const stored = REPLACE_TRIES > 0 ? await libraryFolder(BOOKMARKS, 'old') : undefined;
   const replacing = bookmarkFile(BOOKMARKS, 'new');
   await count(`replace import of ${BOOKMARKS} over ${BOOKMARKS}, killed at once, 4 busy loops`, REPLACE_TRIES, async () => {
     const dataHome = await copyOf(stored);
@@ -184,7 +184,7 @@ try {
     });
   }
 
-  const large = await libraryFolder(LARGEST, 'large');
+  const large = LARGE_TRIES > 0 ? await libraryFolder(LARGEST, 'large') : undefined;
   await count(`one removal from ${LARGEST}, closed at once, 4 busy loops`, LARGE_TRIES, async () => {
     const dataHome = await copyOf(large);
     await once(dataHome, async (p) => {

@@ -6,6 +6,7 @@ import { chmod, mkdir, readdir, readFile, symlink, writeFile } from 'node:fs/pro
 import { dirname, join } from 'node:path';
 import { promisify } from 'node:util';
 
+import { seedLibrary } from './support/library.mjs';
 import { requireEnv, runDirect, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 const run = promisify(execFile);
@@ -42,25 +43,6 @@ async function waitForToast(program, text) {
 async function storedLength(dataHome, key) {
   return withProgram({ dataHome }, (program) =>
     program.run('return (localStorage.getItem(args[0]) ?? "").length;', key),
-  );
-}
-
-// A library of `count` bookmarks in the page's stored form, then the page reloaded to read it.
-async function seedLibrary(program, count) {
-  await program.run(
-    `const list = Array.from({ length: args[0] }, (_, i) => ({ id: 'b' + i, url: 'https://site' + i + '.test/',
-       title: 'Site ' + i, folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }));
-     localStorage.setItem('quillon-bookmarks', JSON.stringify(list));
-     window.__quillonBeforeSeed = true;
-     location.reload();
-     return true;`,
-    count,
-  );
-  // Until the new page stands, the old one's buttons can still be found, and then go stale.
-  await waitFor('the page reloaded with the seeded library', () =>
-    program
-      .run("return window.__quillonBeforeSeed === undefined && document.readyState === 'complete' ? true : undefined;")
-      .catch(() => undefined),
   );
 }
 

@@ -2,11 +2,11 @@
 // told, a page whose process ended brought back, a second start beside a deep data folder, and
 // a quit that waits for a long write or says at the next start that it could not.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdir, open, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
-import { freePort, requireEnv, runDirect, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+import { seedLibrary } from './support/library.mjs';
+import { requireEnv, runDirect, tempDir, waitFor, withAttachedProgram, withProgram } from './support/webdriver.mjs';
 
 const DATA_FOLDER = 'io.tarnwick.quillon';
 const LOCAL_STORAGE = join('localstorage', 'quillon_localhost_0.localstorage');
@@ -29,23 +29,6 @@ async function storedUrls(program) {
   return program.run('return JSON.parse(localStorage.getItem("quillon-bookmarks") ?? "[]").map((b) => b.url);');
 }
 
-async function seedLibrary(program, count) {
-  await program.run(
-    `const list = Array.from({ length: args[0] }, (_, i) => ({ id: 'b' + i, url: 'https://site' + i + '.test/',
-       title: 'Site ' + i, folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }));
-     localStorage.setItem('quillon-bookmarks', JSON.stringify(list));
-     window.__quillonBeforeSeed = true;
-     location.reload();
-     return true;`,
-    count,
-  );
-  await waitFor('the page reloaded with the seeded library', () =>
-    program
-      .run("return window.__quillonBeforeSeed === undefined && document.querySelector('nav button') ? true : undefined;")
-      .catch(() => undefined),
-  );
-}
-
 // The engine's page processes under the program (the sandbox may stand between them).
 async function pageProcesses(rootPid) {
   const children = new Map();
@@ -62,66 +45,11 @@ async function pageProcesses(rootPid) {
   return [...children].filter(([pid, { name }]) => name.startsWith('WebKitWebProces') && below(pid)).map(([pid]) => pid);
 }
 
+// The program's own lines: the engine's page process may report its forced end.
 async function ownLines(program) {
   return (await program.stderr()).split('\n').filter((l) => l && !l.includes('(WebKitWebProcess:'));
 }
 
-// The program started on its own, with the engine's automation server on, and a driver that
-// attaches to it: sessions come and go while the program, and what it holds, stays.
-async function withAttachedProgram(dataHome, body) {
-  const work = await tempDir('attached');
-  const stderrFile = join(work, 'stderr');
-  const [inspector, port] = [await freePort(), await freePort()];
-  const errors = await open(stderrFile, 'w');
-  const child = spawn(requireEnv('QUILLON_BIN'), [], {
-    stdio: ['ignore', 'ignore', errors.fd],
-    env: { ...process.env, XDG_DATA_HOME: dataHome, QUILLON_WEBVIEW_AUTOMATION: 'true', WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspector}` },
-  });
-  const exit = new Promise((done) => child.once('exit', (code) => done(code)));
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`, `--target=127.0.0.1:${inspector}`], { stdio: 'ignore' });
-  const base = `http://127.0.0.1:${port}`;
-  const call = async (method, path, payload) => {
-    const response = await fetch(base + path, {
-      method,
-      headers: { 'content-type': 'application/json' },
-      body: payload === undefined ? undefined : JSON.stringify(payload),
-    });
-    const reply = await response.json();
-    if (reply.value && reply.value.error) throw new Error(`${method} ${path}: ${reply.value.error} ${reply.value.message}`);
-    return reply.value;
-  };
-  const program = {
-    pid: child.pid,
-    // A session on the running program; the driver and the engine's server may still be starting.
-    async session() {
-      const { sessionId } = await waitFor('a session on the program', () =>
-        call('POST', '/session', { capabilities: { alwaysMatch: {} } }).catch(() => undefined),
-      );
-      const s = `/session/${sessionId}`;
-      return {
-        run: (script, ...args) =>
-          call('POST', `${s}/execute/async`, {
-            script: `const done = arguments[arguments.length - 1];
-              (async (...args) => { ${script} })(...Array.from(arguments).slice(0, -1))
-                .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
-            args,
-          }).then((r) => (r && 'error' in r ? Promise.reject(new Error(r.error)) : r?.value)),
-        closeWindow: () => call('DELETE', `${s}/window`),
-        end: () => call('DELETE', s).catch(() => undefined),
-      };
-    },
-    exited: () => exit,
-    lines: async () => (await readFile(stderrFile, 'utf8')).split('\n').filter((l) => l && !l.includes('(WebKitWebProcess:')),
-  };
-  try {
-    return await body(program);
-  } finally {
-    if (child.exitCode === null) child.kill('SIGKILL');
-    driver.kill();
-    await exit;
-    await errors.close();
-  }
-}
 
 export const cases = {
   async a_damaged_local_storage_database_is_kept_aside_and_told_once() {
@@ -191,11 +119,11 @@ export const cases = {
       session = await program.session();
       await waitForToast(session, RESTARTED);
       assert.deepEqual(await storedUrls(session), ['https://site0.test/', 'https://site1.test/', 'https://site2.test/', 'https://site4.test/']);
-      assert.deepEqual(await program.lines(), ["the page's web process ended: it crashed; loading the page again"]);
+      assert.deepEqual(await ownLines(program), ["the page's web process ended: it crashed; loading the page again"]);
       // The page back is the page: the close still waits for it and ends well.
       await session.closeWindow();
       assert.equal(await program.exited(), 0);
-      assert.deepEqual(await program.lines(), ["the page's web process ended: it crashed; loading the page again"]);
+      assert.deepEqual(await ownLines(program), ["the page's web process ended: it crashed; loading the page again"]);
     });
     await withProgram({ dataHome }, async (program) => {
       assert.equal((await storedUrls(program)).length, 4);
