@@ -12,11 +12,12 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string_view>
 
 #include "fatal_error.hpp"
-#include "gobject_ptr.hpp"
 #include "instance_address.hpp"
 #include "quit_limits.hpp"
 #include "shell_texts.hpp"
@@ -52,7 +53,7 @@ bool same_user(int fd) {
 }
 
 InstanceAddress address_for(const std::string& folder) {
-  GCharPtr resolved(realpath(folder.c_str(), nullptr));
+  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(folder.c_str(), nullptr), &std::free);
   const char* runtime = g_getenv("XDG_RUNTIME_DIR");
   return instance_address(resolved ? resolved.get() : folder, runtime && *runtime == '/' ? runtime : "", getuid());
 }

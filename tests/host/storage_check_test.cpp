@@ -6,7 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "shell_texts.hpp"
+#include "start_checks.hpp"
 #include "storage_check.hpp"
 
 namespace quillon::shell {
@@ -27,6 +30,13 @@ class StorageCheck : public ::testing::Test {
     while (const char* name = dir ? g_dir_read_name(dir) : nullptr) g_unlink((folder_ + "/" + name).c_str());
     if (dir) g_dir_close(dir);
     g_rmdir(folder_.c_str());
+  }
+
+  void make_database_at(const std::string& path) {
+    const std::string own = path_;
+    path_ = path;
+    make_database();
+    path_ = own;
   }
 
   // `keep_open` leaves the last writes in the log, as a program that was killed does.
@@ -123,6 +133,31 @@ TEST_F(StorageCheck, DamagedFilesAreFoundAndMovedAsideWithTheirLog) {
     g_unlink(aside->c_str());
     g_unlink((*aside + "-wal").c_str());
   }
+}
+
+// The data folder as the program checks it at start, in the engine's layout.
+TEST_F(StorageCheck, AStartTellsOnceOfAnUnfinishedQuitAndOfDamagedStorage) {
+  const std::string local = folder_ + "/localstorage";
+  ASSERT_EQ(g_mkdir(local.c_str(), 0700), 0);
+  const std::string file = local + "/quillon_localhost_0.localstorage";
+  write(file, std::string(8192, '\x5a'));
+  note_unfinished_quit(folder_);
+
+  const std::vector<std::string> told = check_data_folder(folder_);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0], texts::kChangesMayBeMissing);
+  const std::string kept_prefix = std::string(texts::kStorageKeptAsideNotice) + file + ".damaged-";
+  EXPECT_EQ(told[1].rfind(kept_prefix, 0), 0u) << told[1];
+  EXPECT_FALSE(g_file_test(file.c_str(), G_FILE_TEST_EXISTS));
+
+  // Told once: the note is gone and the engine's fresh file is sound.
+  make_database_at(file);
+  EXPECT_TRUE(check_data_folder(folder_).empty());
+
+  GDir* dir = g_dir_open(local.c_str(), 0, nullptr);
+  while (const char* name = dir ? g_dir_read_name(dir) : nullptr) g_unlink((local + "/" + name).c_str());
+  if (dir) g_dir_close(dir);
+  g_rmdir(local.c_str());
 }
 
 TEST(DamagedCopyName, TakesTheNextFreeNameAndNeverAnotherCopysLog) {
