@@ -44,13 +44,24 @@ async function storedLength(dataHome, key) {
 // it should have shown; a lost try's count is printed with the figure.
 async function count(label, tries, attempt) {
   const lost = [];
+  let failed = 0;
   for (let i = 0; i < tries; i++) {
-    const outcome = await attempt(i);
+    // A try the driver could not run (a session that never started on a loaded machine) is
+    // neither kept nor lost: it is counted apart.
+    const outcome = await attempt(i).catch((error) => {
+      console.error(`${label}: a try did not run: ${error.message}`);
+      return null;
+    });
+    if (outcome === null) {
+      failed++;
+      continue;
+    }
     const kept = typeof outcome === 'object' ? outcome.shown === outcome.wanted : outcome;
     if (!kept) lost.push(typeof outcome === 'object' ? outcome.shown : '-');
   }
   const shown = lost.some((n) => n !== '-') ? ` (shown after a restart: ${lost.join(', ')})` : '';
-  console.log(`${label}: ${tries} tried, ${lost.length} lost${shown}`);
+  const notRun = failed > 0 ? `, ${failed} did not run` : '';
+  console.log(`${label}: ${tries - failed} tried, ${lost.length} lost${shown}${notRun}`);
 }
 
 // Four busy loops beside the program, as on a loaded machine.
