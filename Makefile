@@ -40,7 +40,7 @@ test: web-e2e native native-san
 test-only:
 	scripts/run-tests
 
-bench: native
+bench: web-e2e native
 	scripts/run-benchmarks
 
 clean:

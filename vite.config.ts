@@ -1,8 +1,8 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
-import { classOverridesPlugin } from './class-overrides';
-import { preloadFirstFont } from './preload-first-font';
+import { classOverridesPlugin } from './page-build/class-overrides';
+import { preloadFirstFont } from './page-build/preload-first-font';
 
 // One script, one stylesheet, fonts and images as files: the native asset table
 // compiles in exactly what lands in dist/.

@@ -1,6 +1,6 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
-import { classOverridesPlugin } from './class-overrides';
+import { classOverridesPlugin } from './page-build/class-overrides';
 
 // Unit tests sit beside the modules they test.
 export default defineConfig({
@@ -9,7 +9,7 @@ export default defineConfig({
   test: {
     include: ['web/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
-    setupFiles: ['web/test-setup.ts'],
+    setupFiles: ['tests/web-support/test-setup.ts'],
     // Mounting the whole page takes seconds on a busy 2-core machine; polls still end on their condition.
     testTimeout: 30_000,
     hookTimeout: 30_000,

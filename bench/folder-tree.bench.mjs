@@ -29,8 +29,9 @@ const load = () => `load average (1, 5, 15 min) on ${cpus().length} cores: ${loa
 const ms = (value) => `${value.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// The test build: the shipped one carries no mark of when the store took a move.
 async function buildApp(outDir) {
-  await build({ configFile: join(root, 'vite.config.ts'), root: join(root, 'web'), logLevel: 'silent', build: { outDir, emptyOutDir: true } });
+  await build({ configFile: join(root, 'vite.config.ts'), root: join(root, 'web'), mode: 'e2e', logLevel: 'silent', build: { outDir, emptyOutDir: true } });
 }
 
 function serve(folder, modelScript) {

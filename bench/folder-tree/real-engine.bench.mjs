@@ -88,7 +88,8 @@ async function floorClick(program, element) {
   return waitFor('the floor change to paint', async () => (await program.run('return window.dropProbe[0] ?? null;')) ?? undefined, LIMIT);
 }
 
-const program = await startProgram({ env: { QUILLON_BIN: join(build, 'src/quillon') } });
+// The test build's program: only it marks when the store took a move.
+const program = await startProgram({ env: { QUILLON_BIN: join(build, 'src/quillon_e2e') } });
 try {
   const first = await settledOrigin(program);
   await program.run(

@@ -33,6 +33,57 @@ async function openFolderTree(program, css) {
   await waitFor(`"${css}" to be drawn`, () => drawn(program, css));
 }
 
+// The store has read the empty library; the reloaded page reads the seeded one.
+async function seedLibrary(program, bookmarks, folders) {
+  const first = await settledPage(program);
+  await program.run(
+    `localStorage.setItem('quillon-bookmarks', args[0]); localStorage.setItem('quillon-folders', args[1]);
+     setTimeout(() => location.reload(), 0); return true;`,
+    JSON.stringify(bookmarks),
+    JSON.stringify(folders),
+  );
+  await settledPage(program, first);
+}
+
+// A real mouse drag of one folder row onto the middle of another.
+async function dragFolder(program, from, onto) {
+  const source = await program.find(`[data-drag-id="a:folder:${from}"]`);
+  const target = await program.find(`[data-drag-id="a:folder:${onto}"]`);
+  const at = (element, y = 0) => ({ type: 'pointerMove', duration: 50, origin: { [ELEMENT]: element }, x: 0, y });
+  await program.actions([
+    {
+      type: 'pointer',
+      id: 'mouse',
+      parameters: { pointerType: 'mouse' },
+      actions: [
+        at(source),
+        { type: 'pointerDown', button: 0 },
+        at(source, 4),
+        at(source, 10),
+        at(source, 20),
+        at(target, -4),
+        at(target),
+        { type: 'pause', duration: 100 },
+        at(target, 1),
+        { type: 'pointerUp', button: 0 },
+      ],
+    },
+  ]);
+}
+
+// Finds the store the page's root offers, in React's committed tree, as \`store\`.
+const FIND_STORE = `const container = document.getElementById('root');
+  const key = Object.keys(container).find((k) => k.startsWith('__reactContainer$'));
+  const pending = [container[key].stateNode.current];
+  let store;
+  while (pending.length > 0 && store === undefined) {
+    const fiber = pending.pop();
+    const value = fiber.memoizedProps?.value;
+    if (value !== undefined && typeof value?.addBookmarks === 'function') store = value;
+    if (fiber.sibling) pending.push(fiber.sibling);
+    if (fiber.child) pending.push(fiber.child);
+  }`;
+
 const storedLists = (program) =>
   program.run(`return { folders: JSON.parse(localStorage.getItem('quillon-folders') ?? '[]'),
     bookmarks: JSON.parse(localStorage.getItem('quillon-bookmarks') ?? '[]').map((b) => [b.id, b.folder]) };`);
@@ -46,39 +97,10 @@ export const cases = {
     ];
     const folders = ['Work', 'Work/Deep', 'Archive'];
     await withProgram({ dataHome }, async (program) => {
-      // The store has read the empty library; the reloaded page reads the seeded one.
-      const first = await settledPage(program);
-      await program.run(
-        `localStorage.setItem('quillon-bookmarks', args[0]); localStorage.setItem('quillon-folders', args[1]);
-         setTimeout(() => location.reload(), 0); return true;`,
-        JSON.stringify(bookmarks),
-        JSON.stringify(folders),
-      );
-      await settledPage(program, first);
+      await seedLibrary(program, bookmarks, folders);
       await openFolderTree(program, '[data-drag-id="a:folder:Archive"]');
 
-      const source = await program.find('[data-drag-id="a:folder:Work"]');
-      const target = await program.find('[data-drag-id="a:folder:Archive"]');
-      const at = (element, y = 0) => ({ type: 'pointerMove', duration: 50, origin: { [ELEMENT]: element }, x: 0, y });
-      await program.actions([
-        {
-          type: 'pointer',
-          id: 'mouse',
-          parameters: { pointerType: 'mouse' },
-          actions: [
-            at(source),
-            { type: 'pointerDown', button: 0 },
-            at(source, 4),
-            at(source, 10),
-            at(source, 20),
-            at(target, -4),
-            at(target),
-            { type: 'pause', duration: 100 },
-            at(target, 1),
-            { type: 'pointerUp', button: 0 },
-          ],
-        },
-      ]);
+      await dragFolder(program, 'Work', 'Archive');
       const moved = await waitFor('the move to be stored', async () => {
         const lists = await storedLists(program);
         return lists.folders.includes('Archive/Work') ? lists : undefined;
@@ -110,6 +132,35 @@ export const cases = {
         `return [...document.querySelectorAll('[data-folder-row]')].map((row) => row.dataset.folderRow);`,
       );
       assert.deepEqual(topLevel, ['Archive']);
+    });
+  },
+
+  // Frames held back, as in a window not shown: the drop waits for one, and a change made and
+  // flushed before it comes must be kept beside the move, not replaced by it.
+  async folder_tree_change_after_a_held_drop_kept_across_restart() {
+    const dataHome = join(await tempDir('folders-held'), 'data');
+    const bookmarks = [{ id: 'w1', title: 'Work link', url: 'https://work.test/', folder: 'Work', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }];
+    const expected = { folders: ['Archive', 'Archive/Work', 'Z'], bookmarks: [['w1', 'Archive/Work']] };
+    await withProgram({ dataHome }, async (program) => {
+      await seedLibrary(program, bookmarks, ['Work', 'Archive']);
+      await openFolderTree(program, '[data-drag-id="a:folder:Archive"]');
+      await program.run('window.requestAnimationFrame = () => 0; return true;');
+      await dragFolder(program, 'Work', 'Archive');
+      await program.run(`${FIND_STORE}
+        store.addFolder('Z');
+        void window.__QUILLON_FLUSH__();
+        return true;`);
+      await waitFor('the move to be stored', async () => {
+        const lists = await storedLists(program);
+        return lists.folders.includes('Archive/Work') ? lists : undefined;
+      });
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+
+    await withProgram({ dataHome }, async (program) => {
+      await settledPage(program);
+      assert.deepEqual(await storedLists(program), expected);
     });
   },
 };

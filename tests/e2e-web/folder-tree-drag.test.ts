@@ -256,6 +256,29 @@ describe('folder tree drag-and-drop', () => {
       expect(shown).toContain('B/A (2)/');
     });
 
+    it.each([
+      ['a folder added', (s: any) => s.addFolder('Z'), ['B', 'B/A', 'B/A/Sub', 'C', 'Z'], { a1: 'B/A', b1: 'B' }],
+      ['a bookmark put into the old path', (s: any) => s.updateBookmark('u1', { folder: 'A' }), ['B', 'B/A', 'B/A/Sub', 'C', 'A'], { a1: 'B/A', u1: 'A' }],
+    ])('keeps %s after the drop, in the task that flushes', async (_, change, folders, placed) => {
+      await holdFrames();
+      await drag(page, folderRow(page, 'A'), folderRow(page, 'B'));
+      // The change and the host's flush come in one task, before the move's frame.
+      await withStore(
+        page,
+        (s, source) => {
+          (0, eval)(`(${source})`)(s);
+          return window.__QUILLON_FLUSH__!();
+        },
+        change.toString(),
+      );
+      await expect.poll(async () => (await libraryOf(page)).folders).toEqual(folders);
+      expect(folderOf(await libraryOf(page))).toMatchObject(placed);
+      await flushStore(page);
+      expect(JSON.parse((await localItem(page, 'quillon-folders'))!)).toEqual(folders);
+      const stored = JSON.parse((await localItem(page, 'quillon-bookmarks'))!) as { id: string; folder: string }[];
+      expect(folderOf({ bookmarks: stored })).toMatchObject(placed);
+    });
+
     it('stores the move when the host flushes right after the drop', async () => {
       await holdFrames();
       await drag(page, folderRow(page, 'A'), folderRow(page, 'B'));

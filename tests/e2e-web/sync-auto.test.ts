@@ -80,6 +80,37 @@ describe('automatic sync', () => {
     expect(service.puts()).toHaveLength(0);
   });
 
+  // A busy machine or a window not shown paints late or not at all; the page's clock decides.
+  it.each([
+    ['120 ms late', 120],
+    ['never', null],
+  ])('pushes nothing after a pull whose frames come %s', async (_, lateBy) => {
+    await start();
+    const { page } = session;
+    service.file = { text: JSON.stringify([bookmark('pulled-1'), bookmark('pulled-2')], null, 2), sha: 'sha-0' };
+    await page.evaluate((ms) => {
+      window.requestAnimationFrame = (frame) => (ms === null ? 0 : (setTimeout(() => frame(performance.now()), ms) as unknown as number));
+      window.cancelAnimationFrame = (id) => clearTimeout(id);
+      // Counted when asked for: a push begins by reading the file, in the timer's own task.
+      const send = window.fetch;
+      Object.assign(window, { __fileReads: 0 });
+      window.fetch = (...args) => {
+        if (String(args[0]).includes('/contents/')) (window as any).__fileReads++;
+        return send(...args);
+      };
+    }, lateBy);
+    await page.getByRole('button', { name: 'Pull from GitHub' }).click();
+    await page.getByRole('button', { name: 'Pull and Replace' }).click();
+    await expect.poll(() => withStore(page, (s) => s.bookmarks.length, null)).toBe(0);
+    for (let ms = 0; ms < 200; ms += 10) await runFor(10);
+    await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null)).toEqual(['pulled-1', 'pulled-2']);
+    await expect.poll(toastsWithClock).toContain('Pulled 2 bookmarks from GitHub');
+
+    await runFor(60_000);
+    expect(await page.evaluate(() => (window as any).__fileReads)).toBe(1);
+    expect(service.puts()).toHaveLength(0);
+  });
+
   it('drops a timed push that falls due during a pull, and nothing follows the pull', async () => {
     await start();
     const { page } = session;

@@ -121,6 +121,24 @@ describe('disconnecting', () => {
     expect(await localItem(page, 'quillon-bookmarks')).toBe(library);
   });
 
+  it('marks no sync done for a push that answers after the disconnect', async () => {
+    const { page, baseUrl } = session;
+    await installSecretHost(page, { 'quillon-github-token': 'good-token' });
+    await openSyncSection(page, baseUrl, { 'quillon-bookmarks': '[]', 'quillon-github-repo': REPO_SETTING });
+    await page.getByText('Syncing to octo/bookmarks-backup').waitFor();
+    let release!: () => void;
+    service.hold = new Promise<void>((done) => (release = done));
+    await page.getByRole('button', { name: 'Push to GitHub' }).click();
+    await expect.poll(() => service.seen.some((r) => r.path.endsWith('/contents/bookmarks.json'))).toBe(true);
+    await withSync(page, (sync) => sync.disconnect());
+    const written = page.waitForResponse((r) => r.request().method() === 'PUT');
+    release();
+    await (await written).finished();
+    await expect.poll(() => toasts(page)).toContain('Bookmarks pushed to GitHub');
+    expect(await localItem(page, 'quillon-github-lastsync')).toBeNull();
+    await page.getByRole('button', { name: 'Connect GitHub' }).waitFor();
+  });
+
   it('drops the outcome of a validation that was under way', async () => {
     const { page, baseUrl } = session;
     let release!: () => void;

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { openSession, type Session } from './support/browser';
 import { localItem, withStore } from './store-page';
-import { REPO_SETTING, bookmark, installSecretHost, openSyncSection, routeService, toasts, withSync, type FakeService } from './sync-page';
+import { API, REPO_SETTING, bookmark, installSecretHost, openSyncSection, routeService, settle, toasts, withSync, type FakeService } from './sync-page';
 
 let session: Session;
 let service: FakeService;
@@ -118,5 +118,96 @@ describe('choosing a repository', () => {
     const created = service.seen.find((r) => r.method === 'POST')!;
     expect(created.body).toEqual({ name: 'links', private: true, description: 'Bookmarks synced from Quillon Bookmark Manager', auto_init: true });
     expect(service.seen.filter((r) => r.path.startsWith('/user/repos?')).length).toBe(2);
+  });
+
+  it('keeps a repository chosen while a creation was under way', async () => {
+    const { page } = session;
+    await openConnected(false);
+    await page.getByText('Select a repository to sync').waitFor();
+    await page.getByRole('combobox').click();
+    await page.getByText('Create new repository').click();
+    await page.getByLabel('Repository name').fill('links');
+    let release!: () => void;
+    service.hold = new Promise<void>((done) => (release = done));
+    await page.getByRole('button', { name: 'Create' }).click();
+    await expect.poll(() => service.seen.some((r) => r.method === 'POST')).toBe(true);
+    await page.getByRole('button', { name: 'Cancel' }).click();
+    await page.getByRole('combobox').click();
+    await page.getByRole('option', { name: 'octo/dotfiles' }).click();
+    await page.getByText('Syncing to octo/dotfiles').waitFor();
+    release();
+    service.hold = null;
+    await expect.poll(() => toasts(page)).toContain('Repository "octo/links" created');
+    expect(await page.getByText('Syncing to octo/dotfiles').count()).toBe(1);
+    expect(await localItem(page, 'quillon-github-repo')).toBe('{"owner":"octo","name":"dotfiles","fullName":"octo/dotfiles"}');
+  });
+
+  it('shows the listing asked for last when an older one answers after it', async () => {
+    const { page } = session;
+    let release!: () => void;
+    const held = new Promise<void>((done) => (release = done));
+    let first = true;
+    let heldUrl = '';
+    await page.route(`${API}/user/repos?**`, async (route) => {
+      if (!first || route.request().method() !== 'GET') return route.fallback();
+      first = false;
+      heldUrl = route.request().url();
+      // The service's answer as it stood when asked.
+      const body = JSON.stringify(service.repos);
+      await held;
+      await route.fulfill({ status: 200, headers: { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'application/json' }, body });
+    });
+    await openConnected(false);
+    await expect.poll(() => heldUrl).not.toBe('');
+
+    await page.getByRole('combobox').click();
+    await page.getByText('Create new repository').click();
+    await page.getByLabel('Repository name').fill('links');
+    await page.getByRole('button', { name: 'Create' }).click();
+    await expect.poll(() => toasts(page)).toContain('Repository "octo/links" created');
+
+    // The older listing, made before "links" existed, answers now.
+    release();
+    await expect
+      .poll(() => page.evaluate((url) => performance.getEntriesByName(url).some((e) => (e as PerformanceResourceTiming).responseEnd > 0), heldUrl))
+      .toBe(true);
+    await settle(page);
+    const trigger = page.getByRole('combobox');
+    expect(await trigger.locator('svg.lucide-lock').count()).toBe(1);
+    await trigger.click();
+    expect(await page.getByRole('option').allTextContents()).toEqual(['octo/links', 'octo/bookmarks-backup', 'octo/dotfiles']);
+  });
+});
+
+describe('a success reply that is not what the page reads', () => {
+  const json = { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'application/json' };
+
+  it('a listing holding null: the listing fails with its own text and the section still works', async () => {
+    const { page } = session;
+    await page.route(`${API}/user/repos?**`, (route) => route.fulfill({ status: 200, headers: json, body: '[null]' }));
+    await openConnected();
+    await expect.poll(() => toasts(page)).toContain('Failed to list repositories');
+    await page.getByRole('combobox').click();
+    await page.getByText('No repositories available').waitFor();
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Pull from GitHub' }).waitFor();
+    expect(await ids()).toEqual(['local-1', 'local-2']);
+  });
+
+  it.each([
+    ['a link', { type: 'symlink', sha: 'sha-1', target: 'elsewhere.json', content: '' }],
+    ['null', null],
+  ])('contents naming %s: the pull fails with its own text and leaves the library', async (_name, body) => {
+    const { page } = session;
+    await page.route(`${API}/repos/octo/bookmarks-backup/contents/bookmarks.json`, (route) =>
+      route.request().method() === 'GET' ? route.fulfill({ status: 200, headers: json, body: JSON.stringify(body) }) : route.fallback(),
+    );
+    await openConnected();
+    await page.getByRole('button', { name: 'Pull from GitHub' }).click();
+    await page.getByRole('button', { name: 'Pull and Replace' }).click();
+    await expect.poll(() => toasts(page)).toContain('Pull failed: Failed to get file content: the path names a folder, not a file');
+    expect(await ids()).toEqual(['local-1', 'local-2']);
+    await page.getByRole('button', { name: 'Push to GitHub' }).click();
+    await expect.poll(() => toasts(page)).toContain('Push failed: Failed to get file content: the path names a folder, not a file');
   });
 });

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bookmark } from '../store';
 import { BookmarkCard, GridItem, MemoizedBookmarkCard, type ViewMode } from './bookmark-card';
-import { makeBookmark } from './bookmark-fixture';
+import { makeBookmark } from '../../tests/web-support/bookmark-fixture';
 
 // Every drawing of a card draws its badges again, so counting badge draws counts card draws.
 const badgeDraws = vi.hoisted(() => ({ count: 0 }));

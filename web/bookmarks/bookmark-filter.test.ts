@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { findShown, searchIndexFor, type BookmarkFilters, type ShownList } from './bookmark-filter';
 import type { Bookmark } from '../store';
-import { makeBookmark } from './bookmark-fixture';
+import { makeBookmark } from '../../tests/web-support/bookmark-fixture';
 
 // A fresh search with nothing carried over from an earlier one.
 function filterBookmarks(bookmarks: readonly Bookmark[], filters: BookmarkFilters): readonly Bookmark[] {

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import { Search } from 'lucide-react';
 import { afterNextPaint, useBookmarks } from '../store';
 import { Badge, Input } from '../controls';
-import type { RoutePath } from '../frame/routes';
+import type { RoutePath } from '../frame/route-path';
 import { toast } from '../frame/toast';
 import { downloadFile } from '../import-export/download-file';
 import { BookmarkGrid } from './bookmark-grid';

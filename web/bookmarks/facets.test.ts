@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { folderFacet, tagFacet } from './facets';
-import { makeBookmark } from './bookmark-fixture';
+import { makeBookmark } from '../../tests/web-support/bookmark-fixture';
 import * as ops from '../store/operations';
 import type { LibraryState } from '../store/types';
 

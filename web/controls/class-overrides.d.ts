@@ -1,4 +1,4 @@
-// Made at build time from the page's sources (class-overrides.ts at the root).
+// Made at build time from the page's sources (page-build/class-overrides.ts).
 declare module 'virtual:class-overrides' {
   /** The utility classes found in the page's sources. */
   export const utilities: readonly string[];

@@ -2,7 +2,7 @@
 import { resolve } from 'node:path';
 import { twMerge } from 'tailwind-merge';
 import { describe, expect, it } from 'vitest';
-import { classOverrides, sourceWords, wordsOfSource } from '../../class-overrides';
+import { classOverrides, sourceWords, wordsOfSource } from '../../page-build/class-overrides';
 import { joinClassNames, type ClassValue } from './join-class-names';
 
 describe('joinClassNames', () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { applyDrop } from './drop-actions';
 import { computeDropTarget, type DragOperation, type RowData } from './drop-target';
-import { bookmark } from './tree-fixture';
+import { bookmark } from '../../tests/web-support/tree-fixture';
 
 const inTree = bookmark('k', 'Keep');
 const elsewhere = bookmark('gone', 'Gone');

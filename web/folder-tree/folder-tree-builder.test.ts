@@ -4,7 +4,7 @@ import * as ops from '../store/operations';
 import type { LibraryState } from '../store/types';
 import { createFolderTreeBuilder } from './folder-tree-builder';
 import { buildFolderTree, countBookmarksInNode, filterFolderTree, type FolderNode } from './folder-tree-model';
-import { bookmark } from './tree-fixture';
+import { bookmark } from '../../tests/web-support/tree-fixture';
 
 /** The tree as nested text: "name(path)@level[bookmark ids]{children}". */
 function shape(node: FolderNode): string {

@@ -9,7 +9,7 @@ import {
   placeInRun,
   type FolderNode,
 } from './folder-tree-model';
-import { bookmark } from './tree-fixture';
+import { bookmark } from '../../tests/web-support/tree-fixture';
 
 /** The tree as nested text: "name(path)[bookmark ids]{children}". */
 function shape(node: FolderNode): string {

@@ -2,7 +2,7 @@ import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { Columns2 } from 'lucide-react';
 import { AiActionsControl } from '../ai/ai-actions-control';
 import { Button, Card, CardContent } from '../controls';
-import type { RoutePath } from '../frame/routes';
+import type { RoutePath } from '../frame/route-path';
 import { toast } from '../frame/toast';
 import { useBookmarks, type FolderPath } from '../store';
 import * as expansion from './expanded-by-pane';

@@ -38,7 +38,8 @@ const sameInputs = (a: readonly unknown[], b: readonly unknown[]) => a.every((va
 /**
  * A dropped folder shows where it lands in the frame right after the drop; the store applies the
  * move in the task after that frame, before anything else may touch it: a second move, a drag,
- * the page going away or the flush before quitting apply it first. The tree shown meanwhile is
+ * any other change to the store, the page going away or the flush before quitting apply it
+ * first. The tree shown meanwhile is
  * the one the store's move will give. When the store then refuses (the library changed in
  * between), the open folders are put back and the store's tree shows, with nothing reported.
  */
@@ -115,7 +116,8 @@ export function useHeldMoves(
         dropFlushTask();
         if (sync) flushSync(apply);
         else apply();
-        performance.mark(MOVE_STORED_MARK);
+        // Only the test build marks it, for the drop benchmarks; the shipped page carries no probe.
+        if (import.meta.env.MODE === 'e2e') performance.mark(MOVE_STORED_MARK);
       };
       return newPath;
     },

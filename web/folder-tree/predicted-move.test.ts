@@ -5,7 +5,7 @@ import type { LibraryState } from '../store/types';
 import { createFolderTreeBuilder } from './folder-tree-builder';
 import { buildFolderTree, countBookmarksInNode, type FolderNode } from './folder-tree-model';
 import { predictFolderMove } from './predicted-move';
-import { bookmark } from './tree-fixture';
+import { bookmark } from '../../tests/web-support/tree-fixture';
 
 /** The tree as nested text: "name(path)@level[bookmark ids]{children}". */
 function shape(node: FolderNode): string {

@@ -1,7 +1,7 @@
 import { act, render, renderHook, screen, waitFor } from '@testing-library/react';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { App } from './app';
-import { stubMatchMedia } from './match-media-stub';
+import { stubMatchMedia } from '../../tests/web-support/match-media-stub';
 import { routeFor } from './routes';
 import { useSidebar } from './sidebar/sidebar-provider';
 import { isSidebarShortcut, sidebarCookie } from './sidebar/sidebar-constants';

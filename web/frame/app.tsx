@@ -2,7 +2,9 @@ import { useState, type ReactNode } from 'react';
 import { TooltipProvider } from '../controls/tooltip';
 import { BookmarkProvider } from '../store';
 import { PageFrame } from './page-frame';
-import { initialRoute, routeFor, type Navigate, type RoutePath } from './routes';
+import { RenderFailureBoundary } from './render-failure-boundary';
+import type { Navigate, RoutePath } from './route-path';
+import { initialRoute, routeFor } from './routes';
 import { GitHubSyncProvider } from '../sync/github-sync-provider';
 import { themeStorageKey, ThemeProvider } from './theme';
 import { ToastRegion } from './toast-region';
@@ -14,15 +16,21 @@ export function App() {
   const { title, render } = routeFor(route);
   return (
     <ThemeProvider defaultTheme="dark" storageKey={themeStorageKey}>
-      <BookmarkProvider>
-        <TooltipProvider>
-          <GitHubSyncProvider>
-            <PageFrame pageTitle={title} onNavigate={onNavigate}>
-              <RoutedPage key={route}>{render(onNavigate)}</RoutedPage>
-            </PageFrame>
-          </GitHubSyncProvider>
-        </TooltipProvider>
-      </BookmarkProvider>
+      {/* Outside the store: a frame that fails to draw takes the store down, which writes what waits. */}
+      <RenderFailureBoundary>
+        <BookmarkProvider>
+          <TooltipProvider>
+            <GitHubSyncProvider>
+              <PageFrame pageTitle={title} onNavigate={onNavigate}>
+                <RoutedPage key={route}>
+                  {/* A page that fails to draw leaves the sidebar and the store working. */}
+                  <RenderFailureBoundary>{render(onNavigate)}</RenderFailureBoundary>
+                </RoutedPage>
+              </PageFrame>
+            </GitHubSyncProvider>
+          </TooltipProvider>
+        </BookmarkProvider>
+      </RenderFailureBoundary>
       <ToastRegion />
     </ThemeProvider>
   );

@@ -18,6 +18,9 @@ export const frameTexts = {
   links: 'links',
   folders: 'folders',
   tags: 'tags',
+  renderFailedTitle: 'Something went wrong',
+  renderFailedText: 'This part of the page could not be shown. Your library is unchanged and saved.',
+  reloadPage: 'Reload page',
   version: 'v0.1.8',
   productName: 'Quillon',
 } as const;

@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import { useLibraryStatus } from '../store';
 import { LibraryLoading } from './library-loading';
-import type { Navigate } from './routes';
+import type { Navigate } from './route-path';
 import { MainSidebar } from './sidebar/main-sidebar';
 import { SidebarInset, SidebarTrigger } from './sidebar/sidebar';
 import { SidebarProvider } from './sidebar/sidebar-provider';

@@ -3,12 +3,9 @@ import { BookmarksPage } from '../bookmarks/bookmarks-page';
 import { FolderTreePage } from '../folder-tree/folder-tree-page';
 import { ImportPage } from '../import-export/import-page';
 import { SettingsPage } from '../settings/settings-page';
-
-export type RoutePath = '/' | '/folders' | '/import' | '/settings';
+import type { Navigate, RoutePath } from './route-path';
 
 export const initialRoute: RoutePath = '/';
-
-export type Navigate = (route: RoutePath) => void;
 
 interface Route {
   title: string;

@@ -1,7 +1,7 @@
 import { CircleAlertIcon, LinkIcon, UploadIcon, type LucideIcon } from 'lucide-react';
 import { useRef, useState } from 'react';
 import { joinClassNames } from '../controls';
-import type { Navigate } from '../frame/routes';
+import type { Navigate } from '../frame/route-path';
 import { toast } from '../frame/toast';
 import { useBookmarks, type Bookmark } from '../store';
 import { fetchPageTitles } from './fetch-page-titles';

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { CircleCheck, Eye, EyeOff, KeyRound, ShieldCheck, Trash2 } from 'lucide-react';
 import type { AiProviderCatalogEntry } from '../ai/provider-catalog';
 import { Button, Input, Label, textFieldClassNames, joinClassNames } from '../controls';
@@ -13,12 +13,16 @@ export function ApiKeyCard({ provider }: { provider: AiProviderCatalogEntry }) {
   const [entry, setEntry] = useState('');
   const [shown, setShown] = useState(false);
   const [saved, setSaved] = useState(false);
+  // Only the last save's timer takes the flag down: an earlier one would cut the later flag short.
+  const savedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  useEffect(() => () => clearTimeout(savedTimer.current), []);
 
   const save = () => {
     setApiKey(entry.trim());
     setSaved(true);
     toast.success(texts.keySaved(provider.name));
-    setTimeout(() => setSaved(false), SAVED_FLAG_MS);
+    clearTimeout(savedTimer.current);
+    savedTimer.current = setTimeout(() => setSaved(false), SAVED_FLAG_MS);
   };
 
   const remove = () => {

@@ -132,19 +132,21 @@ describe('BookmarkProvider', () => {
     }
   });
 
-  it('moveFolder answers at once and works on the state as last applied', async () => {
+  it('moveFolder answers at once from the state the changes called before it leave, and keeps them', async () => {
     localStorage.setItem('quillon-folders', '["A","B"]');
     const { result } = await mountStore();
-    let moved: string | null = null;
+    let moved: (string | null)[] = [];
     act(() => {
       result.current.addFolder('C');
-      moved = result.current.moveFolder('A', 'B', 'into');
+      // The name the move would take is taken by a change not yet rendered.
+      result.current.addFolder('B/A');
+      moved = [result.current.moveFolder('A', 'B', 'into'), result.current.moveFolder('C', 'B/A', 'into')];
+      result.current.addFolder('D');
     });
-    expect(moved).toBe('B/A');
-    // The queued addFolder is replaced by the move's whole state.
-    expect(result.current.folders).toEqual(['B', 'B/A']);
+    expect(moved).toEqual(['B/A (2)', 'B/A/C']);
+    expect(result.current.folders).toEqual(['B', 'B/A (2)', 'B/A', 'B/A/C', 'D']);
     await flush();
-    expect(localStorage.getItem('quillon-folders')).toBe('["B","B/A"]');
+    expect(localStorage.getItem('quillon-folders')).toBe('["B","B/A (2)","B/A","B/A/C","D"]');
   });
 
   it('stores provider and model at once, before loading too', () => {

@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { toast } from '../frame/toast';
 import { afterNextPaint } from './after-paint';
 import { runBeforeFlush } from './before-flush';
@@ -14,7 +14,7 @@ import { recordsById } from './records-by-id';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
 import { readStoredLibrary } from './stored-library';
-import { DEFAULT_AI_PROVIDER, type AiProviderId, type BookmarkStore, type LibraryState } from './types';
+import { DEFAULT_AI_PROVIDER, type AiProviderId, type BookmarkStore, type FolderPath, type LibraryState } from './types';
 
 type Operations = Omit<
   BookmarkStore,
@@ -37,7 +37,7 @@ function storeSetting(key: string, value: string): void {
 }
 
 export function BookmarkProvider({ children }: { children: ReactNode }) {
-  const [library, setLibrary] = useState<LibraryState>(ops.emptyLibrary);
+  const [library, showLibrary] = useState<LibraryState>(ops.emptyLibrary);
   const [status, setStatus] = useState<LibraryStatus>('loading');
   const [apiKey, setApiKeyValue] = useState('');
   const [aiProvider, setAiProviderValue] = useState<AiProviderId>(DEFAULT_AI_PROVIDER);
@@ -50,14 +50,19 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   const [pending] = useState(() => createPendingWrites(lists));
   const loaded = status === 'stored';
 
-  const applied = useRef(library);
+  // The state every change called so far leaves, rendered or not: each change, `moveFolder`'s
+  // answer included, is worked out on it when called, so none replaces one queued before it.
+  const latest = useRef(library);
   const stored = useRef(false);
   const keySet = useRef(false);
   const loadStarted = useRef(false);
 
-  useLayoutEffect(() => {
-    applied.current = library;
-  }, [library]);
+  const setLibrary = useCallback((next: LibraryState | ((state: LibraryState) => LibraryState)) => {
+    // A change still held back (a dropped folder waiting for its frame) came first: it goes first.
+    runBeforeFlush();
+    latest.current = typeof next === 'function' ? next(latest.current) : next;
+    showLibrary(latest.current);
+  }, []);
 
   useLayoutEffect(() => {
     stored.current = loaded;
@@ -130,12 +135,14 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id, recordsById(s.bookmarks))),
       moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position)),
       moveFolder: (source, target, position) => {
-        // Answers at once, so it works on the state as last applied, not on changes still queued.
-        const state = applied.current;
-        // The tallies of the shown library are at hand: its folder values spare two passes over every record.
-        const move = ops.moveFolder(state, source, target, position, [...libraryTallies(state.bookmarks).folders.keys()]);
-        if (move.newPath !== null) setLibrary(move.state);
-        return move.newPath;
+        let newPath: FolderPath | null = null;
+        setLibrary((state) => {
+          // The tallies of the shown library are at hand: its folder values spare two passes over every record.
+          const move = ops.moveFolder(state, source, target, position, [...libraryTallies(state.bookmarks).folders.keys()]);
+          newPath = move.newPath;
+          return move.state;
+        });
+        return newPath;
       },
       addFolder: (path) => setLibrary((s) => ops.addFolders(s, [path])),
       clearBookmarks: () => {
@@ -167,7 +174,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       setOrganizingCurrent,
       setOrganizingTotal,
     }),
-    [pending],
+    [pending, setLibrary],
   );
 
   const store = useMemo<BookmarkStore>(

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { LOCAL_STORAGE_LIMIT, OVERFLOW_MARKER, createListStorage } from './list-storage';
-import { heldOverflow, quotaStorage } from './storage-fixture';
+import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 
 const BIG = 'x'.repeat(200);
 const list = (n: number) => JSON.stringify(Array.from({ length: n }, (_, i) => `${BIG}${i}`));

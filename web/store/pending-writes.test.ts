@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
 import { createPendingWrites } from './pending-writes';
-import { heldOverflow, quotaStorage } from './storage-fixture';
+import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 
 function setUp() {
   const local = quotaStorage(1000);

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
 import { FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from './messages';
-import { heldOverflow, quotaStorage } from './storage-fixture';
+import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 import { readStoredLibrary } from './stored-library';
 
 const good = JSON.stringify([{ id: 'a', title: 'A', url: 'https://a.example', folder: 'F', tags: [], addedAt: '', favicon: '' }]);

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Bookmark } from '../store';
-import { fakeBookmark } from './sync-bookmark-fixture';
-import { serviceBase64, startFakeService, type FakeService } from './github-service-stub';
+import { fakeBookmark } from '../../tests/web-support/sync-bookmark-fixture';
+import { serviceBase64, startFakeService, type FakeService } from '../../tests/web-support/github-service-stub';
 import { createRepo, fetchUser, getFileContent, listRepos, pullBookmarksFile, pushBookmarksFile } from './github-client';
 import { clientTexts } from './sync-texts';
 
@@ -218,5 +218,61 @@ describe('pullBookmarksFile', () => {
     expect(Buffer.byteLength(text)).toBeGreaterThan(1_000_000);
     expect(await pullBookmarksFile('t', 'octo', 'notes')).toEqual(many);
     expect(service.seen.map((r) => r.url)).toEqual([FILE, '/repos/octo/notes/git/blobs/sha-big']);
+  });
+});
+
+describe('a success reply that is not what the page reads', () => {
+  const repo = { full_name: 'octo/a', name: 'a', description: null, private: false };
+  const pull = () => pullBookmarksFile('t', 'octo', 'notes');
+  it.each([
+    ['an account without a login', () => fetchUser('t'), { name: 'Octo', avatar_url: '' }, clientTexts.fetchUserFailed],
+    ['an account whose name is an object', () => fetchUser('t'), { login: 'octo', name: {}, avatar_url: '' }, clientTexts.fetchUserFailed],
+    ['a listing holding null', () => listRepos('t'), [null], clientTexts.listReposFailed],
+    ['a listing with one repository without a name', () => listRepos('t'), [repo, { ...repo, name: undefined }], clientTexts.listReposFailed],
+    ['a listing whose flag is text', () => listRepos('t'), [{ ...repo, private: 'yes' }], clientTexts.listReposFailed],
+    ['a listing that is an object', () => listRepos('t'), { items: [repo] }, clientTexts.listReposFailed],
+    ['a created repository without its full name', () => createRepo('t', 'a', false), { ...repo, full_name: 7 }, clientTexts.createRepoFailed],
+    ['contents that are null', pull, null, clientTexts.notAFile],
+    ['contents of a link', pull, { type: 'symlink', sha: 'abc', target: 'x', content: '' }, clientTexts.notAFile],
+    ['contents without a version', pull, { type: 'file', sha: '', content: 'W10=' }, clientTexts.notAFile],
+    ['contents whose content is a number', pull, { type: 'file', sha: 'abc', content: 5 }, clientTexts.notAFile],
+  ])('fails the operation with its own text for %s', async (_name, call, body, text) => {
+    service.override = () => ({ status: 200, body });
+    await expect(call()).rejects.toThrow(text);
+  });
+
+  it('takes an account and repositories with the members they may leave out or leave empty', async () => {
+    service.override = (request) =>
+      request.url === '/user' ? { status: 200, body: { login: 'octo' } } : { status: 200, body: [{ full_name: 'octo/a', name: 'a', private: true }] };
+    expect(await fetchUser('t')).toEqual({ login: 'octo', name: null, avatar_url: '' });
+    expect(await listRepos('t')).toEqual([{ full_name: 'octo/a', name: 'a', description: null, private: true }]);
+  });
+});
+
+describe('names that would not stay one step of the address', () => {
+  it.each([
+    ['owner', '..', 'notes'],
+    ['owner', '.', 'notes'],
+    ['repository', 'octo', '..'],
+    ['repository', 'octo', '.'],
+  ])('are refused before anything is sent: %s %s/%s', async (_part, owner, repo) => {
+    const text = clientTexts.dotName(owner === 'octo' ? repo : owner);
+    await expect(pullBookmarksFile('t', owner, repo)).rejects.toThrow(text);
+    await expect(getFileContent('t', owner, repo, 'bookmarks.json')).rejects.toThrow(text);
+    expect(await pushBookmarksFile('t', owner, repo, [])).toEqual({ success: false, message: text });
+    expect(service.seen).toEqual([]);
+  });
+
+  it('refuses a path of "." or ".." and a blob version of ".."', async () => {
+    await expect(getFileContent('t', 'octo', 'notes', '..')).rejects.toThrow(clientTexts.dotName('..'));
+    await expect(getFileContent('t', 'octo', 'notes', '.')).rejects.toThrow(clientTexts.dotName('.'));
+    service.override = () => ({ status: 200, body: { type: 'file', sha: '..', size: 10, content: '', encoding: 'none' } });
+    await expect(pullBookmarksFile('t', 'octo', 'notes')).rejects.toThrow(clientTexts.dotName('..'));
+    expect(service.seen.map((r) => r.url)).toEqual([FILE]);
+  });
+
+  it('still sends names that only hold dots among other letters', async () => {
+    await getFileContent('t', '...', '.dotfiles', 'bookmarks.json');
+    expect(service.seen[0].url).toBe('/repos/.../.dotfiles/contents/bookmarks.json');
   });
 });

@@ -1,6 +1,6 @@
 import type { Bookmark } from '../store';
 import { GITHUB_API_BASE, serviceUrl } from '../service-addresses';
-import type { GitHubRepo, GitHubUser, PushResult, RepoFileContent } from './github-records';
+import { isMembers, readRepo, readRepoPage, readUser, type GitHubRepo, type GitHubUser, type PushResult, type RepoFileContent } from './github-records';
 import { BOOKMARKS_FILE_PATH, bookmarksFileText, decodeFileContent, encodeFileContent, readBookmarksFile } from './repo-file';
 import { clientTexts } from './sync-texts';
 
@@ -61,11 +61,17 @@ async function failure(reply: Response, fallback: Fallback, errorsFirst = false)
   return new GitHubRequestError(message, reply.status);
 }
 
-async function json<T>(reply: Response): Promise<T> {
-  return (await reply.json()) as T;
+/** The body of a success reply; one that is not JSON fails with the JSON reader's text. */
+async function json(reply: Response): Promise<unknown> {
+  return reply.json();
 }
 
+// An address reader takes these as steps up or in place, so the request would reach another resource.
+const DOT_SEGMENTS: ReadonlySet<string> = new Set(['.', '..']);
+
+/** One step of a request's path; refused, before anything is sent, when it would not stay one. */
 function segment(text: string): string {
+  if (DOT_SEGMENTS.has(text)) throw new GitHubRequestError(clientTexts.dotName(text), 0);
   return encodeURIComponent(text);
 }
 
@@ -76,8 +82,8 @@ function contentsPath(owner: string, repo: string, path: string): string {
 export async function fetchUser(token: string): Promise<GitHubUser> {
   const reply = await send(token, '/user');
   if (!reply.ok) throw await failure(reply, () => clientTexts.fetchUserFailed);
-  const user = await json<GitHubUser>(reply);
-  if (typeof user?.login !== 'string') throw new Error('the account reply names no login');
+  const user = readUser(await json(reply));
+  if (user === null) throw new GitHubRequestError(clientTexts.fetchUserFailed, reply.status);
   return user;
 }
 
@@ -86,8 +92,8 @@ export async function listRepos(token: string): Promise<GitHubRepo[]> {
   for (let page = 1; ; page++) {
     const reply = await send(token, `/user/repos?sort=updated&per_page=${PAGE_SIZE}&page=${page}&affiliation=owner`);
     if (!reply.ok) throw await failure(reply, () => clientTexts.listReposFailed);
-    const batch = await json<GitHubRepo[]>(reply);
-    if (!Array.isArray(batch)) throw new Error('the repository list is not a list');
+    const batch = readRepoPage(await json(reply));
+    if (batch === null) throw new GitHubRequestError(clientTexts.listReposFailed, reply.status);
     repos.push(...batch);
     if (batch.length < PAGE_SIZE) return repos;
   }
@@ -99,7 +105,9 @@ export async function createRepo(token: string, name: string, isPrivate: boolean
     body: { name, private: isPrivate, description: description || clientTexts.defaultDescription, auto_init: true },
   });
   if (!reply.ok) throw await failure(reply, () => clientTexts.createRepoFailed, true);
-  return json<GitHubRepo>(reply);
+  const repo = readRepo(await json(reply));
+  if (repo === null) throw new GitHubRequestError(clientTexts.createRepoFailed, reply.status);
+  return repo;
 }
 
 interface StoredFile {
@@ -107,13 +115,18 @@ interface StoredFile {
   sha: string;
 }
 
+/** A contents reply that names one file (not a folder's listing, a link or a module) by its version. */
+function isFileRecord(value: unknown): value is Record<string, unknown> & { sha: string } {
+  return isMembers(value) && typeof value.sha === 'string' && value.sha !== '' && (value.type === undefined || value.type === 'file');
+}
+
 /** The file as sent (base64 content), or null when the service answers 404. A push needs only the `sha`. */
 async function readStoredFile(token: string, owner: string, repo: string, path: string, withContent = true): Promise<StoredFile | null> {
   const reply = await send(token, contentsPath(owner, repo, path));
   if (reply.status === 404) return null;
   if (!reply.ok) throw await failure(reply, (r) => clientTexts.getFileFailed(r.statusText ?? ''));
-  const file = await json<Record<string, unknown>>(reply);
-  if (Array.isArray(file) || typeof file?.sha !== 'string') throw new GitHubRequestError(clientTexts.notAFile, reply.status);
+  const file = await json(reply);
+  if (!isFileRecord(file)) throw new GitHubRequestError(clientTexts.notAFile, reply.status);
   if (!withContent) return { content: '', sha: file.sha };
   // Above a size limit the service leaves `content` empty; the file's blob still holds it.
   if (file.encoding === 'none' && file.content === '' && typeof file.size === 'number' && file.size > 0) {
@@ -126,8 +139,8 @@ async function readStoredFile(token: string, owner: string, repo: string, path: 
 async function readBlob(token: string, owner: string, repo: string, sha: string): Promise<string> {
   const reply = await send(token, `/repos/${segment(owner)}/${segment(repo)}/git/blobs/${segment(sha)}`);
   if (!reply.ok) throw await failure(reply, (r) => clientTexts.getFileFailed(r.statusText ?? ''));
-  const blob = await json<Record<string, unknown>>(reply);
-  if (typeof blob?.content !== 'string') throw new GitHubRequestError(clientTexts.notAFile, reply.status);
+  const blob = await json(reply);
+  if (!isMembers(blob) || typeof blob.content !== 'string') throw new GitHubRequestError(clientTexts.notAFile, reply.status);
   return blob.content;
 }
 

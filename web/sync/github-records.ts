@@ -41,3 +41,40 @@ export function readRepoRef(value: unknown): RepoRef | null {
   if (typeof owner !== 'string' || typeof name !== 'string' || typeof fullName !== 'string') return null;
   return { owner, name, fullName };
 }
+
+// Replies are read member by member: one the page cannot show is refused as a whole.
+
+type Members = Record<string, unknown>;
+
+/** A JSON object, not a list. */
+export const isMembers = (value: unknown): value is Members => typeof value === 'object' && value !== null && !Array.isArray(value);
+const isFilledText = (value: unknown): value is string => typeof value === 'string' && value !== '';
+const isTextOrNone = (value: unknown): value is string | null | undefined => value === undefined || value === null || typeof value === 'string';
+
+/** The account a `/user` reply describes, or null when it is not one. */
+export function readUser(value: unknown): GitHubUser | null {
+  if (!isMembers(value)) return null;
+  const { login, name, avatar_url } = value;
+  if (!isFilledText(login) || !isTextOrNone(name) || !(avatar_url === undefined || typeof avatar_url === 'string')) return null;
+  return { ...value, login, name: name ?? null, avatar_url: avatar_url ?? '' };
+}
+
+/** One repository of a listing or a creation reply, or null when it is not one. */
+export function readRepo(value: unknown): GitHubRepo | null {
+  if (!isMembers(value)) return null;
+  const { full_name, name, description } = value;
+  if (!isFilledText(full_name) || !isFilledText(name) || !isTextOrNone(description) || typeof value.private !== 'boolean') return null;
+  return { ...value, full_name, name, description: description ?? null, private: value.private };
+}
+
+/** A page of a repository listing, or null when it, or any of its elements, is not what it should be. */
+export function readRepoPage(value: unknown): GitHubRepo[] | null {
+  if (!Array.isArray(value)) return null;
+  const repos: GitHubRepo[] = [];
+  for (const element of value) {
+    const repo = readRepo(element);
+    if (repo === null) return null;
+    repos.push(repo);
+  }
+  return repos;
+}

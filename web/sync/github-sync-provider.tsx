@@ -41,7 +41,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
   const [isLoadingUser, setIsLoadingUser] = useState(false);
 
   // Read by steps that resume after a wait, where the rendered values may be stale.
-  const current = useRef({ token, selectedRepo, bookmarks });
+  const current = useRef({ token, selectedRepo, bookmarks, autoSyncEnabled });
   const lock = useRef(false);
   const memory = useRef<AutoSyncMemory>({ firstChecked: false, lastSnapshot: '' });
   const scheduled = useRef<TimedPush | null>(null);
@@ -50,7 +50,8 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
 
   useLayoutEffect(() => {
     current.current.bookmarks = bookmarks;
-  }, [bookmarks]);
+    current.current.autoSyncEnabled = autoSyncEnabled;
+  }, [bookmarks, autoSyncEnabled]);
 
   const applyToken = useCallback((next: string | null) => {
     current.current.token = next;
@@ -67,7 +68,9 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
     scheduled.current = null;
   }, []);
 
-  const recordSync = useCallback(() => {
+  /** Marks the sync done, unless the account or repository it was done with is no longer the one in use. */
+  const recordSync = useCallback((pushToken: string, repo: RepoRef) => {
+    if (current.current.token !== pushToken || current.current.selectedRepo !== repo) return;
     const now = new Date().toISOString();
     storeSyncSetting(storage, LASTSYNC_KEY, now);
     setLastSyncedAt(now);
@@ -132,7 +135,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
       try {
         const result = await pushBookmarksFile(pushToken, repo.owner, repo.name, list);
         if (result.success) {
-          recordSync();
+          recordSync(pushToken, repo);
           toast.success(providerTexts.autoSynced);
         } else {
           setSyncError(result.message);
@@ -159,22 +162,28 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
     [cancelTimedPush, runTimedPush],
   );
 
+  const dropWaitingChecks = useCallback(() => {
+    for (const cancel of waitingChecks.current) cancel();
+    waitingChecks.current.clear();
+  }, []);
+
   useEffect(() => {
     if (!libraryLoaded) return; // a check before the load would take the empty list as the user's
-    const active = autoSyncEnabled && token !== null && selectedRepo !== null;
-    // The snapshot is the whole list as text: it is taken once the change is painted. Each
-    // change keeps its own check, in order, so that none of the snapshot rules is skipped.
+    // The snapshot is the whole list as text: it is taken once the change is painted, from the
+    // list and settings as they are then, not as they were when the change was made. Each change
+    // keeps its own check, in order, so that none of the snapshot rules is skipped.
     const cancel = afterNextPaint(() => {
       waitingChecks.current.delete(cancel);
+      const now = current.current;
       const { step, memory: next } = autoSyncCheck(memory.current, {
-        active,
-        snapshot: () => bookmarkListText(bookmarks),
-        isEmpty: bookmarks.length === 0,
+        active: now.autoSyncEnabled && now.token !== null && now.selectedRepo !== null,
+        snapshot: () => bookmarkListText(now.bookmarks),
+        isEmpty: now.bookmarks.length === 0,
         hasScheduled: scheduled.current !== null,
       });
       memory.current = next;
       if (step === 'cancel') cancelTimedPush();
-      else if (step === 'schedule') scheduleTimedPush(bookmarks);
+      else if (step === 'schedule') scheduleTimedPush(now.bookmarks);
       else if (step === 'reschedule' && scheduled.current !== null) scheduleTimedPush(scheduled.current.list);
     });
     waitingChecks.current.add(cancel);
@@ -182,11 +191,10 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
 
   useEffect(
     () => () => {
-      for (const cancel of waitingChecks.current) cancel();
-      waitingChecks.current.clear();
+      dropWaitingChecks();
       cancelTimedPush();
     },
-    [cancelTimedPush],
+    [dropWaitingChecks, cancelTimedPush],
   );
 
   const connectGitHub = useCallback(() => {
@@ -255,7 +263,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
     try {
       const result = await pushBookmarksFile(run.token, run.repo.owner, run.repo.name, list);
       if (result.success) {
-        recordSync();
+        recordSync(run.token, run.repo);
         memory.current = { ...memory.current, lastSnapshot: JSON.stringify(list) };
         toast.success(providerTexts.pushed);
       } else {
@@ -290,16 +298,21 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
       }
       clearBookmarks();
       await wait(PULL_SETTLE_MS);
-      // Recorded before the addition, so its check finds nothing new to push.
+      // Recorded before the addition, so its check finds nothing new to push. Checks still
+      // waiting are for lists the pull replaced, the cleared one among them: one that ran late
+      // would record that list over this one and have the addition pushed. A push timed for the
+      // replaced library goes with it.
+      dropWaitingChecks();
+      cancelTimedPush();
       memory.current = { ...memory.current, lastSnapshot: JSON.stringify(list) };
       addBookmarks(list);
-      recordSync();
+      recordSync(run.token, run.repo);
       toast.success(providerTexts.pulled(list.length));
       return list;
     } finally {
       end();
     }
-  }, [addBookmarks, begin, clearBookmarks, end, recordSync]);
+  }, [addBookmarks, begin, cancelTimedPush, clearBookmarks, dropWaitingChecks, end, recordSync]);
 
   const store = useMemo<GitHubSyncStore>(
     () => ({

@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { CircleCheckIcon, LoaderCircleIcon } from 'lucide-react';
 import { Button } from '../controls/button';
 import { Label } from '../controls/label';
@@ -74,14 +74,20 @@ function ConnectedBody({ token }: { token: string }) {
   const [creating, setCreating] = useState(false);
   const [pickerOpen, setPickerOpen] = useState(false);
   const [search, setSearch] = useState('');
+  // The choice as it stands now, for a creation that answers after the user chose otherwise.
+  const chosen = useRef(selectedRepo);
+  useEffect(() => {
+    chosen.current = selectedRepo;
+  }, [selectedRepo]);
 
   const create = async () => {
     const name = newName.trim();
     if (name === '' || creating) return;
     setCreating(true);
+    const chosenBefore = chosen.current;
     try {
       const repo = await createRepo(token, name, isPrivate);
-      setSelectedRepo(repoRefFrom(repo));
+      if (chosen.current === chosenBefore) setSelectedRepo(repoRefFrom(repo));
       setFormOpen(false);
       setNewName(sectionTexts.defaultRepoName);
       await load();

@@ -5,6 +5,7 @@ export const clientTexts = {
   createRepoFailed: 'Failed to create repository',
   getFileFailed: (statusText: string) => `Failed to get file content: ${statusText}`,
   notAFile: 'Failed to get file content: the path names a folder, not a file',
+  dotName: (name: string) => `"${name}" cannot name an owner, a repository or a path`,
   pushFailed: 'Failed to push bookmarks',
   pushed: 'Bookmarks pushed to GitHub',
   parseFailed: 'Failed to parse bookmarks.json. The file may be corrupted.',

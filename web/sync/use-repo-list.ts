@@ -9,6 +9,8 @@ export function useRepoList(token: string | null, user: GitHubUser | null) {
   const [repos, setRepos] = useState<GitHubRepo[]>([]);
   const [loading, setLoading] = useState(false);
   const shown = useRef(true);
+  // Listings may finish in any order: only the one asked for last may change what is shown.
+  const lastAsked = useRef(0);
 
   useEffect(() => {
     shown.current = true;
@@ -19,14 +21,16 @@ export function useRepoList(token: string | null, user: GitHubUser | null) {
 
   const load = useCallback(async () => {
     if (token === null) return;
+    const asked = ++lastAsked.current;
+    const newest = () => asked === lastAsked.current;
     setLoading(true);
     try {
       const list = await listRepos(token);
-      if (shown.current) setRepos(list);
+      if (shown.current && newest()) setRepos(list);
     } catch (error) {
-      toast.error((error instanceof Error && error.message) || sectionTexts.loadFailed);
+      if (newest()) toast.error((error instanceof Error && error.message) || sectionTexts.loadFailed);
     } finally {
-      if (shown.current) setLoading(false);
+      if (shown.current && newest()) setLoading(false);
     }
   }, [token]);
 

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TooltipProvider } from '../../controls/tooltip';
-import { stubMatchMedia } from '../match-media-stub';
+import { stubMatchMedia } from '../../../tests/web-support/match-media-stub';
 import { MainSidebar } from './main-sidebar';
 import { SidebarProvider } from './sidebar-provider';
 

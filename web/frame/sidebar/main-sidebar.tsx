@@ -2,7 +2,7 @@ import { useBookmarks } from '../../store';
 import { frameTexts } from '../frame-texts';
 import { OrganizingSparkle } from '../organizing-sparkle';
 import { ProductLogo } from '../product-logo';
-import type { RoutePath } from '../routes';
+import type { RoutePath } from '../route-path';
 import { ClearLibraryButton } from './clear-library-button';
 import { LibraryStats } from './library-stats-panel';
 import { navigationItems } from './navigation-items';

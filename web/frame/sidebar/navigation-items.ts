@@ -1,5 +1,5 @@
 import { BookmarkIcon, FolderOpenIcon, SettingsIcon, UploadIcon, type LucideIcon } from 'lucide-react';
-import type { RoutePath } from '../routes';
+import type { RoutePath } from '../route-path';
 
 export interface NavigationItem {
   url: RoutePath;

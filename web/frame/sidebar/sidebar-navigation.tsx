@@ -1,4 +1,4 @@
-import type { RoutePath } from '../routes';
+import type { RoutePath } from '../route-path';
 import type { NavigationItem } from './navigation-items';
 import { SidebarGroup, SidebarMenu, SidebarMenuButton, SidebarMenuItem } from './sidebar';
 

@@ -1,4 +1,4 @@
-import type { KeyValueStorage, OverflowStore } from './list-storage';
+import type { KeyValueStorage, OverflowStore } from '../../web/store/list-storage';
 
 /** Local storage with a quota counted in characters over all keys and values. */
 export function quotaStorage(quota: number): KeyValueStorage & { items: Map<string, string> } {

@@ -1,4 +1,4 @@
-import type { Bookmark } from '../store';
+import type { Bookmark } from '../../web/store';
 
 let next = 0;
 

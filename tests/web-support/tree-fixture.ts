@@ -1,4 +1,4 @@
-import type { Bookmark } from '../store';
+import type { Bookmark } from '../../web/store';
 
 /** A stored record with its id and folder; the rest plain unless a case gives it. */
 export function bookmark(id: string, folder: string, patch: Partial<Bookmark> = {}): Bookmark {

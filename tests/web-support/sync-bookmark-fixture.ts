@@ -1,4 +1,4 @@
-import type { Bookmark } from '../store';
+import type { Bookmark } from '../../web/store';
 
 /** A bookmark as the importers make it, with the given members changed. */
 export function fakeBookmark({ id, ...patch }: Partial<Bookmark> & { id: string }): Bookmark {

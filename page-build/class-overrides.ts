@@ -14,8 +14,8 @@ import type { Plugin } from 'vite';
 const MODULE_ID = 'virtual:class-overrides';
 const RESOLVED_ID = `\0${MODULE_ID}`;
 
-/** The page's sources, beside this file. */
-const pageSources = () => fileURLToPath(new URL('./web', import.meta.url));
+/** The page's sources, beside this folder. */
+const pageSources = () => fileURLToPath(new URL('../web', import.meta.url));
 
 export interface ClassOverrides {
   /** The utility classes found in the sources. */

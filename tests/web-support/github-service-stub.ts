@@ -1,7 +1,7 @@
 /// <reference types="node" />
 import { createServer, type IncomingHttpHeaders, type Server } from 'node:http';
 import { vi } from 'vitest';
-import { GITHUB_API_BASE } from '../service-addresses';
+import { GITHUB_API_BASE } from '../../web/service-addresses';
 
 // A loopback stand-in for the code-hosting API, for the client's tests. Requests to the real
 // base address are routed to it; it keeps repositories and files in memory.
