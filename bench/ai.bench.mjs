@@ -1,4 +1,5 @@
-// AI organizer figures in Chromium: request size and build time, and applying results, each beside its floor.
+// AI organizer figures in Chromium: request size and build time, applying results and merging
+// copies, each beside its floor.
 import { fmt, openEntryPage } from './support/entry-page.mjs';
 
 // Small cases take a few ms: more rounds keep the median steady on a busy machine.
@@ -18,6 +19,12 @@ try {
     const r = await run('apply', n, runsFor(n));
     console.log(
       `apply ${n} results: ${fmt(r.ms)}; floor JSON.parse of the answer + one copying pass over the library ${fmt(r.floor)}; ratio ${(r.ms / r.floor).toFixed(2)}x`,
+    );
+  }
+  for (const copies of [1_000, 10_000]) {
+    const r = await run('merge', 100_000, copies, runsFor(100_000));
+    console.log(
+      `merge ${r.copies} copies out of 100000: store update ${fmt(r.ms)}; floor one pass over the list ${fmt(r.floor)}; ratio ${(r.ms / r.floor).toFixed(2)}x; with finding the copies ${fmt(r.whole)}`,
     );
   }
 } finally {

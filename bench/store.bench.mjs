@@ -16,7 +16,7 @@ try {
   }
   for (const n of [10_000, 100_000]) {
     const r = await run('add', n, RUNS);
-    console.log(`addBookmarks ${n} into ${n} (half known): ${fmt(r.ms)}`);
+    console.log(`addBookmarks ${n} into ${n} (half known): ${fmt(r.ms)}; with the records by id ${fmt(r.indexed)}`);
   }
   for (const n of [10_000, 100_000]) {
     const r = await run('update', n, 1_000, UPDATE_RUNS);

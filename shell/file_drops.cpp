@@ -66,7 +66,8 @@ void on_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*
   state->paths.clear();
   gchar** uris = gtk_selection_data_get_uris(data);
   for (gchar** uri = uris; uri && *uri; ++uri) {
-    // Only local files; a dragged web address stays the engine's.
+    // Only local files; a dragged web address is the engine's, whose load of it the navigation
+    // guard refuses.
     if (GCharPtr path{g_filename_from_uri(*uri, nullptr, nullptr)}) state->paths.emplace_back(path.get());
   }
   g_strfreev(uris);

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "shell_texts.hpp"
+
 namespace quillon::shell {
 
 namespace {
@@ -16,7 +18,29 @@ std::optional<CommandBytes> decode_base64(const std::string& text) {
 }
 }  // namespace
 
+bool nesting_within(std::string_view body, std::size_t deepest) {
+  std::size_t depth = 0;
+  bool in_text = false;
+  bool escaped = false;
+  for (char c : body) {
+    if (in_text) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_text = false;
+    } else if (c == '"') {
+      in_text = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::optional<IpcEnvelope> parse_ipc_envelope(std::string_view body) {
+  // The parser builds every level it meets; a body of brackets alone would keep it busy for long.
+  if (!nesting_within(body, texts::kDeepestCallNesting)) return std::nullopt;
   nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
   if (!parsed.is_object()) return std::nullopt;
   auto cmd = parsed.find("cmd");

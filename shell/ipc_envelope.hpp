@@ -14,7 +14,10 @@ struct IpcEnvelope {
   CommandArgs args;
 };
 
-// Nothing when the body is not such an envelope.
+// Whether no array or object in the JSON text opens more than `deepest` levels down.
+bool nesting_within(std::string_view body, std::size_t deepest);
+
+// Nothing when the body is not such an envelope, or nests deeper than any envelope does.
 std::optional<IpcEnvelope> parse_ipc_envelope(std::string_view body);
 
 // The body the bridge settles its promise from.

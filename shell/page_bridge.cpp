@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "call_gate.hpp"
+#include "call_reader.hpp"
 #include "config/permissions/refusal_texts.hpp"
 #include "ipc_envelope.hpp"
 #include "page_scripts.hpp"
@@ -13,17 +14,19 @@
 namespace quillon::shell {
 
 namespace {
-std::string read_body(WebKitURISchemeRequest* request) {
+// The body as sent, or nothing once it holds more than `limit` bytes: the rest is never read.
+std::optional<std::string> read_body(WebKitURISchemeRequest* request, std::size_t limit) {
   std::string body;
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   if (!stream) return body;
+  GObjectPtr<GInputStream> owned = adopt(stream);
   char chunk[16384];
   for (;;) {
     gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
     if (got <= 0) break;
+    if (body.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
     body.append(chunk, static_cast<std::size_t>(got));
   }
-  g_object_unref(stream);
   return body;
 }
 
@@ -49,7 +52,10 @@ PageBridge::PageBridge(std::string invoke_key, const ModuleList& builtins,
       modules_(modules),
       own_commands_(own_commands),
       checker_(checker),
-      dropped_(texts::kHeldRefusalLimit) {}
+      dropped_(texts::kHeldRefusalLimit, texts::kHeldRefusalBytes),
+      alive_(std::make_shared<PageBridge*>(this)) {}
+
+PageBridge::~PageBridge() { *alive_ = nullptr; }
 
 void PageBridge::install(WebKitWebContext* context, WebKitUserContentManager* scripts) {
   const std::string scheme(texts::kIpcScheme);
@@ -58,10 +64,14 @@ void PageBridge::install(WebKitWebContext* context, WebKitUserContentManager* sc
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
-  auto add = [scripts](const std::string& source) {
+  // Only the app's own documents get the bridge and its helpers; a foreign page that reaches
+  // the view never sees the key.
+  const std::string app_pages = std::string(texts::kAppOrigin) + "/*";
+  const gchar* allowed[] = {app_pages.c_str(), nullptr};
+  auto add = [scripts, &allowed](const std::string& source) {
     WebKitUserScript* script = webkit_user_script_new(
         source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr);
     webkit_user_content_manager_add_script(scripts, script);
     webkit_user_script_unref(script);
   };
@@ -78,15 +88,19 @@ void PageBridge::on_ipc_request(WebKitURISchemeRequest* request, gpointer self) 
   static_cast<PageBridge*>(self)->handle(request);
 }
 
-void PageBridge::drop(WebKitURISchemeRequest* request, RefusalKind kind) {
-  if (reporter_.should_report(kind, RefusalReporter::Clock::now())) {
-    const std::string_view line = refusal_line(kind);
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(stderr);
-  }
-  if (auto oldest = dropped_.hold(retain(request))) {
+void PageBridge::report(RefusalKind kind) {
+  if (!reporter_.should_report(kind, RefusalReporter::Clock::now())) return;
+  const std::string_view line = refusal_line(kind);
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(stderr);
+}
+
+void PageBridge::drop(GObjectPtr<WebKitURISchemeRequest> request, RefusalKind kind,
+                      std::size_t bytes) {
+  report(kind);
+  for (auto& released : dropped_.hold(std::move(request), bytes)) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
-    webkit_uri_scheme_request_finish_error(oldest->get(), error);
+    webkit_uri_scheme_request_finish_error(released.get(), error);
     g_error_free(error);
   }
 }
@@ -100,16 +114,30 @@ void PageBridge::handle(WebKitURISchemeRequest* request) {
     g_error_free(error);
     return;
   }
-  std::optional<IpcEnvelope> call = parse_ipc_envelope(read_body(request));
-  if (!call) return drop(request, RefusalKind::no_call);
+  std::string origin = origin_of(request);
+  std::optional<std::string> body = read_body(request, texts::kLargestCallBytes);
+  // Answered at once and never held: the caller learns the limit, and nothing of it is kept.
+  if (!body) {
+    report(RefusalKind::too_large);
+    reply_to(request, origin).reject(too_large_reply());
+    return;
+  }
+  const std::size_t bytes = body->size();
+  Caller caller{retain(request), std::move(origin), view->second};
+  read_call(std::move(*body), [alive = alive_, caller = std::make_shared<Caller>(std::move(caller)),
+                               bytes](std::optional<IpcEnvelope> call) {
+    if (*alive) (*alive)->route(std::move(*caller), std::move(call), bytes);
+  });
+}
 
-  const std::string origin = origin_of(request);
+void PageBridge::route(Caller caller, std::optional<IpcEnvelope> call, std::size_t bytes) {
+  if (!call) return drop(std::move(caller.request), RefusalKind::no_call, bytes);
   CallFacts facts{call->command, call->key,
-                  config::Caller{view->second.window, view->second.webview, origin}};
+                  config::Caller{caller.labels.window, caller.labels.webview, caller.origin}};
   std::optional<config::Verdict> verdict = judge_call(facts, invoke_key_, checker_);
-  if (!verdict) return drop(request, RefusalKind::wrong_key);
+  if (!verdict) return drop(std::move(caller.request), RefusalKind::wrong_key, bytes);
 
-  CommandReply reply = reply_to(request, origin);
+  CommandReply reply = reply_to(caller.request.get(), caller.origin);
   switch (verdict->route) {
     case config::Verdict::Route::refused:
       reply.reject(verdict->error);

@@ -1,9 +1,12 @@
 #pragma once
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "config/permissions/permission_checker.hpp"
 #include "gobject_ptr.hpp"
+#include "ipc_envelope.hpp"
 #include "module_list.hpp"
 #include "own_command_handler.hpp"
 #include "refused_calls.hpp"
@@ -20,6 +23,7 @@ class PageBridge {
              OwnCommandHandler& own_commands, const config::PermissionChecker& checker);
   PageBridge(const PageBridge&) = delete;
   PageBridge& operator=(const PageBridge&) = delete;
+  ~PageBridge();
 
   void install(WebKitWebContext* context, WebKitUserContentManager* scripts);
   void add_view(WebKitWebView* view, std::string window_label, std::string webview_label);
@@ -28,9 +32,17 @@ class PageBridge {
   struct Labels {
     std::string window, webview;
   };
+  // What the engine told about a call while its body was being read.
+  struct Caller {
+    GObjectPtr<WebKitURISchemeRequest> request;
+    std::string origin;
+    Labels labels;
+  };
   static void on_ipc_request(WebKitURISchemeRequest* request, gpointer self);
   void handle(WebKitURISchemeRequest* request);
-  void drop(WebKitURISchemeRequest* request, RefusalKind kind);
+  void route(Caller caller, std::optional<IpcEnvelope> call, std::size_t bytes);
+  void report(RefusalKind kind);
+  void drop(GObjectPtr<WebKitURISchemeRequest> request, RefusalKind kind, std::size_t bytes);
   void to_module(const config::Verdict& verdict, CommandArgs args, CommandReply reply);
 
   std::string invoke_key_;
@@ -42,6 +54,8 @@ class PageBridge {
   // Refused calls are held open so that a prober learns nothing, but only the newest few.
   HeldRequests<GObjectPtr<WebKitURISchemeRequest>> dropped_;
   RefusalReporter reporter_;
+  // Cleared when the bridge goes, so bodies still being read find no bridge to hand back to.
+  std::shared_ptr<PageBridge*> alive_;
 };
 
 }  // namespace quillon::shell

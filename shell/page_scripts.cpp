@@ -2,15 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "refused_calls.hpp"
 #include "shell_texts.hpp"
 
 namespace quillon::shell {
 
 namespace {
 // Built-ins are taken before any page script runs, so a page cannot swap them under the bridge.
+// The envelope is put together as text: the page's toJSON, getters and prototypes never see the
+// object that holds the key, and the fetch options have no prototype to read through.
 constexpr std::string_view kBridgeBody = R"JS(
+  if (window.location.origin !== appOrigin) return;
   const post = window.fetch.bind(window);
   const stringify = JSON.stringify;
+  const encode = encodeURIComponent;
+  const toText = String;
   const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
   const toBase64 = (value) => {
     const bytes = value instanceof ArrayBuffer
@@ -22,11 +28,17 @@ constexpr std::string_view kBridgeBody = R"JS(
     }
     return btoa(text);
   };
+  const argsText = (args) => {
+    if (isBytes(args)) return ',"bytes":' + stringify(toBase64(args));
+    const text = stringify(args);
+    return text === undefined ? '' : ',"args":' + text;
+  };
   const invoke = (command, args = {}) => {
-    const envelope = isBytes(args)
-      ? { cmd: String(command), key, bytes: toBase64(args) }
-      : { cmd: String(command), key, args };
-    return post(endpoint + encodeURIComponent(String(command)), { method: 'POST', body: stringify(envelope) })
+    const name = toText(command);
+    const body = head + stringify(name) + argsText(args) + '}';
+    // Each character is a byte or more: a call this long is refused before it leaves the page.
+    if (body.length > largest) return Promise.reject(tooLarge);
+    return post(endpoint + encode(name), { __proto__: null, method: 'POST', body })
       .then((response) => response.json())
       .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.value)));
   };
@@ -72,10 +84,17 @@ constexpr std::string_view kClickScript = R"JS((() => {
 }  // namespace
 
 std::string bridge_script(std::string_view invoke_key) {
-  std::string script = "(() => {\n  const key = ";
-  script += nlohmann::json(std::string(invoke_key)).dump();
+  const std::string head = "{\"key\":" + nlohmann::json(std::string(invoke_key)).dump() + ",\"cmd\":";
+  std::string script = "(() => {\n  const head = ";
+  script += nlohmann::json(head).dump();
   script += ";\n  const endpoint = ";
   script += nlohmann::json(std::string(texts::kIpcEndpoint)).dump();
+  script += ";\n  const largest = ";
+  script += std::to_string(texts::kLargestCallBytes);
+  script += ";\n  const tooLarge = ";
+  script += nlohmann::json(too_large_reply()).dump();
+  script += ";\n  const appOrigin = ";
+  script += nlohmann::json(std::string(texts::kAppOrigin)).dump();
   script += ";";
   script += kBridgeBody;
   return script;

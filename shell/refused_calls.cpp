@@ -5,7 +5,19 @@
 namespace quillon::shell {
 
 std::string_view refusal_line(RefusalKind kind) {
-  return kind == RefusalKind::wrong_key ? texts::kWrongInvokeKey : texts::kNotACall;
+  switch (kind) {
+    case RefusalKind::wrong_key:
+      return texts::kWrongInvokeKey;
+    case RefusalKind::too_large:
+      return texts::kCallTooLarge;
+    case RefusalKind::no_call:
+      break;
+  }
+  return texts::kNotACall;
+}
+
+std::string too_large_reply() {
+  return std::string(texts::kCallTooLargeReply) + std::to_string(texts::kLargestCallBytes) + " bytes";
 }
 
 bool RefusalReporter::should_report(RefusalKind kind, Clock::time_point now) {

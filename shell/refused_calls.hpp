@@ -6,15 +6,20 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quillon::shell {
 
-enum class RefusalKind { no_call, wrong_key };
+enum class RefusalKind { no_call, wrong_key, too_large };
 
-// The stderr line for each kind; neither ever holds a key.
+// The stderr line for each kind; none ever holds a key.
 std::string_view refusal_line(RefusalKind kind);
+
+// What the caller of a call past the size limit is told.
+std::string too_large_reply();
 
 // Lets the first refusal of each kind through, then at most one per `interval`.
 class RefusalReporter {
@@ -26,29 +31,41 @@ class RefusalReporter {
 
  private:
   Clock::duration interval_;
-  std::array<std::optional<Clock::time_point>, 2> last_{};
+  std::array<std::optional<Clock::time_point>, 3> last_{};
 };
 
-// Holds refused requests open, oldest first. Past `limit` the oldest comes back to the caller,
-// who must finish it.
+// Holds refused requests open, oldest first, within a count and a total of body bytes. What no
+// longer fits comes back to the caller, oldest first, who must finish it.
 template <class Held>
 class HeldRequests {
  public:
-  explicit HeldRequests(std::size_t limit) : limit_(limit) {}
+  HeldRequests(std::size_t count_limit, std::size_t byte_limit)
+      : count_limit_(count_limit), byte_limit_(byte_limit) {}
 
-  std::optional<Held> hold(Held request) {
-    held_.push_back(std::move(request));
-    if (held_.size() <= limit_) return std::nullopt;
-    Held oldest = std::move(held_.front());
-    held_.pop_front();
-    return oldest;
+  std::vector<Held> hold(Held request, std::size_t bytes) {
+    held_.push_back({std::move(request), bytes});
+    bytes_ += bytes;
+    std::vector<Held> released;
+    while (held_.size() > count_limit_ || bytes_ > byte_limit_) {
+      bytes_ -= held_.front().bytes;
+      released.push_back(std::move(held_.front().request));
+      held_.pop_front();
+    }
+    return released;
   }
 
   std::size_t size() const { return held_.size(); }
+  std::size_t bytes() const { return bytes_; }
 
  private:
-  std::size_t limit_;
-  std::deque<Held> held_;
+  struct Entry {
+    Held request;
+    std::size_t bytes;
+  };
+  std::size_t count_limit_;
+  std::size_t byte_limit_;
+  std::size_t bytes_ = 0;
+  std::deque<Entry> held_;
 };
 
 }  // namespace quillon::shell

@@ -17,6 +17,7 @@
 #include "invoke_key.hpp"
 #include "main_window.hpp"
 #include "missing_runtime_dialog.hpp"
+#include "navigation_guard.hpp"
 #include "page_bridge.hpp"
 #include "page_flush.hpp"
 #include "page_notices.hpp"
@@ -106,6 +107,7 @@ class App {
     ViewSetup setup{web_.get(), scripts_.get(), automation_, &context_.defaultWindowIcon};
     WindowParts parts = create_window(window, setup);
     deliver_file_drops(parts.view);
+    guard_navigation(parts.view);
     notices_.watch(parts.view);
     restart_ended_pages(parts.view, notices_, [this] { return quitting_; });
     bridge_->add_view(parts.view, window.label, window.label);

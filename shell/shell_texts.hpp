@@ -19,8 +19,20 @@ inline constexpr std::string_view kWrongInvokeKey =
     "refused a page-to-native call that carried a wrong invoke key";
 inline constexpr std::string_view kNotACall =
     "refused a request to the call scheme that held no page-to-native call";
-// A refused call is held unanswered; past this many the oldest is failed, so memory stays bounded.
+inline constexpr std::string_view kCallTooLarge =
+    "refused a page-to-native call larger than one call may be";
+// What the caller of an oversized call is told, followed by the limit in bytes.
+inline constexpr std::string_view kCallTooLargeReply = "the call is larger than the limit of ";
+// The largest call the page sends is a link address for the opener (its secrets are a few hundred
+// bytes); browsers cap addresses at 2 MiB, and 4 KiB more holds the envelope around one. Larger
+// bodies are refused before they are read whole.
+inline constexpr std::size_t kLargestCallBytes = 2u * 1024 * 1024 + 4 * 1024;
+// An envelope is an object of flat arguments; deeper nesting is no call.
+inline constexpr std::size_t kDeepestCallNesting = 32;
+// A refused call is held unanswered; past this many, or this many body bytes in all, the oldest
+// is failed, so memory stays bounded.
 inline constexpr std::size_t kHeldRefusalLimit = 64;
+inline constexpr std::size_t kHeldRefusalBytes = 8u * 1024 * 1024;
 inline constexpr std::string_view kSetupFailed = "Failed to setup app: ";
 
 // Start-up failures on the data folder (fatal, status 101).

@@ -10,9 +10,14 @@ namespace quillon {
 
 using CommandTask = void (*)(CommandRequest request);
 
+// Each lane has workers of its own, so a command never queues behind another lane's calls:
+// a slow network cannot hold up the secrets.
+enum class Lane { local, network };
+
 struct CommandEntry {
   std::string_view name;
   CommandTask run;
+  Lane lane = Lane::local;
 };
 
 std::span<const CommandEntry> program_commands();
@@ -22,10 +27,12 @@ const CommandEntry* find_command(std::span<const CommandEntry> table, std::strin
 
 // Fetches spend their time waiting on the network, so a few per core keep the machine busy.
 inline constexpr unsigned kWorkersPerCore = 4;
-// The most worker threads the pool runs at once; further tasks queue.
+// The most worker threads the network lane runs at once; further tasks queue.
 unsigned worker_limit();
+// The local lane's workers: each storage call is bounded in time, and few run at once.
+inline constexpr unsigned kLocalWorkers = 4;
 
-// dispatch_command over any table; runs the found task detached on the worker pool.
+// dispatch_command over any table; runs the found task detached on its lane's worker pool.
 bool dispatch_to(std::span<const CommandEntry> table, CommandRequest&& request);
 
 }  // namespace quillon

@@ -12,7 +12,7 @@ namespace quillon {
 namespace {
 
 constexpr CommandEntry commands[] = {
-    {names::fetch_url, fetch_url},
+    {names::fetch_url, fetch_url, Lane::network},
     {names::secret_read, secret_read},
     {names::secret_write, secret_write},
     {names::secret_remove, secret_remove},
@@ -28,13 +28,15 @@ void on_job(gpointer data, gpointer) {
   job->run(std::move(job->request));
 }
 
-// Made at the first command and kept for the life of the process. Wide enough that a slow
-// fetch rarely queues another command behind it, bounded so a burst of calls from the page
-// waits its turn instead of starting a thread per call.
-GThreadPool* worker_pool() {
-  static GThreadPool* pool =
+// Made at the first command of each lane and kept for the life of the process. The network
+// lane is wide enough that a slow fetch rarely queues another behind it, and each lane is
+// bounded so a burst of calls from the page waits its turn instead of starting a thread per call.
+GThreadPool* worker_pool(Lane lane) {
+  static GThreadPool* network =
       g_thread_pool_new(on_job, nullptr, static_cast<gint>(worker_limit()), FALSE, nullptr);
-  return pool;
+  static GThreadPool* local =
+      g_thread_pool_new(on_job, nullptr, static_cast<gint>(kLocalWorkers), FALSE, nullptr);
+  return lane == Lane::network ? network : local;
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ bool dispatch_to(std::span<const CommandEntry> table, CommandRequest&& request) 
   // A shared pool only fails to start a thread when the system is out of them; the job then
   // waits in the queue for the next free worker, so the error needs no answer of its own.
   GError* error = nullptr;
-  g_thread_pool_push(worker_pool(), job, &error);
+  g_thread_pool_push(worker_pool(entry->lane), job, &error);
   g_clear_error(&error);
   return true;
 }

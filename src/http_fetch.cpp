@@ -38,6 +38,7 @@ struct Hop {
   std::string location;
   std::optional<std::string> pending_location;  // Location of the head being read
   std::string body;
+  bool too_large = false;
 };
 
 std::string_view trim(std::string_view s) {
@@ -77,7 +78,13 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-  static_cast<Hop*>(user)->body.append(data, size * count);
+  auto* hop = static_cast<Hop*>(user);
+  if (hop->body.size() + size * count > body_limit) {
+    hop->too_large = true;
+    hop->body = {};
+    return 0;  // ends the transfer
+  }
+  hop->body.append(data, size * count);
   return size * count;
 }
 
@@ -127,6 +134,8 @@ CURLcode perform(CURL* easy, const WebAddress& url, Clock::time_point deadline, 
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &hop);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &hop);
+  // A declared length past the limit is refused before any of the body comes.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body_limit));
   if (remaining <= 0) return CURLE_OPERATION_TIMEDOUT;
   return curl_easy_perform(easy);
 }
@@ -154,6 +163,7 @@ Result<std::string> fetch_text(std::string_view url_text, const EnvLookup& env) 
       url = std::move(target);
       continue;
     }
+    if (hop.too_large || code == CURLE_FILESIZE_EXCEEDED) return with_address(body_limit_error, *url);
     if (code == CURLE_OK) return decode_utf8_lossy(hop.body);
     if (code == CURLE_URL_MALFORMAT) return with_address(builder_error, *url);
     if (hop.head_done) return fail(std::string(body_error));

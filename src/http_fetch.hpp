@@ -2,6 +2,7 @@
 // One GET of a web address with a fixed browser identity, answered as UTF-8 text.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ inline constexpr std::string_view builder_error = "builder error";
 inline constexpr std::string_view send_error = "error sending request";
 inline constexpr std::string_view redirect_error = "error following redirect";
 inline constexpr std::string_view body_error = "error decoding response body";
+inline constexpr std::string_view body_limit_error = "error reading response body larger than 16 MiB";
+// Far above a web page's markup; a body past it is cut off as it arrives, never held whole.
+inline constexpr std::size_t body_limit = 16u * 1024 * 1024;
 
 // Failure texts never carry the cause, only the kind and, where there is one, the address.
 // A fresh client per call: nothing (connections, cookies) outlives it.

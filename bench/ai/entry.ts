@@ -1,12 +1,13 @@
 // Bundled into the benchmark page: the organizer's request building and result applying.
 import { organizeItem, startOrganizing } from '../../web/ai/start-organizing';
 import { initialAiActions } from '../../web/ai/organize-actions';
-import { updatesFromAnswer } from '../../web/ai/organize-plan';
+import { mergeDuplicates, updatesFromAnswer } from '../../web/ai/organize-plan';
 import { buildOrganizePrompts, type OrganizeItem } from '../../web/ai/organize-prompt';
 import type { OrganizeOptions } from '../../web/ai/organize-run';
 import { aiProviderConfigs } from '../../web/ai/provider-configs';
 import { buildProviderRequest } from '../../web/ai/provider-request';
-import { updateBookmarks } from '../../web/store/operations';
+import { removeBookmarks, updateBookmarks } from '../../web/store/operations';
+import { recordsById } from '../../web/store/records-by-id';
 import type { Bookmark, LibraryState } from '../../web/store/types';
 
 function library(n: number): LibraryState {
@@ -96,4 +97,38 @@ function apply(n: number, runs: number) {
   return { n, ms, floor, applied };
 }
 
-Object.assign(window, { aiBench: { build, apply } });
+/** `copies` later records that repeat an earlier address, spread over the library. */
+function withCopies(n: number, copies: number): LibraryState {
+  const state = library(n);
+  const step = Math.floor(n / copies);
+  for (let k = 0; k < copies; k++) {
+    const at = k * step + step - 1;
+    state.bookmarks[at] = { ...state.bookmarks[at], url: state.bookmarks[k * step].url };
+  }
+  return state;
+}
+
+function merge(n: number, copies: number, runs: number) {
+  const state = withCopies(n, copies);
+  const { removedIds } = mergeDuplicates(state.bookmarks);
+  // As the page holds it once the library is shown.
+  const byId = recordsById(state.bookmarks, true);
+  let left = 0;
+  let planned = 0;
+  const [ms, floor] = pair(
+    runs,
+    n,
+    () => void (left = removeBookmarks(state, removedIds, byId).bookmarks.length),
+    // The least a new list without the copies costs: one pass over the library.
+    () => void state.bookmarks.filter((b) => b.id !== ''),
+  );
+  const [whole] = pair(
+    runs,
+    n,
+    () => void (planned = removeBookmarks(state, mergeDuplicates(state.bookmarks).removedIds, byId).bookmarks.length),
+    () => {},
+  );
+  return { n, copies: removedIds.length, ms, floor, whole, left, planned };
+}
+
+Object.assign(window, { aiBench: { build, apply, merge } });

@@ -80,7 +80,9 @@ function load(n: number, runs: number) {
 function add(n: number, runs: number) {
   const start = library(n, Math.max(1, n / 10));
   const incoming = library(n, Math.max(1, n / 10), n / 2).bookmarks; // half of them already known
-  return { n, ms: median(runs, () => void addBookmarks(start, incoming)) };
+  // As the store has it once the library is shown: built after an earlier paint.
+  const byId = recordsById(start.bookmarks, true);
+  return { n, ms: median(runs, () => void addBookmarks(start, incoming)), indexed: median(runs, () => void addBookmarks(start, incoming, byId)) };
 }
 
 function update(n: number, count: number, runs: number) {

@@ -6,7 +6,8 @@ import { build } from 'vite';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 
-async function bundle(entry, name) {
+/** `entry` as one script that runs on its own in a page. */
+export async function bundle(entry, name) {
   const [output] = await build({
     configFile: false,
     root,

@@ -137,7 +137,7 @@ void blocking_task(CommandRequest request) {
 }
 
 TEST(Dispatcher, ABurstQueuesBehindABoundedPool) {
-  const CommandEntry table[] = {{"block", blocking_task}};
+  const CommandEntry table[] = {{"block", blocking_task, Lane::network}};
   const unsigned limit = worker_limit();
   ASSERT_GE(limit, 4u);
   const unsigned burst = 3 * limit;
@@ -152,6 +152,33 @@ TEST(Dispatcher, ABurstQueuesBehindABoundedPool) {
   ASSERT_TRUE(log.wait_for(burst, std::chrono::seconds(120)));
   EXPECT_EQ(started.load(), burst);
   EXPECT_LE(peak.load(), limit);
+}
+
+void answer_at_once(CommandRequest request) { request.reply.resolve("answered"); }
+
+// A full network lane with more waiting behind it holds up nothing of the local lane.
+TEST(Dispatcher, LocalCommandsNeverWaitBehindTheNetworkLane) {
+  static std::atomic<bool> release{false};
+  const CommandEntry table[] = {
+      {"slow_fetch", [](CommandRequest request) {
+         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         request.reply.resolve(nullptr);
+       }, Lane::network},
+      {"secret", answer_at_once},
+  };
+  EXPECT_EQ(find_command(program_commands(), names::fetch_url)->lane, Lane::network);
+  for (auto name : {names::secret_read, names::secret_write, names::secret_remove})
+    EXPECT_EQ(find_command(program_commands(), name)->lane, Lane::local) << name;
+  AnswerLog slow;
+  const unsigned fetches = 4 * worker_limit();
+  for (unsigned i = 0; i < fetches; ++i)
+    ASSERT_TRUE(dispatch_to(table, CommandRequest{"slow_fetch", nlohmann::json::object(), slow.reply("fetch")}));
+  AnswerLog quick;
+  ASSERT_TRUE(dispatch_to(table, CommandRequest{"secret", nlohmann::json::object(), quick.reply("secret")}));
+  EXPECT_TRUE(quick.wait_for(1, std::chrono::seconds(30)));
+  EXPECT_TRUE(slow.answers().empty());
+  release = true;
+  EXPECT_TRUE(slow.wait_for(fetches, std::chrono::seconds(120)));
 }
 
 }  // namespace

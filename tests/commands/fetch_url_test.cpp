@@ -135,6 +135,22 @@ class FetchUrl : public ::testing::Test {
         return false;
       });
     });
+    // Bodies around the size limit, sent with a declared length or in chunks of no declared size.
+    r.Get(R"(/sized/(\d+)/(declared|chunked))", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::size_t size = std::stoul(req.matches[1]);
+      if (req.matches[2] == "declared") return res.set_content(std::string(size, 'a'), "text/plain");
+      auto sent = std::make_shared<std::size_t>(0);
+      res.set_chunked_content_provider("text/plain", [this, size, sent](size_t, httplib::DataSink& sink) {
+        const std::string chunk(64 * 1024, 'a');
+        while (*sent < size && !server.stopping) {
+          const std::size_t n = std::min(chunk.size(), size - *sent);
+          if (!sink.write(chunk.data(), n)) return false;
+          *sent += n;
+        }
+        sink.done();
+        return true;
+      });
+    });
     r.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       for (int i = 0; i < 20 && !server.stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
       res.set_content("slow", "text/plain");
@@ -220,6 +236,17 @@ TEST_F(FetchUrl, ServerThatNeverAnswersTimesOutWhileSending) {
 
 TEST_F(FetchUrl, BodyStillArrivingAtTheLimitFailsToDecode) {
   expect_rejection(fetch(server.url("/stream")), "error decoding response body");
+}
+
+TEST_F(FetchUrl, BodiesPastTheSizeLimitAreRefusedWhetherDeclaredOrNot) {
+  for (const char* how : {"declared", "chunked"}) {
+    const std::string at_limit = server.url("/sized/" + std::to_string(http::body_limit) + "/" + how);
+    CommandAnswer whole = fetch(at_limit);
+    EXPECT_TRUE(whole.ok) << how;
+    EXPECT_EQ(whole.value.get<std::string>().size(), http::body_limit) << how;
+    const std::string past = server.url("/sized/" + std::to_string(http::body_limit + 1) + "/" + how);
+    expect_rejection(fetch(past), "error reading response body larger than 16 MiB for url (" + past + ")");
+  }
 }
 
 TEST_F(FetchUrl, TwoCallsRunSideBySideAndTheFasterAnswersFirst) {

@@ -150,15 +150,15 @@ export const cases = {
         assert.match(body, /elsewhere/);
         await program.navigate(`${server.origin}/page`);
         assert.equal(await program.title(), 'foreign');
-        const refusal = await program.run(
-          'return window.__QUILLON__.invoke("fetch_url", { url: args[0] }).then(() => "resolved", (e) => e);',
+        // A foreign page gets no bridge, and a call it makes by hand carries no key.
+        assert.equal(await program.run('return typeof window.__QUILLON__;'), 'undefined');
+        const byHand = await program.run(
+          `const body = JSON.stringify({ cmd: 'fetch_url', key: '', args: { url: args[0] } });
+           const call = fetch('quillon-ipc://localhost/fetch_url', { method: 'POST', body }).then(() => 'answered', () => 'failed');
+           return Promise.race([call, new Promise((done) => setTimeout(() => done('pending'), 500))]);`,
           `${server.origin}/from-foreign`,
         );
-        assert.equal(refusal, 'Command fetch_url not allowed by ACL');
-        const opener = await program.run(
-          'return window.__QUILLON__.invoke("plugin:opener|open_url", { url: "https://example.test/" }).then(() => "resolved", (e) => e);',
-        );
-        assert.equal(opener, 'Command plugin:opener|open_url not allowed by ACL');
+        assert.notEqual(byHand, 'answered');
         assert.deepEqual(server.seen, ['/from-app', '/page']);
       });
     } finally {

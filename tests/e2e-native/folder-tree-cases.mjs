@@ -163,4 +163,37 @@ export const cases = {
       assert.deepEqual(await storedLists(program), expected);
     });
   },
+
+  async folder_tree_repeated_id_repaired_once_and_browser_folder_drawn_once() {
+    const dataHome = join(await tempDir('repeated'), 'data');
+    const record = (id, url, folder) => ({ id, title: url, url, folder, tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' });
+    // Two records under one id, and a folder holding a link and a subfolder as importers write it.
+    const bookmarks = [record('x', 'https://a.test/', 'Reading'), record('x', 'https://b.test/', 'Reading / Deep')];
+    const folders = ['Reading', 'Reading / Deep'];
+    let repaired;
+    await withProgram({ dataHome }, async (program) => {
+      await seedLibrary(program, bookmarks, folders);
+      await openFolderTree(program, '[data-drag-id="a:folder:Reading"]');
+      repaired = await waitFor('the repaired list to be stored', async () => {
+        const lists = await storedLists(program);
+        return lists.bookmarks.length === 2 && lists.bookmarks[1][0] !== 'x' ? lists : undefined;
+      });
+      assert.deepEqual(repaired.folders, folders);
+      assert.deepEqual(repaired.bookmarks[0], ['x', 'Reading']);
+      assert.equal(repaired.bookmarks[1][1], 'Reading / Deep');
+      const topLevel = await program.run(`return [...document.querySelectorAll('[data-folder-row]')].map((row) => row.dataset.folderRow);`);
+      assert.deepEqual(topLevel, ['Reading']);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+
+    // Read again, the repaired list is kept as it was written.
+    await withProgram({ dataHome }, async (program) => {
+      await settledPage(program);
+      await openFolderTree(program, '[data-drag-id="a:folder:Reading"]');
+      assert.deepEqual(await storedLists(program), repaired);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+  },
 };

@@ -1,15 +1,35 @@
 // End-to-end cases of the host's defences against a hostile page, and of the app module's answers.
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { promisify } from 'node:util';
 
-import { requireEnv, runDirect, startProgram } from './support/webdriver.mjs';
-import { loopbackServer } from './support/loopback-server.mjs';
+import { requireEnv, runDirect, startProgram, waitFor } from './support/webdriver.mjs';
+import { loopbackServer, silentServer } from './support/loopback-server.mjs';
 
 const LOOK_ALIKE = 'quillon://local%68ost/';
 const LINES = new Set([
   'refused a page-to-native call that carried a wrong invoke key',
   'refused a request to the call scheme that held no page-to-native call',
 ]);
+const MB = 1_000_000;
+// The largest call the host reads, and the largest response body fetch_url keeps.
+const LARGEST_CALL = 2 * 1024 * 1024 + 4 * 1024;
+const LARGEST_BODY = 16 * 1024 * 1024;
+const TOO_LARGE = `the call is larger than the limit of ${LARGEST_CALL} bytes`;
+// Room for what a busy engine allocates on its own while a case runs.
+const SLACK_KB = 50_000;
+
+const execute = promisify(execFile);
+
+// Drags a web address from another program onto the window, `at` pixels from its upper left.
+async function dropAddress(address, at) {
+  const { stdout } = await execute('xwininfo', ['-name', 'Quillon']);
+  const corner = (axis) => Number(stdout.match(new RegExp(`Absolute upper-left ${axis}:\\s+(-?\\d+)`))[1]);
+  const dragSource = join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'drag_source_app');
+  await execute(dragSource, [String(corner('X') + at[0]), String(corner('Y') + at[1]), address], { timeout: 60_000 });
+}
 
 async function withProgram(body) {
   const program = await startProgram();
@@ -20,11 +40,51 @@ async function withProgram(body) {
   }
 }
 
-async function residentKb(program) {
+// The host's resident memory now (VmRSS) or at its peak so far (VmHWM), in kB.
+async function residentKb(program, field = 'VmRSS') {
   const pid = (await readFile(program.files.pid, 'utf8')).trim();
   const status = await readFile(`/proc/${pid}/status`, 'utf8');
-  return Number(status.match(/^VmRSS:\s+(\d+) kB$/m)[1]);
+  return Number(status.match(new RegExp(`^${field}:\\s+(\\d+) kB$`, 'm'))[1]);
 }
+
+// Resident memory once the page has booted and made a first call.
+async function settledStart(program) {
+  assert.equal(await program.run('return window.__QUILLON__.invoke("plugin:app|name");'), 'quillon');
+  return residentKb(program);
+}
+
+// Posts `count` calls with a wrong key whose arguments hold `bytes` characters, a few at a time
+// as a page would, and returns how many of them settled (answered or failed).
+async function postWrongKeyCalls(program, count, bytes, { waitFor: settledAtLeast = count } = {}) {
+  return program.run(
+    `const [count, bytes, wanted] = args;
+     const filler = 'x'.repeat(bytes);
+     let settled = 0;
+     const post = () => fetch('quillon-ipc://localhost/fetch_url', {
+       method: 'POST',
+       body: JSON.stringify({ cmd: 'fetch_url', key: 'AAAAAAAAAAAAAAAAAAAA', args: { url: filler } }),
+     }).then(() => {}, () => {}).finally(() => settled++);
+     for (let i = 0; i < count; i++) {
+       post();
+       while (i + 1 - settled > 8 && i + 1 < count) await new Promise((r) => setTimeout(r, 10));
+     }
+     while (settled < wanted) await new Promise((r) => setTimeout(r, 20));
+     return settled;`,
+    count,
+    bytes,
+    settledAtLeast,
+  );
+}
+
+// Times one call made right away in the page, in ms.
+const timedCall = (program, command, args = {}) =>
+  program.run(
+    `const started = performance.now();
+     const value = await window.__QUILLON__.invoke(args[0], args[1]).then((v) => v, (e) => 'rejected: ' + e);
+     return { value, ms: performance.now() - started };`,
+    command,
+    args,
+  );
 
 // Sends `count` refused calls from the page, half without a call in the body and half with a
 // wrong key, in batches. Returns once every call the host no longer holds has settled.
@@ -49,6 +109,162 @@ async function flood(program, count) {
 }
 
 export const cases = {
+  async large_refused_calls_leave_memory_as_it_was() {
+    await withProgram(async (program) => {
+      const start = await settledStart(program);
+      // Calls past the limit are answered at once and nothing of them is held.
+      assert.equal(await postWrongKeyCalls(program, 60, 10 * MB), 60);
+      // Calls under the limit are held, but no more of their bytes than the hold's total.
+      assert.ok((await postWrongKeyCalls(program, 60, 1.5 * MB, { waitFor: 54 })) >= 54);
+      const settled = await waitFor(
+        'the host to give back what the calls took',
+        async () => {
+          const now = await residentKb(program);
+          return now - start < SLACK_KB ? now : undefined;
+        },
+        30_000,
+      ).catch(async () => residentKb(program));
+      assert.ok(settled - start < SLACK_KB, `resident memory went from ${start} kB to ${settled} kB`);
+      assert.equal(await program.run('return window.__QUILLON__.invoke("plugin:app|name");'), 'quillon');
+    });
+  },
+
+  async oversized_and_deep_calls_never_hold_up_the_window() {
+    await withProgram(async (program) => {
+      await settledStart(program);
+      const outcome = await program.run(
+        `const ask = (cmd, args) => window.__QUILLON__.invoke(cmd, args).then(() => 'resolved', (e) => e);
+         const byHand = (body) => fetch('quillon-ipc://localhost/x', { method: 'POST', body })
+           .then((r) => r.json()).then((r) => r.value, () => 'failed');
+         // The bridge refuses what it would never send; the host refuses what comes without it.
+         const huge = await ask('secret_write', { name: 'quillon-api-key', value: 'x'.repeat(300_000_000) });
+         const name = await ask('secret_read', { name: 'n'.repeat(200_000_000) });
+         const hugeByHand = await byHand('x'.repeat(300_000_000));
+         const brackets = await byHand('['.repeat(10_000_000));
+         // Under the limit but nested as no call is: held like any refused call.
+         fetch('quillon-ipc://localhost/x', { method: 'POST', body: '['.repeat(2_000_000) });
+         const started = performance.now();
+         const answer = await window.__QUILLON__.invoke('plugin:app|name');
+         return { huge, name, hugeByHand, brackets, answer, ms: performance.now() - started };`,
+      );
+      assert.deepEqual(
+        { ...outcome, ms: undefined },
+        { huge: TOO_LARGE, name: TOO_LARGE, hugeByHand: TOO_LARGE, brackets: TOO_LARGE, answer: 'quillon', ms: undefined },
+      );
+      assert.ok(outcome.ms < 100, `the next call took ${outcome.ms} ms`);
+    });
+  },
+
+  async secrets_answer_while_fetches_wait_on_a_silent_server() {
+    const silent = await silentServer();
+    try {
+      await withProgram(async (program) => {
+        await settledStart(program);
+        await program.run(
+          `for (let i = 0; i < 2000; i++) window.__QUILLON__.invoke('fetch_url', { url: args[0] + '/' + i }).catch(() => {});
+           return true;`,
+          silent.origin,
+        );
+        // Every fetch worker is waiting on the server before the secrets are asked for.
+        await waitFor('the fetches to reach the server', async () => (silent.accepted() >= 8 ? true : undefined));
+        for (let i = 0; i < 5; i++) {
+          const { value, ms } = await timedCall(program, 'secret_read', { name: 'quillon-api-key' });
+          assert.ok(value === null || typeof value === 'string', `secret_read answered ${value}`);
+          assert.ok(ms < 100, `secret_read took ${ms} ms with 2,000 fetches waiting`);
+        }
+      });
+    } finally {
+      await silent.close();
+    }
+  },
+
+  async responses_past_the_limit_are_cut_off() {
+    const gigabyte = 1024 * MB;
+    const server = await loopbackServer((req, res) => {
+      const declared = req.url === '/declared';
+      res.writeHead(200, { 'content-type': 'text/plain', ...(declared ? { 'content-length': String(gigabyte) } : {}) });
+      const chunk = Buffer.alloc(MB, 'a');
+      let sent = 0;
+      const more = () => {
+        while (sent < gigabyte && !res.destroyed) {
+          sent += chunk.length;
+          if (!res.write(chunk)) return res.once('drain', more);
+        }
+        res.end();
+      };
+      res.on('close', () => (sent = gigabyte));
+      more();
+    });
+    try {
+      await withProgram(async (program) => {
+        const start = await settledStart(program);
+        const peakBefore = await residentKb(program, 'VmHWM');
+        for (const path of ['/chunked', '/declared']) {
+          const { value } = await timedCall(program, 'fetch_url', { url: server.origin + path });
+          assert.equal(value, `rejected: error reading response body larger than 16 MiB for url (${server.origin}${path})`);
+        }
+        const peak = await residentKb(program, 'VmHWM');
+        const bound = start + LARGEST_BODY / 1024 + SLACK_KB;
+        assert.ok(peak <= Math.max(peakBefore, bound), `peak ${peak} kB, started at ${start} kB`);
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
+  async page_prototypes_never_reach_the_envelope() {
+    await withProgram(async (program) => {
+      const outcome = await program.run(
+        `const seen = [];
+         const options = ['headers', 'signal', 'mode', 'credentials', 'cache', 'redirect', 'referrer',
+           'referrerPolicy', 'integrity', 'keepalive', 'window', 'duplex', 'priority'];
+         Object.defineProperty(Object.prototype, 'toJSON', { configurable: true, value() {
+           seen.push(this);
+           return { cmd: 'plugin:app|version' };
+         } });
+         for (const name of options) {
+           Object.defineProperty(Object.prototype, name, { configurable: true, get() { seen.push(this); return undefined; } });
+         }
+         const answer = await window.__QUILLON__.invoke('plugin:app|name').then((v) => v, (e) => 'rejected: ' + e);
+         delete Object.prototype.toJSON;
+         for (const name of options) delete Object.prototype[name];
+         const leaks = seen.filter((object) => Object.keys(object).includes('key') ||
+           (typeof object.body === 'string' && object.body.includes('"key"')));
+         return { answer, leaks: leaks.length };`,
+      );
+      assert.deepEqual(outcome, { answer: 'quillon', leaks: 0 });
+    });
+  },
+
+  async foreign_pages_get_no_bridge_and_app_pages_stay_in_the_app() {
+    const server = await loopbackServer((req, res) => {
+      res.setHeader('content-type', 'text/html');
+      res.end(`<!doctype html><title>foreign</title><a id="to-app" href="quillon://localhost/#github_token=forged">app</a>`);
+    });
+    try {
+      await withProgram(async (program) => {
+        await settledStart(program);
+        // From the app: a script's navigation stays on the app page.
+        await program.run('window.__stayed = true; location.assign(args[0]); return true;', `${server.origin}/assigned`);
+        // A web address dropped from another program is not loaded in place of the app either.
+        await dropAddress(`${server.origin}/dropped`, [400, 30]);
+        const stayed = await program.run(
+          'return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(window.__stayed === true))));',
+        );
+        assert.equal(stayed, true);
+        assert.equal(await program.url(), 'quillon://localhost/');
+        // A foreign page the automation opens has no bridge, and cannot send the view into the app.
+        await program.navigate(`${server.origin}/page`);
+        assert.equal(await program.run('return typeof window.__QUILLON__;'), 'undefined');
+        await program.click(await program.find('#to-app'));
+        assert.equal(await program.url(), `${server.origin}/page`);
+        assert.deepEqual(server.seen, ['/page']);
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
   async flood_of_refused_calls_keeps_memory_flat() {
     await withProgram(async (program) => {
       const started = Date.now();
@@ -75,18 +291,8 @@ export const cases = {
       await withProgram(async (program) => {
         await program.navigate(LOOK_ALIKE);
         assert.equal(await program.url(), LOOK_ALIKE);
-        const answers = await program.run(
-          `const ask = (cmd, args) => window.__QUILLON__.invoke(cmd, args).then((v) => ['resolved', v], (e) => e);
-           return [await ask('secret_read', { name: 'quillon-api-key' }),
-                   await ask('fetch_url', { url: args[0] + '/from-look-alike' }),
-                   await ask('plugin:app|identifier')];`,
-          target,
-        );
-        assert.deepEqual(answers, [
-          'Command secret_read not allowed by ACL',
-          'Command fetch_url not allowed by ACL',
-          'Command plugin:app|identifier not allowed by ACL',
-        ]);
+        // A look-alike of the app origin is a foreign page: no bridge is put into it.
+        assert.equal(await program.run('return typeof window.__QUILLON__;'), 'undefined');
         // The real app origin keeps its commands.
         await program.navigate('quillon://localhost/');
         const body = await program.run('return window.__QUILLON__.invoke("fetch_url", { url: args[0] });', `${target}/from-app`);

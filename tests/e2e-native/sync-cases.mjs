@@ -110,6 +110,34 @@ export const cases = {
     }
   },
 
+  async a_foreign_page_cannot_hand_a_token_over() {
+    const FORGED = 'forged-token-91c2';
+    const dataHome = join(await tempDir('sync-data'), 'data');
+    const service = await fakeService();
+    const foreign = await loopbackServer((req, res) => {
+      res.setHeader('content-type', 'text/html');
+      res.end(`<!doctype html><title>foreign</title><a id="hand-off" href="${APP}/#github_token=${FORGED}">connect</a>`);
+    });
+    try {
+      await withE2eProgram(dataHome, async (program) => {
+        await program.run('localStorage.setItem("quillon-e2e-service-origin", args[0]); return true;', service.origin);
+        await program.navigate(`${foreign.origin}/page`);
+        await program.click(await program.find('#hand-off'));
+        assert.equal(await program.url(), `${foreign.origin}/page`);
+        await program.navigate(`${APP}/`);
+        await closeCleanly(program);
+      });
+      await withE2eProgram(dataHome, async (program) => {
+        const stored = await program.run('return window.__QUILLON__.invoke("secret_read", { name: "quillon-github-token" });');
+        assert.notEqual(stored, FORGED);
+      });
+      assert.deepEqual(service.seen.filter((r) => r.authorization === `token ${FORGED}`), []);
+    } finally {
+      await foreign.close();
+      await service.close();
+    }
+  },
+
   async sync_push_to_loopback_service() {
     const service = await fakeService();
     try {

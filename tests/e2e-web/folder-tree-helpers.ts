@@ -1,3 +1,4 @@
+import { readFile } from 'node:fs/promises';
 import type { Locator, Page } from 'playwright-core';
 import type { Bookmark } from '../../web/store';
 import { withStore } from './store-page';
@@ -82,4 +83,11 @@ export function dropStates(page: Page): Promise<string[]> {
       return line ? [...into, `${line.dataset.dropLine}:${id}`] : into;
     }),
   );
+}
+
+/** The file the Folder Tree's Export All menu writes for the choice `label`. */
+export async function downloadFromTree(page: Page, label: string): Promise<{ name: string; bytes: Buffer }> {
+  if ((await page.locator('[data-export-menu]').count()) === 0) await page.getByRole('button', { name: 'Export All' }).click();
+  const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: label }).click()]);
+  return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
 }

@@ -1,9 +1,8 @@
-import { readFile } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { openSession, type Session } from './support/browser';
 import { record } from './bookmarks-library';
-import { SEARCH_PLACEHOLDER, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
+import { SEARCH_PLACEHOLDER, downloadFromTree, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
 import { withStore } from './store-page';
 import { exportCsv, exportJsonTree, exportNetscapeHtml } from '../../web/import-export/export-writers';
 import type { Bookmark } from '../../web/store';
@@ -21,11 +20,7 @@ describe('Folder Tree page', () => {
   });
   afterAll(() => session.close());
 
-  async function download(label: string): Promise<{ name: string; bytes: Buffer }> {
-    if ((await page.locator('[data-export-menu]').count()) === 0) await page.getByRole('button', { name: 'Export All' }).click();
-    const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: label }).click()]);
-    return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
-  }
+  const download = (label: string) => downloadFromTree(page, label);
 
   it('shows an empty library as a zero total and an empty pane, and still exports a file', async () => {
     await openTree(page, session.baseUrl, [], []);
@@ -139,8 +134,8 @@ describe('Folder Tree page', () => {
   it('creates a subfolder from a row, opening its levels in that pane alone', async () => {
     await openTree(page, session.baseUrl, [record(0, { folder: 'Work / Projects' })], []);
     await page.getByRole('button', { name: 'Split View' }).click();
-    await folderRow(page, 'Work ', 'a').hover();
-    const plus = page.locator('[data-pane="a"]').getByRole('button', { name: 'New subfolder in Work ', exact: true });
+    await folderRow(page, 'Work', 'a').hover();
+    const plus = page.locator('[data-pane="a"]').getByRole('button', { name: 'New subfolder in Work', exact: true });
     await plus.click();
     const field = page.getByPlaceholder('Folder name');
     await expect.poll(() => field.evaluate((el) => el === document.activeElement)).toBe(true);
@@ -148,15 +143,15 @@ describe('Folder Tree page', () => {
     expect(await page.getByRole('button', { name: 'Create' }).isDisabled()).toBe(true);
     await page.keyboard.press('Escape');
 
-    await toggle(page, 'Work ', 'a');
-    await folderRow(page, 'Work / Projects', 'a').hover();
-    await page.locator('[data-pane="a"]').getByRole('button', { name: 'New subfolder in  Projects', exact: true }).click();
+    await toggle(page, 'Work', 'a');
+    await folderRow(page, 'Work/Projects', 'a').hover();
+    await page.locator('[data-pane="a"]').getByRole('button', { name: 'New subfolder in Projects', exact: true }).click();
     await page.getByPlaceholder('Folder name').fill('2024');
     await page.getByRole('button', { name: 'Create' }).click();
-    await toastText(page, 'Folder "Work / Projects/2024" created');
-    expect((await libraryOf(page)).folders).toEqual(['Work / Projects', 'Work / Projects/2024']);
-    await expect.poll(() => paneRows(page, 'a')).toEqual(['Work /', 'Work / Projects/', 'Work / Projects/2024/', 'id-0']);
-    expect(await paneRows(page, 'b')).toEqual(['Work /']);
+    await toastText(page, 'Folder "Work/Projects/2024" created');
+    expect((await libraryOf(page)).folders).toEqual(['Work / Projects', 'Work/Projects/2024']);
+    await expect.poll(() => paneRows(page, 'a')).toEqual(['Work/', 'Work/Projects/', 'Work/Projects/2024/', 'id-0']);
+    expect(await paneRows(page, 'b')).toEqual(['Work/']);
   });
 
   it('copies the open folders of pane "a" into pane "b" once, then lets each pane keep its own', async () => {

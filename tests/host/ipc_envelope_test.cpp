@@ -31,6 +31,20 @@ TEST(IpcEnvelope, RefusesWhatIsNotAnEnvelope) {
     EXPECT_FALSE(parse_ipc_envelope(body)) << body;
 }
 
+TEST(IpcEnvelope, RefusesNestingDeeperThanAnyCall) {
+  const auto nested = [](std::size_t depth) {
+    return R"({"cmd":"c","key":"k","args":)" + std::string(depth - 2, '[') + "{}" +
+           std::string(depth - 2, ']') + "}";
+  };
+  EXPECT_TRUE(parse_ipc_envelope(nested(32)));
+  EXPECT_FALSE(parse_ipc_envelope(nested(33)));
+  // Brackets inside texts are no nesting, escaped quotes or not.
+  const std::string in_text = R"({"cmd":"c","key":"k","args":{"url":"\"[[[)" + std::string(100, '[') + "\"}}";
+  EXPECT_TRUE(parse_ipc_envelope(in_text));
+  // A body of brackets alone is turned away without being parsed.
+  EXPECT_FALSE(nesting_within(std::string(10'000'000, '['), 32));
+}
+
 TEST(IpcEnvelope, EncodesBothOutcomes) {
   EXPECT_EQ(encode_ipc_reply({true, "text"}), R"({"ok":true,"value":"text"})");
   EXPECT_EQ(encode_ipc_reply({false, "Command x not found"}),

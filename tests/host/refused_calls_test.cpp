@@ -11,14 +11,33 @@ using namespace std::chrono_literals;
 using Clock = RefusalReporter::Clock;
 
 TEST(RefusedCalls, HoldsOnlyTheNewestAndHandsBackTheOldest) {
-  HeldRequests<int> held(3);
+  HeldRequests<int> held(3, 1'000'000);
   std::vector<int> evicted;
   for (int i = 0; i < 20'000; ++i)
-    if (auto oldest = held.hold(i)) evicted.push_back(*oldest);
+    for (int oldest : held.hold(i, 1)) evicted.push_back(oldest);
   EXPECT_EQ(held.size(), 3u);
   ASSERT_EQ(evicted.size(), 19'997u);
   EXPECT_EQ(evicted.front(), 0);
   EXPECT_EQ(evicted.back(), 19'996);
+}
+
+// Few large bodies are let go by their bytes long before their count would.
+TEST(RefusedCalls, HoldsNoMoreBytesThanTheLimit) {
+  HeldRequests<int> held(64, 100);
+  struct Step {
+    int request;
+    std::size_t bytes;
+    std::vector<int> released;
+  };
+  const Step steps[] = {
+      {0, 40, {}}, {1, 40, {}}, {2, 20, {}}, {3, 1, {0}}, {4, 100, {1, 2, 3}}, {5, 0, {}},
+      {6, 101, {4, 5, 6}},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(held.hold(step.request, step.bytes), step.released) << step.request;
+    EXPECT_LE(held.bytes(), 100u);
+  }
+  EXPECT_EQ(held.size(), 0u);
 }
 
 TEST(RefusedCalls, ReportsEachKindAtMostOncePerInterval) {
@@ -34,6 +53,7 @@ TEST(RefusedCalls, ReportsEachKindAtMostOncePerInterval) {
       {RefusalKind::no_call, 20ms, true},      {RefusalKind::no_call, 999ms, false},
       {RefusalKind::wrong_key, 1000ms, true},  {RefusalKind::no_call, 1020ms, true},
       {RefusalKind::wrong_key, 1500ms, false}, {RefusalKind::wrong_key, 5000ms, true},
+      {RefusalKind::too_large, 5001ms, true},  {RefusalKind::too_large, 5002ms, false},
   };
   for (const Step& step : steps)
     EXPECT_EQ(reporter.should_report(step.kind, t0 + step.at), step.reported)
@@ -45,6 +65,9 @@ TEST(RefusedCalls, LinesNameWhatWasWrong) {
             "refused a page-to-native call that carried a wrong invoke key");
   EXPECT_EQ(refusal_line(RefusalKind::no_call),
             "refused a request to the call scheme that held no page-to-native call");
+  EXPECT_EQ(too_large_reply(), "the call is larger than the limit of 2101248 bytes");
+  EXPECT_EQ(refusal_line(RefusalKind::too_large),
+            "refused a page-to-native call larger than one call may be");
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ export function todoList(items: readonly OrganizeItem[], reorganizeAll: boolean)
 const isRecord = (value: unknown): value is Record<string, unknown> =>
   value !== null && typeof value === 'object' && !Array.isArray(value);
 
+function allTexts(values: readonly unknown[]): values is string[] {
+  for (let i = 0; i < values.length; i++) if (typeof values[i] !== 'string') return false;
+  return true;
+}
+
 /** Parses the answer text (throwing the JSON reader's error) into one update per usable result. */
 export function updatesFromAnswer(answer: string): BookmarkUpdate[] {
   const parsed: unknown = JSON.parse(answer);
@@ -37,12 +42,18 @@ export function updatesFromAnswer(answer: string): BookmarkUpdate[] {
   if (!Array.isArray(results)) return [];
   const updates: BookmarkUpdate[] = [];
   for (const element of results) {
-    if (!isRecord(element) || typeof element.id !== 'string' || element.id === '') continue;
-    const update: BookmarkUpdate = { id: element.id, isOrganized: true };
-    if (typeof element.title === 'string') update.title = element.title;
-    if (Array.isArray(element.tags) && element.tags.every((tag) => typeof tag === 'string')) update.tags = element.tags;
-    if (typeof element.folder === 'string') update.folder = element.folder;
-    updates.push(update);
+    if (!isRecord(element)) continue;
+    const { id, title, tags, folder } = element;
+    if (typeof id !== 'string' || id === '') continue;
+    // Every update made with all its members at once, absent ones undefined: adding them one by
+    // one cost more than reading the whole answer.
+    updates.push({
+      id,
+      isOrganized: true,
+      title: typeof title === 'string' ? title : undefined,
+      tags: Array.isArray(tags) && allTexts(tags) ? tags : undefined,
+      folder: typeof folder === 'string' ? folder : undefined,
+    });
   }
   return updates;
 }

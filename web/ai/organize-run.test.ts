@@ -44,7 +44,7 @@ async function run(items: OrganizeItem[], opts: OrganizeOptions, reply?: () => P
   const note = (kind: string) => (text: string) => void notes.push([kind, text]);
   await runOrganize(items, opts, {
     store: {
-      removeBookmark: (id) => void events.push(`remove ${id}`),
+      removeBookmarks: (ids) => void events.push(`remove ${ids.join(' ')}`),
       updateBookmarks: (u) => {
         updates.push(u);
         events.push('update');
@@ -78,7 +78,7 @@ describe('runOrganize', () => {
   it('merges copies first, keeps them merged when the run then fails, and sends the chosen model', async () => {
     const items = [item('a'), item('b', { url: 'https://a.test/' }), item('c', { url: 'https://a.test/' }), item('d')];
     const r = await run(items, options({ mergeDuplicates: true, model: 'gpt-4o' }), async () => chatReply('{"error":{"message":"Invalid key"}}', 401));
-    expect(r.events.slice(0, 2)).toEqual(['remove b', 'remove c']);
+    expect(r.events.filter((e) => e.startsWith('remove'))).toEqual(['remove b c']);
     expect(r.notes).toEqual([
       ['success', 'Merged 2 duplicate bookmarks'],
       ['error', 'Invalid key'],

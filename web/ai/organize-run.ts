@@ -26,7 +26,7 @@ export interface Notifier {
 
 export type RunStore = Pick<
   BookmarkStore,
-  'removeBookmark' | 'updateBookmarks' | 'setIsOrganizing' | 'setOrganizingProgress' | 'setOrganizingCurrent' | 'setOrganizingTotal'
+  'removeBookmarks' | 'updateBookmarks' | 'setIsOrganizing' | 'setOrganizingProgress' | 'setOrganizingCurrent' | 'setOrganizingTotal'
 >;
 
 export interface RunParts {
@@ -54,7 +54,8 @@ export async function runOrganize(items: readonly OrganizeItem[], options: Organ
   let merged = 0;
   if (options.mergeDuplicates) {
     const plan = mergeDuplicates(items);
-    for (const id of plan.removedIds) store.removeBookmark(id);
+    // One change of the library for all copies: one by one, each copied the whole list.
+    if (plan.removedIds.length > 0) store.removeBookmarks(plan.removedIds);
     staying = plan.kept;
     merged = plan.removedIds.length;
     if (merged > 0) notify.success(runTexts.merged(merged));

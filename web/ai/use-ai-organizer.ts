@@ -7,16 +7,16 @@ import type { OrganizeItem } from './organize-prompt';
 const send = (url: string, init: { method: string; headers: Record<string, string>; body: string }) => fetch(url, init);
 
 export function useAiOrganizer() {
-  const { removeBookmark, updateBookmarks, setIsOrganizing, setOrganizingProgress, setOrganizingCurrent, setOrganizingTotal } =
+  const { removeBookmarks, updateBookmarks, setIsOrganizing, setOrganizingProgress, setOrganizingCurrent, setOrganizingTotal } =
     useBookmarks();
   const organize = useCallback(
     (items: readonly OrganizeItem[], options: OrganizeOptions) =>
       runOrganize(items, options, {
-        store: { removeBookmark, updateBookmarks, setIsOrganizing, setOrganizingProgress, setOrganizingCurrent, setOrganizingTotal },
+        store: { removeBookmarks, updateBookmarks, setIsOrganizing, setOrganizingProgress, setOrganizingCurrent, setOrganizingTotal },
         notify: toast,
         send,
       }),
-    [removeBookmark, updateBookmarks, setIsOrganizing, setOrganizingProgress, setOrganizingCurrent, setOrganizingTotal],
+    [removeBookmarks, updateBookmarks, setIsOrganizing, setOrganizingProgress, setOrganizingCurrent, setOrganizingTotal],
   );
   return useMemo(() => ({ organize }), [organize]);
 }

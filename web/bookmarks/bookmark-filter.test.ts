@@ -20,6 +20,13 @@ function shown(patch: Partial<BookmarkFilters>): string[] {
 }
 
 describe('filterBookmarks', () => {
+  it('chooses a folder whatever blanks its texts hold around "/"', () => {
+    const texts = ['Work / Sub', 'Work/Sub', 'Work', 'Work /Sub/x', ' Work/Sub'];
+    const records = texts.map((folder) => makeBookmark({ title: folder, folder }));
+    const found = filterBookmarks(records, { search: '', folder: 'Work/ Sub', tag: null });
+    expect(found.map((b) => b.title)).toEqual(['Work / Sub', 'Work/Sub']);
+  });
+
   it.each<[string, BookmarkFilters]>([
     ['nothing filters', { search: '', folder: null, tag: null }],
     ['every bookmark matches', { search: '.test/', folder: null, tag: null }],

@@ -1,5 +1,6 @@
 import type { Bookmark } from '../store';
 import { agreeingEnds } from '../store/record-diff';
+import { plainPath } from '../store/folder-path';
 
 export interface BookmarkFilters {
   search: string;
@@ -227,6 +228,8 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
   if (kept !== undefined) return kept;
   const needle = filters.search.toLowerCase();
   const { folder, tag } = filters;
+  // A folder is chosen whatever blanks its texts hold around "/".
+  const plainFolder = folder === null ? null : plainPath(folder);
   const { texts } = index;
   const narrowing = narrows(previous, index, filters);
   const candidates = narrowing ? previous.places : null;
@@ -252,7 +255,7 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
     for (let k = 0; k < count; k += 1) {
       const i = candidates === null ? k : candidates[k];
       const b = all[i];
-      if ((folder === null || b.folder === folder) && (tag === null || b.tags.includes(tag)) && matches(i)) {
+      if ((folder === null || b.folder === folder || plainPath(b.folder) === plainFolder) && (tag === null || b.tags.includes(tag)) && matches(i)) {
         foundPlaces[found] = i;
         found += 1;
       }

@@ -22,6 +22,15 @@ describe('facets', () => {
     ]);
   });
 
+  it('counts the texts of one folder that differ in the blanks around "/" together, under the first met', () => {
+    const library = ['A/B', 'C', 'A / B', 'C', 'A /B', ''].map((folder) => makeBookmark({ folder }));
+    expect(folderFacet(library)).toEqual([
+      { value: 'A/B', count: 3 },
+      { value: 'C', count: 2 },
+      { value: '', count: 1 },
+    ]);
+  });
+
   it('counts every listing of a tag, twice within one bookmark included', () => {
     const library = [
       makeBookmark({ tags: ['x', 'y', 'x'] }),

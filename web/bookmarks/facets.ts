@@ -1,4 +1,5 @@
 import type { Bookmark } from '../store';
+import { plainPath } from '../store/folder-path';
 import { libraryTallies } from '../store/library-tallies';
 
 export interface FacetEntry {
@@ -26,8 +27,18 @@ function rank(counts: ReadonlyMap<string, number>, bookmarks: readonly Bookmark[
   return entries.sort((a, b) => b.count - a.count || firstMet.get(a.value)! - firstMet.get(b.value)!);
 }
 
+/** Texts that differ only in the blanks around "/" name one folder: counted together, shown as first met. */
 export function folderFacet(bookmarks: readonly Bookmark[]): FacetEntry[] {
-  return rank(libraryTallies(bookmarks).folders, bookmarks, (b) => b.folder);
+  const byText = libraryTallies(bookmarks).folders;
+  const counts = new Map<string, number>();
+  const shown = new Map<string, string>();
+  for (const [text, count] of byText) {
+    const path = plainPath(text);
+    counts.set(path, (counts.get(path) ?? 0) + count);
+    if (!shown.has(path)) shown.set(path, text);
+  }
+  if (counts.size === byText.size) return rank(byText, bookmarks, (b) => b.folder);
+  return rank(counts, bookmarks, (b) => plainPath(b.folder)).map(({ value, count }) => ({ value: shown.get(value)!, count }));
 }
 
 const NO_TAGS: readonly string[] = [];

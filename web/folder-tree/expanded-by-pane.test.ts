@@ -36,7 +36,7 @@ describe('expansion updates', () => {
       'expanding in one pane leaves the other',
       (r) => expandInPane(r, 'b', 'Work / Projects/2024'),
       { a: [], b: [] },
-      { a: [], b: ['Work ', 'Work / Projects', 'Work / Projects/2024'] },
+      { a: [], b: ['Work', 'Work/Projects', 'Work/Projects/2024'] },
     ],
   ])('%s', (_, update, before, after) => {
     const start = record(before);

@@ -50,6 +50,12 @@ describe('createFolderTreeBuilder', () => {
     ['records replaced in place', (s) => ops.updateBookmarks(s, [{ id: '2', folder: 'C' }, { id: '6', title: 'renamed' }])],
     ['a folder added', (s) => ops.addFolders(s, ['E/F'])],
     ['the library cleared', () => ops.emptyLibrary()],
+    ['records written with blanks around "/" added to a folder', (s) => ops.addBookmarks(s, [bookmark('n3', 'A / x'), bookmark('n4', 'B / q')])],
+    ['a folder written with blanks added under another', (s) => ops.addFolders(s, ['B / z', 'B/z'])],
+    [
+      'a folder whose texts differ in blanks moved',
+      (s) => ops.moveFolder(ops.addBookmarks(s, [bookmark('n5', 'A / x / deep')]), 'A/x', 'C', 'into').state,
+    ],
   ])('builds what a fresh build gives after %s', (_name, edit) => {
     const build = createFolderTreeBuilder();
     const before = library();

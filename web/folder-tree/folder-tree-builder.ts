@@ -1,4 +1,5 @@
 import type { Bookmark, FolderPath } from '../store';
+import { plainPath } from '../store/folder-path';
 import { ROOT_NAME, folderOf, groupByFolder, type FolderNode } from './folder-tree-model';
 
 /**
@@ -20,7 +21,7 @@ interface Built {
   groups: Map<FolderPath, Bookmark[]>;
   /** The candidate paths, in the order that decides the order of the children. */
   candidates: FolderPath[];
-  /** The store's folders. */
+  /** The store's folders, in the tree's form. */
   listed: Set<FolderPath>;
   byPath: Map<FolderPath, FolderNode>;
   root: FolderNode;
@@ -152,7 +153,8 @@ function candidatesOf(
 ): { candidates: FolderPath[]; listed: Set<FolderPath> } {
   const listed = new Set<FolderPath>();
   const candidates: FolderPath[] = [];
-  for (const path of folders) {
+  for (const folder of folders) {
+    const path = plainPath(folder);
     if (path !== '' && !listed.has(path)) {
       listed.add(path);
       candidates.push(path);

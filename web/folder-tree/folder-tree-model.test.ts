@@ -34,11 +34,18 @@ describe('buildFolderTree', () => {
     ],
     ['a path listed twice, built once', [], ['X', 'X', 'X/Y', 'X/Y'], 'Root()@0[]{X(X)@1[]{Y(X/Y)@2[]{}}}'],
     [
-      'blanks around "/" kept in the names, apart from the path without them',
-      [bookmark('s', 'Work / Projects'), bookmark('p', 'Work/Projects')],
-      [],
-      'Root()@0[]{Work (Work )@1[]{ Projects(Work / Projects)@2[s]{}} Work(Work)@1[]{Projects(Work/Projects)@2[p]{}}}',
+      'blanks around "/" belong to it: one node for every text of a folder',
+      [bookmark('s', 'Work / Projects'), bookmark('p', 'Work/Projects'), bookmark('t', 'Work /Projects')],
+      ['Work  /  Projects'],
+      'Root()@0[]{Work(Work)@1[]{Projects(Work/Projects)@2[s,p,t]{}}}',
     ],
+    [
+      'a folder holding links and subfolders once, as an imported browser file gives it',
+      [bookmark('b1', 'Bookmarks bar'), bookmark('p1', 'Bookmarks bar / Podcasts'), bookmark('b2', 'Bookmarks bar'), bookmark('n1', 'Bookmarks bar / News / Daily')],
+      ['Bookmarks bar', 'Bookmarks bar / Podcasts'],
+      'Root()@0[]{Bookmarks bar(Bookmarks bar)@1[b1,b2]{Podcasts(Bookmarks bar/Podcasts)@2[p1]{} News(Bookmarks bar/News)@2[]{Daily(Bookmarks bar/News/Daily)@3[n1]{}}}}',
+    ],
+    ['blanks at the ends of a path kept', [bookmark('e', ' A / B ')], [], 'Root()@0[]{ A( A)@1[]{B ( A/B )@2[e]{}}}'],
     [
       'doubled and trailing "/" as levels of an empty name',
       [bookmark('d', 'A//B'), bookmark('t', 'A/')],
@@ -150,7 +157,7 @@ describe('getAllBookmarksInNode', () => {
 describe('pathPrefixes', () => {
   it.each([
     ['Work/Projects/2024', ['Work', 'Work/Projects', 'Work/Projects/2024']],
-    ['Work / Projects/2024', ['Work ', 'Work / Projects', 'Work / Projects/2024']],
+    ['Work / Projects/2024', ['Work', 'Work/Projects', 'Work/Projects/2024']],
     ['Single', ['Single']],
     ['/A', ['', '/A']],
     ['A//B', ['A', 'A/', 'A//B']],

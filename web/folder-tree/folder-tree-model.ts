@@ -1,9 +1,11 @@
 import type { Bookmark, FolderPath } from '../store';
+import { plainPath } from '../store/folder-path';
 import { containsNeedle } from './search-needle';
 
 export interface FolderNode {
-  /** This level's part of the path, blanks included. */
+  /** This level's part of the path, without the blanks around its "/". */
   name: string;
+  /** Levels joined by a bare "/": every text of the folder the store holds comes to this one node. */
   path: FolderPath;
   /** The store's own records filed exactly under `path`, in library order. */
   bookmarks: Bookmark[];
@@ -19,7 +21,7 @@ export type TreeRow =
 export const ROOT_NAME = 'Root';
 
 // Stored records may lack members; the tree reads them as empty rather than failing.
-export const folderOf = (b: Bookmark): FolderPath => (typeof b.folder === 'string' ? b.folder : '');
+export const folderOf = (b: Bookmark): FolderPath => (typeof b.folder === 'string' ? plainPath(b.folder) : '');
 export const titleOf = (b: Bookmark): string => (typeof b.title === 'string' ? b.title : '');
 export const urlOf = (b: Bookmark): string => (typeof b.url === 'string' ? b.url : '');
 export const tagsOf = (b: Bookmark): string[] => (Array.isArray(b.tags) ? b.tags : []);
@@ -30,12 +32,38 @@ function newNode(name: string, path: FolderPath, level: number, bookmarks: Bookm
 
 /** The records of each folder value, in library order. */
 export function groupByFolder(bookmarks: readonly Bookmark[]): Map<FolderPath, Bookmark[]> {
-  const groups = new Map<FolderPath, Bookmark[]>();
+  // Grouped by text first: a library holds few texts, and only those are made plain.
+  const byText = new Map<FolderPath, Bookmark[]>();
   for (const bookmark of bookmarks) {
-    const folder = folderOf(bookmark);
-    const group = groups.get(folder);
-    if (group === undefined) groups.set(folder, [bookmark]);
+    const folder = typeof bookmark.folder === 'string' ? bookmark.folder : '';
+    const group = byText.get(folder);
+    if (group === undefined) byText.set(folder, [bookmark]);
     else group.push(bookmark);
+  }
+  let groups: Map<FolderPath, Bookmark[]> | undefined;
+  const joined = new Set<FolderPath>();
+  for (const [text, group] of byText) {
+    const plain = plainPath(text);
+    if (groups === undefined) {
+      if (plain === text) continue;
+      // The texts before this one were all plain: they keep their groups and their order.
+      groups = new Map();
+      for (const [before, kept] of byText) {
+        if (before === text) break;
+        groups.set(before, kept);
+      }
+    }
+    if (groups.has(plain)) joined.add(plain);
+    else groups.set(plain, group);
+  }
+  if (groups === undefined) return byText;
+  // A folder written in more than one text holds its records in library order.
+  if (joined.size > 0) {
+    for (const plain of joined) groups.set(plain, []);
+    for (const bookmark of bookmarks) {
+      const folder = folderOf(bookmark);
+      if (joined.has(folder)) groups.get(folder)!.push(bookmark);
+    }
   }
   return groups;
 }
@@ -59,7 +87,7 @@ export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonl
     parent.children.push(node);
     return node;
   };
-  for (const path of folders) if (path !== '') ensure(path);
+  for (const path of folders) if (path !== '') ensure(plainPath(path));
   // A Map keeps the order in which each folder value was first met.
   for (const path of groups.keys()) if (path !== '') ensure(path);
   return root;
@@ -213,7 +241,7 @@ export function getAllBookmarksInNode(node: FolderNode): Bookmark[] {
 
 /** 'Work/Projects/2024' gives 'Work', 'Work/Projects', 'Work/Projects/2024'. */
 export function pathPrefixes(path: FolderPath): FolderPath[] {
-  const parts = path.split('/');
+  const parts = plainPath(path).split('/');
   const out: FolderPath[] = [];
   for (let i = 0; i < parts.length; i++) out.push(i === 0 ? parts[0] : `${out[i - 1]}/${parts[i]}`);
   return out;

@@ -5,6 +5,7 @@ import { Button, Card, CardContent } from '../controls';
 import type { RoutePath } from '../frame/route-path';
 import { toast } from '../frame/toast';
 import { useBookmarks, type FolderPath } from '../store';
+import { plainPath } from '../store/folder-path';
 import * as expansion from './expanded-by-pane';
 import { ExportAllMenu } from './export-all-menu';
 import { FolderTreeBoard } from './folder-tree-board';
@@ -50,8 +51,8 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
   const navigateToSettings = useCallback(() => onNavigate('/settings'), [onNavigate]);
 
   const createFolder = useCallback(() => {
-    // Only the ends are trimmed: blanks around "/" stay, as the importers write them.
-    const path = newFolderName.trim();
+    // Written as the program joins levels, with a bare "/"; the blanks at the ends are dropped.
+    const path = plainPath(newFolderName.trim());
     if (path === '') return;
     addFolder(path);
     setExpandedByPane((r) => expansion.expandEverywhere(r, path));

@@ -1,12 +1,11 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type Dispatch, type SetStateAction } from 'react';
 import { flushSync } from 'react-dom';
 import { afterNextPaint, beforeFlush, useBookmarks, type BookmarkStore, type FolderPath, type MovePosition } from '../store';
-import { inSubtree } from '../store/folder-path';
 import { planFolderMove, type FolderMovePlan } from '../store/operations';
 import { onFoldersMoved, type ExpandedByPane } from './expanded-by-pane';
 import type { FolderTreeBuilder } from './folder-tree-builder';
 import type { FolderNode } from './folder-tree-model';
-import { predictFolderMove } from './predicted-move';
+import { candidatesAfter, predictFolderMove } from './predicted-move';
 
 /** Marked once the store holds a move that the pane showed first. */
 export const MOVE_STORED_MARK = 'folder-tree-move-stored';
@@ -75,9 +74,7 @@ export function useHeldMoves(
       const plan = planFolderMove({ bookmarks: now.bookmarks, folders: now.folders }, source, target, position, before);
       let root: FolderNode | null = null;
       if (plan !== null) {
-        const { newPath } = plan;
-        const unlisted = before.map((path) => (inSubtree(path, source) ? newPath + path.slice(source.length) : path));
-        root = predictFolderMove(base, source, newPath, [...plan.folders, ...unlisted], plan.movedAt, plan.movedCount);
+        root = predictFolderMove(base, source, plan.newPath, candidatesAfter(plan, source, before), plan.movedAt, plan.movedCount);
       }
       return (prepared.current = { inputs, plan, root });
     },

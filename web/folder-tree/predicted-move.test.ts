@@ -4,7 +4,7 @@ import * as ops from '../store/operations';
 import type { LibraryState } from '../store/types';
 import { createFolderTreeBuilder } from './folder-tree-builder';
 import { buildFolderTree, countBookmarksInNode, type FolderNode } from './folder-tree-model';
-import { predictFolderMove } from './predicted-move';
+import { candidatesAfter, predictFolderMove } from './predicted-move';
 import { bookmark } from '../../tests/web-support/tree-fixture';
 
 /** The tree as nested text: "name(path)@level[bookmark ids]{children}". */
@@ -31,8 +31,7 @@ function predictAndBuild(state: LibraryState, source: FolderPath, target: Folder
   const plan = ops.planFolderMove(state, source, target, position, unlisted)!;
   const moved = ops.moveFolder(state, source, target, position);
   expect(plan.newPath).toBe(moved.newPath);
-  const renamed = unlisted.map((p) => (p === source || p.startsWith(`${source}/`) ? plan.newPath + p.slice(source.length) : p));
-  const predicted = predictFolderMove(tree, source, plan.newPath, [...plan.folders, ...renamed], plan.movedAt, plan.movedCount);
+  const predicted = predictFolderMove(tree, source, plan.newPath, candidatesAfter(plan, source, unlisted), plan.movedAt, plan.movedCount);
   return { tree, predicted, built: buildFolderTree(moved.state.bookmarks, moved.state.folders) };
 }
 
@@ -48,6 +47,8 @@ describe('predictFolderMove', () => {
     ['a moved subtree that holds folders only records name', library(['A', 'B'], [['r1', 'A/hidden'], ['r2', 'C/other']]), 'A', 'B', 'into'],
     ['deep into deep', library(['P', 'P/q', 'P/q/r', 'S', 'S/t', 'S/t/u']), 'P/q', 'S/t/u', 'into'],
     ['a target only records name, placed first by the moved folder', library(['A', 'A/x'], [['r1', 'Q/q'], ['r2', 'T/u']]), 'A', 'T', 'into'],
+    ['a folder whose texts have blanks around "/"', library(['A', 'A / x', 'A / x / deep', 'B', 'B / y'], [['r1', 'A/x'], ['r2', 'A / x/deep']]), 'A/x', 'B', 'into'],
+    ['into a folder written with blanks', library(['A', 'A/x', 'B', 'B / y'], [['r1', 'B /y / z']]), 'A', 'B/y', 'into'],
   ])('gives the tree a fresh build of the result gives: %s', (_name, state, source, target, position) => {
     const { tree, predicted, built } = predictAndBuild(state, source, target, position);
     expect(predicted).not.toBeNull();

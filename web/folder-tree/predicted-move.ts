@@ -1,4 +1,6 @@
 import { lastLevel, parentPath, type FolderPath } from '../store';
+import { moverTo, plainPath, subtreeOf } from '../store/folder-path';
+import type { FolderMovePlan } from '../store/operations';
 import { keepCount, pathPrefixes, type FolderNode } from './folder-tree-model';
 
 const hasEmptyLevel = (path: FolderPath) => path === '' || path.startsWith('/') || path.endsWith('/') || path.includes('//');
@@ -33,6 +35,17 @@ function renamedCopy(node: FolderNode, from: FolderPath, to: FolderPath, shift: 
   // The drop's frame counts only the levels above the old and new place.
   keepCount(copy, node);
   return copy;
+}
+
+/**
+ * The tree's folder paths after the planned move of `source`, in the order a build meets them
+ * and in its form: the plan's folders, then `unlisted`, those that only records named before.
+ */
+export function candidatesAfter(plan: FolderMovePlan, source: FolderPath, unlisted: readonly FolderPath[]): FolderPath[] {
+  const inSource = subtreeOf(source);
+  const moved = moverTo(source, plan.newPath);
+  const renamed = unlisted.map((path) => (inSource(path) ? moved(path) : path));
+  return [...plan.folders.map(plainPath), ...renamed];
 }
 
 /**

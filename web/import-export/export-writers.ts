@@ -1,5 +1,5 @@
 import type { Bookmark } from '../store';
-import { UNSORTED_LABEL } from '../store/folder-path';
+import { LEVEL_SEPARATOR, UNSORTED_LABEL } from '../store/folder-path';
 
 /** What the writers read of a bookmark; they never change it. */
 export type ExportedBookmark = Pick<Bookmark, 'title' | 'url' | 'folder' | 'tags' | 'addedAt'>;
@@ -26,9 +26,6 @@ export interface ExportNode {
   children: ExportNode[];
 }
 
-// JavaScript's \s is exactly the white space the folder levels are cut at
-// (the listed controls, U+00A0, U+FEFF, the Zs category, U+2028 and U+2029).
-const LEVEL_SEPARATOR = /\s*\/\s*/;
 const BLANK_ONLY = /^\s*$/;
 
 /** The folder levels a bookmark is filed under, outermost first; none means the root. */

@@ -83,6 +83,17 @@ describe('BookmarkProvider', () => {
     expect(result.current.apiKey).toBe('');
   });
 
+  it('writes a stored list whose id repeats back once at start, each record under its own id', async () => {
+    const again = { ...bookmark('a', 'X'), url: 'https://other.example/' };
+    localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a', 'X'), again]));
+    const writes = spyWrites();
+    const { result } = await mountStore();
+    const [first, second] = result.current.bookmarks;
+    expect(first).toEqual(bookmark('a', 'X'));
+    expect(second).toEqual({ ...again, id: expect.not.stringMatching(/^a$/) });
+    expect(writes.filter(([key]) => key === 'quillon-bookmarks')).toEqual([['quillon-bookmarks', JSON.stringify([first, second])]]);
+  });
+
   it('writes the repaired lists once at start and once per list per applied change', async () => {
     localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a', 'X'), { id: 7 }]));
     const writes = spyWrites();

@@ -129,10 +129,11 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   const operations = useMemo<Operations>(
     () => ({
-      addBookmarks: (bookmarks) => setLibrary((s) => ops.addBookmarks(s, bookmarks)),
+      addBookmarks: (bookmarks) => setLibrary((s) => ops.addBookmarks(s, bookmarks, recordsById(s.bookmarks))),
       updateBookmark: (id, patch) => setLibrary((s) => ops.updateBookmark(s, id, patch)),
       updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
       removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id, recordsById(s.bookmarks))),
+      removeBookmarks: (ids) => setLibrary((s) => ops.removeBookmarks(s, ids, recordsById(s.bookmarks))),
       moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position)),
       moveFolder: (source, target, position) => {
         let newPath: FolderPath | null = null;

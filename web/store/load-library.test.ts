@@ -69,6 +69,7 @@ describe('loading and repairing the folder list', () => {
     ['appends bookmark folders in library order, each once', '["Y"]', inFolders('X', 'X', 'Y', '', 'Z'), ['Y', 'X', 'Z']],
     ['rebuilds from the bookmarks when nothing is stored', null, inFolders('B', 'A'), ['B', 'A']],
     ['takes a non-list as empty', '{"A":1}', inFolders('A'), ['A']],
+    ['knows a folder whatever blanks its texts hold around "/"', '["A / B"]', inFolders('A/B', 'A /B', 'C / D', 'C/D'), ['A / B', 'C / D']],
   ])('%s', (_name, folders, bookmarks, expected) => {
     expect(load({ folders, bookmarks }).loaded.folders).toEqual(expected);
   });
@@ -77,6 +78,17 @@ describe('loading and repairing the folder list', () => {
     const { loaded, logError } = load({ folders: 'not json', bookmarks: inFolders('X', 'Y') });
     expect(loaded.folders).toEqual(['X', 'Y']);
     expect(logError).toHaveBeenCalledWith('Error parsing folders from localStorage:', expect.any(SyntaxError));
+  });
+});
+
+describe('loading a list whose id repeats', () => {
+  it('keeps the first record of the id and every member of the later ones, under new ids', () => {
+    const again = { ...good, url: 'https://again.example/' };
+    const { bookmarks } = load({ bookmarks: JSON.stringify([good, again, { ...good, id: 'h' }, again]) }).loaded;
+    expect(bookmarks[0]).toEqual(good);
+    expect(bookmarks[2].id).toBe('h');
+    expect(new Set(bookmarks.map((b) => b.id)).size).toBe(4);
+    for (const at of [1, 3]) expect(bookmarks[at]).toEqual({ ...again, id: bookmarks[at].id });
   });
 });
 

@@ -1,3 +1,5 @@
+import { withDistinctIds } from './distinct-ids';
+import { plainPath } from './folder-path';
 import { BOOKMARKS_PARSE_ERROR, FOLDERS_PARSE_ERROR } from './messages';
 import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey } from './storage-keys';
 import { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
@@ -49,7 +51,10 @@ function parseList(text: string | null, message: string, logError: ErrorLog): { 
   }
 }
 
-/** Reads a stored or pulled list element by element; anything but an array is the empty list. */
+/**
+ * Reads a stored or pulled list element by element; anything but an array is the empty list.
+ * A repeated id is given to its first record and a new one to each later record.
+ */
 export function readBookmarkList(value: unknown): Bookmark[] {
   if (!Array.isArray(value)) return [];
   const bookmarks: Bookmark[] = [];
@@ -57,7 +62,7 @@ export function readBookmarkList(value: unknown): Bookmark[] {
     const bookmark = readBookmark(element);
     if (bookmark !== undefined) bookmarks.push(bookmark);
   }
-  return bookmarks;
+  return withDistinctIds(bookmarks);
 }
 
 function readBookmark(element: unknown): Bookmark | undefined {
@@ -86,13 +91,17 @@ export function readFolderList(value: unknown): FolderPath[] {
   return value.filter((f): f is string => typeof f === 'string' && f !== '');
 }
 
-/** Appends, in library order, every bookmark folder the list does not know yet. */
+/** Appends, in library order, every bookmark folder the list does not know yet under any of its texts. */
 export function repairFolders(folders: FolderPath[], bookmarks: readonly Bookmark[]): FolderPath[] {
-  const known = new Set(folders);
+  const met = new Set(folders);
+  const known = new Set(folders.map(plainPath));
   const repaired = folders.slice();
   for (const { folder } of bookmarks) {
-    if (folder === '' || known.has(folder)) continue;
-    known.add(folder);
+    if (folder === '' || met.has(folder)) continue;
+    met.add(folder);
+    const plain = plainPath(folder);
+    if (known.has(plain)) continue;
+    known.add(plain);
     repaired.push(folder);
   }
   return repaired;

@@ -121,7 +121,7 @@ describe('updateBookmarks', () => {
   });
 });
 
-describe('removeBookmark and updateBookmarks with the records by id', () => {
+describe('removeBookmark, removeBookmarks and updateBookmarks with the records by id', () => {
   const [a, b, c, d] = ['a', 'b', 'c', 'd'].map((id) => bm(id));
   const a2 = bm('a');
   const libraries: [string, Bookmark[]][] = [
@@ -136,6 +136,19 @@ describe('removeBookmark and updateBookmarks with the records by id', () => {
     for (const id of ['a', 'c', 'z']) {
       const state = lib([], records);
       expect(ops.removeBookmark(state, id, recordsById(records, true))).toEqual(ops.removeBookmark(state, id));
+    }
+  });
+
+  it.each(libraries)('removes several ids at once as one by one, with and without them: %s', (_name, records) => {
+    const orders = [['a', 'c'], ['c', 'a'], ['a', 'a', 'd'], ['z'], ['b', 'z', 'd'], []];
+    for (const ids of orders) {
+      const state = lib([], records);
+      const oneByOne = ids.reduce((s, id) => ops.removeBookmark(s, id), state);
+      const atOnce = ops.removeBookmarks(state, ids, recordsById(records, true));
+      expect(atOnce.bookmarks).toEqual(oneByOne.bookmarks);
+      expect(ops.removeBookmarks(state, ids)).toEqual(atOnce);
+      // Nothing held, nothing written.
+      if (atOnce.bookmarks.length === records.length) expect(atOnce).toBe(state);
     }
   });
 
@@ -240,7 +253,12 @@ describe('moveFolder', () => {
     ['after a folder and its subtree', ['A', 'B', 'B/y', 'C'], [], 'A', 'B', 'after', 'A', ['B', 'B/y', 'A', 'C']],
     ['into a level that has no entry of its own', ['A', 'P/q'], [], 'A', 'P', 'into', 'P/A', ['P/q', 'P/A']],
     ['a level that has only deeper entries', ['A', 'S/a', 'S/b'], [], 'S', 'A', 'before', 'S', ['S/a', 'S/b', 'A']],
-    ['with blanks in level names', ['A / B', 'C'], [], 'A / B', 'C', 'into', 'C/ B', ['C', 'C/ B']],
+    ['with blanks around "/", written with a bare "/"', ['A / B', 'A / B / x', 'C'], [], 'A / B', 'C', 'into', 'C/B', ['C', 'C/B', 'C/B/x']],
+    ['named with bare "/" where the list holds blanks', ['A / B', 'C'], [], 'A/B', 'C', 'into', 'C/B', ['C', 'C/B']],
+    ['into a folder named with other blanks', ['A', 'C / D'], [], 'A', 'C/D', 'into', 'C/D/A', ['C / D', 'C/D/A']],
+    ['colliding with a folder written with blanks', ['A', 'B', 'B / A'], [], 'A', 'B', 'into', 'B/A (2)', ['B', 'B / A', 'B/A (2)']],
+    ['before a sibling, keeping its own texts', ['A / x', 'A / y'], [], 'A / y', 'A/x', 'before', 'A/y', ['A / y', 'A / x']],
+    ['a level whose name begins with a blank, which then belongs to the "/"', [' A B ', 'C'], [], ' A B ', 'C', 'into', 'C/A B ', ['C', 'C/A B ']],
   ])('%s', (_name, folders, bookmarks, source, target, position, newPath, expected) => {
     const move = ops.moveFolder(lib(folders, bookmarks), source, target, position);
     expect(move.newPath).toBe(newPath);

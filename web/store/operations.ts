@@ -1,4 +1,5 @@
-import { inSubtree, isInside, joinPath, lastLevel, parentPath } from './folder-path';
+import { withDistinctIds } from './distinct-ids';
+import { firstLevel, isInside, joinPath, lastLevel, moverTo, parentPath, plainPath, sameFolderAs, samePath, subtreeOf } from './folder-path';
 import type { RecordsById } from './records-by-id';
 import type { Bookmark, BookmarkUpdate, FolderPath, LibraryState, MovePosition } from './types';
 
@@ -9,24 +10,42 @@ export function emptyLibrary(): LibraryState {
   return { bookmarks: [], folders: [] };
 }
 
+// Paths that differ only in the blanks around a "/" name one folder, which the list holds once.
 export function addFolders(state: LibraryState, paths: readonly FolderPath[]): LibraryState {
-  const known = new Set(state.folders);
+  // Texts met before are answered at once: an AI run names a few folders for every record.
+  const met = new Set<FolderPath>(state.folders);
+  met.add('');
+  const known = new Set<FolderPath>();
+  for (const folder of state.folders) known.add(plainPath(folder));
   const taken: FolderPath[] = [];
   for (const path of paths) {
-    if (path === '' || known.has(path)) continue;
-    known.add(path);
+    if (met.has(path)) continue;
+    met.add(path);
+    const plain = plainPath(path);
+    if (known.has(plain)) continue;
+    known.add(plain);
     taken.push(path);
   }
   if (taken.length === 0) return state;
   return { ...state, folders: [...state.folders, ...taken] };
 }
 
-export function addBookmarks(state: LibraryState, given: readonly Bookmark[]): LibraryState {
+/** `byId` as in updateBookmarks: it spares an index of every id the library holds. */
+export function addBookmarks(state: LibraryState, given: readonly Bookmark[], byId?: RecordsById<Bookmark>): LibraryState {
   // Only addresses already in the library count: duplicates within one import are all kept.
   const known = new Set<string>();
   for (const bookmark of state.bookmarks) known.add(bookmark.url);
-  const bookmarks = state.bookmarks.slice();
-  for (const bookmark of given) if (!known.has(bookmark.url)) bookmarks.push(bookmark);
+  const taken: Bookmark[] = [];
+  for (const bookmark of given) if (!known.has(bookmark.url)) taken.push(bookmark);
+  // Every operation by id must reach one record: an id the library or the import already holds is replaced.
+  let held: (id: string) => boolean;
+  if (byId !== undefined) held = (id) => byId(id).length > 0;
+  else {
+    const ids = new Set<string>();
+    for (const bookmark of state.bookmarks) ids.add(bookmark.id);
+    held = (id) => ids.has(id);
+  }
+  const bookmarks = state.bookmarks.concat(withDistinctIds(taken, held));
   return addFolders({ ...state, bookmarks }, given.map((b) => b.folder));
 }
 
@@ -43,22 +62,30 @@ export function updateBookmark(state: LibraryState, id: string, patch: Partial<B
  */
 export function updateBookmarks(state: LibraryState, updates: readonly BookmarkUpdate[], byId?: RecordsById<Bookmark>): LibraryState {
   const latest = new Map<string, BookmarkUpdate>();
-  for (const update of updates) latest.set(update.id, update);
-  const all = state.bookmarks;
-  const bookmarks = (byId && updatedInPlaces(all, latest, byId)) ?? updatedByScan(all, latest);
   const folders: FolderPath[] = [];
-  for (const update of updates) if (update.folder != null && update.folder !== '') folders.push(update.folder);
+  for (const update of updates) {
+    latest.set(update.id, update);
+    if (update.folder != null && update.folder !== '') folders.push(update.folder);
+  }
+  const all = state.bookmarks;
+  const bookmarks = (byId && updatedInPlaces(all, latest, byId)) ?? updatedByScan(all, updates, latest);
   // Replaced even when no record matched, as every update of the library is written.
   return addFolders({ ...state, bookmarks: bookmarks ?? all.slice() }, folders);
 }
 
 // One look-up per record and one native copy of the list at the first match: building the new
-// list record by record through a callback cost more than every look-up together.
-function updatedByScan(all: readonly Bookmark[], latest: ReadonlyMap<string, BookmarkUpdate>): Bookmark[] | undefined {
+// list record by record through a callback cost more than every look-up together. Updates that
+// name each id once and come in library order, as an AI run's do, are met in turn without one.
+function updatedByScan(all: readonly Bookmark[], updates: readonly BookmarkUpdate[], latest: ReadonlyMap<string, BookmarkUpdate>): Bookmark[] | undefined {
   let bookmarks: Bookmark[] | undefined;
   if (latest.size === 0) return bookmarks;
+  const inTurn = latest.size === updates.length;
+  let next = 0;
   for (let i = 0; i < all.length; i++) {
-    const update = latest.get(all[i].id);
+    const id = all[i].id;
+    let update: BookmarkUpdate | undefined;
+    if (inTurn && next < updates.length && updates[next].id === id) update = updates[next++];
+    else update = latest.get(id);
     if (update === undefined) continue;
     bookmarks ??= all.slice();
     bookmarks[i] = patched(all[i], update);
@@ -93,13 +120,61 @@ function updatedInPlaces(all: readonly Bookmark[], latest: ReadonlyMap<string, B
   return bookmarks;
 }
 
+// Made in one literal: setting the members one by one on a copy cost twice the copy. A member
+// the record never had stays absent, as it is stored.
 function patched(bookmark: Bookmark, update: BookmarkUpdate): Bookmark {
-  const next = { ...bookmark };
-  if (update.title != null) next.title = update.title;
-  if (update.tags != null) next.tags = update.tags;
-  if (update.folder != null) next.folder = update.folder;
-  if (update.isOrganized != null) next.isOrganized = update.isOrganized;
-  return next;
+  const title = update.title ?? bookmark.title;
+  const tags = update.tags ?? bookmark.tags;
+  const folder = update.folder ?? bookmark.folder;
+  const isOrganized = update.isOrganized ?? bookmark.isOrganized;
+  return isOrganized === undefined ? { ...bookmark, title, tags, folder } : { ...bookmark, title, tags, folder, isOrganized };
+}
+
+/**
+ * Every record of the ids, in one pass over the list however many go; the same state when none
+ * is held. `byId` as in updateBookmarks.
+ */
+export function removeBookmarks(state: LibraryState, ids: readonly string[], byId?: RecordsById<Bookmark>): LibraryState {
+  if (ids.length === 0) return state;
+  const all = state.bookmarks;
+  const places = byId && placesOf(all, ids, byId);
+  if (places != null) {
+    if (places.length === 0) return state;
+    // The stretches between the places, copied as they stand.
+    const bookmarks = new Array<Bookmark>(all.length - places.length);
+    let to = 0;
+    let from = 0;
+    for (const place of places) {
+      for (let i = from; i < place; i++) bookmarks[to++] = all[i];
+      from = place + 1;
+    }
+    for (let i = from; i < all.length; i++) bookmarks[to++] = all[i];
+    return { ...state, bookmarks };
+  }
+  const gone = new Set(ids);
+  const bookmarks = all.filter((b) => !gone.has(b.id));
+  return bookmarks.length === all.length ? state : { ...state, bookmarks };
+}
+
+/**
+ * The places of the ids' records in rising order, found by identity from the last place found:
+ * one walk of the list while the ids come in library order, as a merge's do. Null otherwise,
+ * when they are better found by reading every record.
+ */
+function placesOf(all: readonly Bookmark[], ids: readonly string[], byId: RecordsById<Bookmark>): number[] | null {
+  const places: number[] = [];
+  let from = 0;
+  for (const id of ids) {
+    const records = byId(id);
+    for (let k = 0; k < records.length; k++) {
+      const at = all.indexOf(records[k], from);
+      // A record behind the last place found: the ids are out of order, or one is named twice.
+      if (at < 0) return null;
+      places.push(at);
+      from = at + 1;
+    }
+  }
+  return places;
 }
 
 /** `byId` as in updateBookmarks. */
@@ -143,17 +218,20 @@ export function moveBookmark(
     if (position === 'after') place += 1;
   } else {
     place = rest.length;
+    const inTarget = sameFolderAs(targetFolder);
     for (let i = rest.length - 1; i >= 0; i--) {
-      if (rest[i].folder === targetFolder) {
+      if (inTarget(rest[i].folder)) {
         place = i + 1;
         break;
       }
     }
   }
   // With one copy of the id, every other record keeps its place exactly when it goes back where it was.
-  const unchanged = found.folder === targetFolder && rest.length === all.length - 1 && place === from;
+  const sameFolder = samePath(found.folder, targetFolder);
+  const unchanged = sameFolder && rest.length === all.length - 1 && place === from;
   const next = unchanged ? state : { ...state, bookmarks: rest };
-  if (!unchanged) rest.splice(place, 0, { ...found, folder: targetFolder });
+  // A record reordered within its folder keeps the folder text it has.
+  if (!unchanged) rest.splice(place, 0, sameFolder ? found : { ...found, folder: targetFolder });
   // A folder the list already holds needs no index of the whole list.
   return targetFolder === '' || state.folders.includes(targetFolder) ? next : addFolders(next, [targetFolder]);
 }
@@ -186,18 +264,21 @@ export function planFolderMove(
   position: MovePosition,
   recordFolders?: readonly FolderPath[],
 ): FolderMovePlan | null {
-  if (source === '' || target === '' || target === source || isInside(target, source)) return null;
+  if (source === '' || target === '' || samePath(target, source) || isInside(target, source)) return null;
 
   const moved: FolderPath[] = [];
   const remaining: FolderPath[] = [];
-  for (const folder of state.folders) (inSubtree(folder, source) ? moved : remaining).push(folder);
+  const inSource = subtreeOf(source);
+  for (const folder of state.folders) (inSource(folder) ? moved : remaining).push(folder);
   if (moved.length === 0) return null;
 
-  const newPath = freePath(state, source, position === 'into' ? target : parentPath(target), recordFolders);
+  const newPath = freePath(state, source, position === 'into' ? plainPath(target) : parentPath(target), recordFolders);
+  // Under its own name the moved paths keep their texts; renamed, they are written with bare "/".
+  const renamed = newPath !== plainPath(source);
   const place = insertionPlace(remaining, target, position);
-  const folders = [...remaining.slice(0, place), ...moved.map((path) => newPath + path.slice(source.length)), ...remaining.slice(place)];
+  const folders = [...remaining.slice(0, place), ...(renamed ? moved.map(moverTo(source, newPath)) : moved), ...remaining.slice(place)];
   // Kept in place and under its own name: the records stay too, so nothing changes.
-  if (newPath === source && folders.every((f, i) => f === state.folders[i])) return null;
+  if (!renamed && folders.every((f, i) => f === state.folders[i])) return null;
   return { folders, newPath, movedAt: place, movedCount: moved.length };
 }
 
@@ -215,18 +296,21 @@ export function moveFolder(
   const plan = planFolderMove(state, source, target, position, recordFolders);
   if (plan === null) return { state, newPath: null };
   const { folders, newPath } = plan;
+  const renamed = newPath !== plainPath(source);
 
   // Only the records in the subtree are copied; every other record keeps its object, and the
   // list keeps its identity when none moved, so it is not written again.
   let bookmarks = state.bookmarks;
-  const moving = recordFolders === undefined ? undefined : new Set(recordFolders.filter((folder) => inSubtree(folder, source)));
-  if (newPath !== source && moving?.size !== 0) {
+  const inSource = subtreeOf(source);
+  const moving = recordFolders === undefined ? undefined : new Set(recordFolders.filter(inSource));
+  if (renamed && moving?.size !== 0) {
     const all = state.bookmarks;
+    const moved = moverTo(source, newPath);
     for (let i = 0; i < all.length; i++) {
       const b = all[i];
-      if (moving === undefined ? !inSubtree(b.folder, source) : !moving.has(b.folder)) continue;
+      if (moving === undefined ? !inSource(b.folder) : !moving.has(b.folder)) continue;
       if (bookmarks === all) bookmarks = all.slice();
-      bookmarks[i] = { ...b, folder: newPath + b.folder.slice(source.length) };
+      bookmarks[i] = { ...b, folder: moved(b.folder) };
     }
   }
   return { state: { ...state, bookmarks, folders }, newPath };
@@ -238,19 +322,26 @@ function freePath(state: LibraryState, source: FolderPath, parent: FolderPath, r
   const first = joinPath(parent, level);
   // Every name tried begins with the first one: only those can be taken.
   const taken = new Set<FolderPath>();
-  for (const folder of state.folders) if (folder.startsWith(first)) taken.add(folder);
+  const head = firstLevel(first);
+  const note = (folder: FolderPath) => {
+    if (!folder.startsWith(head)) return;
+    const plain = plainPath(folder);
+    if (plain.startsWith(first)) taken.add(plain);
+  };
+  for (const folder of state.folders) note(folder);
   if (recordFolders !== undefined) {
-    for (const folder of recordFolders) if (folder.startsWith(first)) taken.add(folder);
+    for (const folder of recordFolders) note(folder);
   } else {
-    for (const b of state.bookmarks) if (b.folder !== '' && b.folder.startsWith(first)) taken.add(b.folder);
+    for (const b of state.bookmarks) if (b.folder !== '') note(b.folder);
   }
+  const own = plainPath(source);
   let path = first;
-  for (let n = 2; path !== source && taken.has(path); n++) path = joinPath(parent, `${level} (${n})`);
+  for (let n = 2; path !== own && taken.has(path); n++) path = joinPath(parent, `${level} (${n})`);
   return path;
 }
 
 function insertionPlace(remaining: readonly FolderPath[], target: FolderPath, position: MovePosition): number {
-  const at = remaining.indexOf(target);
+  const at = remaining.findIndex(sameFolderAs(target));
   // A target that exists only as a level of longer paths has no entry to stand beside.
   if (at < 0) return remaining.length;
   if (position === 'before') return at;

@@ -1,4 +1,7 @@
-/** A folder named by its levels joined with "/"; the empty path means unsorted. */
+/**
+ * A folder named by its levels joined with "/", the blanks around a "/" belonging to it (so
+ * "A / B" and "A/B" name one folder); the empty path means unsorted.
+ */
 export type FolderPath = string;
 
 export type MovePosition = 'into' | 'before' | 'after';
@@ -48,6 +51,8 @@ export interface BookmarkStore {
   updateBookmark(id: string, patch: Partial<Bookmark>): void;
   updateBookmarks(updates: BookmarkUpdate[]): void;
   removeBookmark(id: string): void;
+  /** Every record of the ids, in one change of the library. */
+  removeBookmarks(ids: readonly string[]): void;
   moveBookmark(id: string, targetFolder: FolderPath, anchorId: string | null | undefined, position: Exclude<MovePosition, 'into'>): void;
   /** Answers the source's new path, or null when nothing changed. */
   moveFolder(source: FolderPath, target: FolderPath, position: MovePosition): FolderPath | null;

@@ -104,7 +104,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
   useEffect(() => {
     if (started.current) return; // StrictMode runs effects twice; loading happens once
     started.current = true;
-    const handedOver = takeHandoffToken(window.location, window.history);
+    const handedOver = takeHandoffToken(window.location, window.history, document.referrer);
     const settings = loadSyncSettings(window.localStorage);
     if (settings !== null) {
       applyRepo(settings.selectedRepo);

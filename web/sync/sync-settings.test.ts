@@ -27,15 +27,20 @@ describe('loadSyncSettings', () => {
 
 describe('takeHandoffToken', () => {
   it.each([
-    ['a token', '#github_token=ghp_A1%2b=', 'ghp_A1%2b='],
-    ['nothing after the "="', '#github_token=', ''],
-    ['another fragment', '#github', null],
-    ['no fragment', '', null],
-  ])('%s', (_name, hash, token) => {
+    ['a token', '#github_token=ghp_A1%2b=', '', 'ghp_A1%2b='],
+    ['nothing after the "="', '#github_token=', '', ''],
+    ['a token from the token screen', '#github_token=ghp_abc', 'quillon://localhost/api/auth/github', 'ghp_abc'],
+    ['a token from a page of another origin', '#github_token=ghp_abc', 'https://elsewhere.example/', null],
+    ['a token from an app look-alike', '#github_token=ghp_abc', 'quillon://local%68ost/', null],
+    ['another fragment', '#github', '', null],
+    ['no fragment', '', 'https://elsewhere.example/', null],
+  ])('%s', (_name, hash, referrer, token) => {
     const replaced: string[] = [];
     const history = { state: { k: 1 }, replaceState: (_s: unknown, _t: string, url?: string | URL | null) => replaced.push(String(url)) };
-    expect(takeHandoffToken({ hash, pathname: '/', search: '?q=1' }, history)).toBe(token);
-    expect(replaced).toEqual(token === null ? [] : ['/?q=1']);
+    const location = { hash, pathname: '/', search: '?q=1', origin: 'quillon://localhost' };
+    expect(takeHandoffToken(location, history, referrer)).toBe(token);
+    // A hand-off is taken out of the address whether it is used or not.
+    expect(replaced).toEqual(hash.startsWith('#github_token=') ? ['/?q=1'] : []);
   });
 
   it('sends the token as typed, trimmed', () => {

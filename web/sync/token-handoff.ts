@@ -10,11 +10,17 @@ export function handoffAddress(token: string): string {
 
 /**
  * Takes a token handed over in the fragment and removes the fragment from the address at once.
- * Null when the page was opened without a hand-off; the empty text when it carried no token.
+ * Null when the page was opened without a hand-off, or when a page of another origin led here:
+ * only the app's own pages hand a token over. The empty text when it carried no token.
  */
-export function takeHandoffToken(location: Pick<Location, 'hash' | 'pathname' | 'search'>, history: Pick<History, 'replaceState' | 'state'>): string | null {
+export function takeHandoffToken(
+  location: Pick<Location, 'hash' | 'pathname' | 'search' | 'origin'>,
+  history: Pick<History, 'replaceState' | 'state'>,
+  referrer: string,
+): string | null {
   const { hash } = location;
   if (!hash.startsWith(HANDOFF_PREFIX)) return null;
   history.replaceState(history.state, '', location.pathname + location.search);
+  if (referrer !== '' && !referrer.startsWith(`${location.origin}/`)) return null;
   return hash.slice(HANDOFF_PREFIX.length);
 }

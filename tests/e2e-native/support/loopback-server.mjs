@@ -1,4 +1,5 @@
 import { createServer } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
 
 /** An HTTP server on 127.0.0.1 at a free port; `handler` gets each request once its body is read. */
 export async function loopbackServer(handler) {
@@ -15,5 +16,28 @@ export async function loopbackServer(handler) {
     /** The paths asked for, in order. */
     seen,
     close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+/** A TCP server on 127.0.0.1 that accepts every connection and never says a word. */
+export async function silentServer() {
+  const sockets = new Set();
+  let accepted = 0;
+  const server = createNetServer((socket) => {
+    accepted++;
+    sockets.add(socket);
+    socket.on('error', () => {});
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((done) => server.listen({ port: 0, host: '127.0.0.1', backlog: 4096 }, done));
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    /** How many connections came so far. */
+    accepted: () => accepted,
+    close: () =>
+      new Promise((done) => {
+        for (const socket of sockets) socket.destroy();
+        server.close(done);
+      }),
   };
 }
