@@ -50,11 +50,10 @@ async function ownLines(program) {
   return (await program.stderr()).split('\n').filter((l) => l && !l.includes('(WebKitWebProcess:'));
 }
 
-
 export const cases = {
   async a_damaged_local_storage_database_is_kept_aside_and_told_once() {
-    // The engine leaves recent writes in the log beside the file: with the log in place the
-    // file's first page is read from it, so the damage is done where the log would not mend it.
+    // The engine leaves recent writes in the log beside the file, and a first page held there
+    // mends the file's own; the log goes too, as after the engine has folded it in.
     const damages = [
       ['its first 4 KiB overwritten', (bytes) => Buffer.concat([Buffer.alloc(4096, 0x5a), bytes.subarray(4096)])],
       ['not a database at all', () => Buffer.alloc(64 * 1024, 0xa5)],
