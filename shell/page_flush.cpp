@@ -8,69 +8,85 @@ namespace quillon::shell {
 
 namespace {
 // Runs in the page's own world, where the store publishes its flush. A page without one (a
-// foreign page, an older build) still gets the round trip; every failure just ends the wait.
+// foreign page, an older build) still gets the round trip; a flush that fails is over too.
 constexpr const char* kFlushScript = R"(
-  const writes = (async () => {
-    try { await window.__QUILLON_FLUSH__?.(); } catch {}
-    try { await indexedDB.databases(); } catch {}
-  })();
-  await Promise.race([writes, new Promise((settle) => setTimeout(settle, limit))]);
+  try { await window.__QUILLON_FLUSH__?.(); } catch {}
+  try { await indexedDB.databases(); } catch {}
   return true;
 )";
-
-// Beyond the page's own limit, for a page that cannot run its timers at all.
-constexpr unsigned kNativeMarginMs = 1000;
+// Answered by any page whose thread still runs, however busy its writes keep it.
+constexpr const char* kBeatScript = "return true;";
+constexpr guint kBeatMs = 250;
 
 struct FlushWait {
-  std::function<void()> done;
+  std::function<void(bool)> done;
   GObjectPtr<GCancellable> cancel{g_cancellable_new()};
   GObjectPtr<WebKitWebView> view;
+  unsigned stall_ms = 0;
+  gint64 last_answer = g_get_monotonic_time();
+  bool beat_out = false;
   guint timer = 0;
 
-  void finish() {
+  void finish(bool written) {
     if (!done) return;
     if (timer) g_source_remove(timer);
     timer = 0;
+    g_cancellable_cancel(cancel.get());
     auto call = std::move(done);
     done = nullptr;
-    call();
+    call(written);
   }
 };
+using Shared = std::shared_ptr<FlushWait>;
+
+// The script's outcome: true when it ran to its end.
+bool answered(GObject* source, GAsyncResult* result) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (value) g_object_unref(value);
+  if (error) g_error_free(error);
+  return value != nullptr;
+}
+
+void send_beat(const Shared& wait) {
+  wait->beat_out = true;
+  webkit_web_view_call_async_javascript_function(
+      wait->view.get(), kBeatScript, -1, nullptr, nullptr, nullptr, wait->cancel.get(),
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Shared> state(static_cast<Shared*>(data));
+        const bool alive = answered(source, result);
+        (*state)->beat_out = false;
+        if (alive) (*state)->last_answer = g_get_monotonic_time();
+      },
+      new Shared(wait));
+}
+
+gboolean on_tick(gpointer data) {
+  const Shared& wait = *static_cast<Shared*>(data);
+  if (g_get_monotonic_time() - wait->last_answer > gint64{wait->stall_ms} * 1000) {
+    wait->timer = 0;
+    wait->finish(false);
+    return G_SOURCE_REMOVE;
+  }
+  if (!wait->beat_out) send_beat(wait);
+  return G_SOURCE_CONTINUE;
+}
 }  // namespace
 
-void flush_page(WebKitWebView* view, unsigned limit_ms, std::function<void()> done) {
-  // Shared by the script's answer and the timer; the last of the two frees it.
-  auto* wait = new std::shared_ptr<FlushWait>(std::make_shared<FlushWait>());
-  (*wait)->done = std::move(done);
-  (*wait)->view = retain(view);
-
-  auto* for_timer = new std::shared_ptr<FlushWait>(*wait);
-  (*wait)->timer = g_timeout_add_full(
-      G_PRIORITY_DEFAULT, limit_ms + kNativeMarginMs,
-      [](gpointer data) {
-        auto& state = *static_cast<std::shared_ptr<FlushWait>*>(data);
-        state->timer = 0;
-        g_cancellable_cancel(state->cancel.get());
-        state->finish();
-        return G_SOURCE_REMOVE;
-      },
-      for_timer, [](gpointer data) { delete static_cast<std::shared_ptr<FlushWait>*>(data); });
-
-  GVariantDict args;
-  g_variant_dict_init(&args, nullptr);
-  g_variant_dict_insert(&args, "limit", "u", limit_ms);
+void flush_page(WebKitWebView* view, unsigned stall_ms, std::function<void(bool written)> done) {
+  auto wait = std::make_shared<FlushWait>();
+  wait->done = std::move(done);
+  wait->view = retain(view);
+  wait->stall_ms = stall_ms;
+  wait->timer = g_timeout_add_full(G_PRIORITY_DEFAULT, kBeatMs, on_tick, new Shared(wait),
+                                   [](gpointer data) { delete static_cast<Shared*>(data); });
   webkit_web_view_call_async_javascript_function(
-      view, kFlushScript, -1, g_variant_dict_end(&args), nullptr, nullptr, (*wait)->cancel.get(),
+      view, kFlushScript, -1, nullptr, nullptr, nullptr, wait->cancel.get(),
       [](GObject* source, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::shared_ptr<FlushWait>> state(static_cast<std::shared_ptr<FlushWait>*>(data));
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
-            WEBKIT_WEB_VIEW(source), result, &error);
-        if (value) g_object_unref(value);
-        if (error) g_error_free(error);
-        (*state)->finish();
+        std::unique_ptr<Shared> state(static_cast<Shared*>(data));
+        (*state)->finish(answered(source, result));
       },
-      wait);
+      new Shared(wait));
 }
 
 }  // namespace quillon::shell

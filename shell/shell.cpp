@@ -21,20 +21,25 @@
 #include "navigation_guard.hpp"
 #include "page_bridge.hpp"
 #include "page_flush.hpp"
+#include "page_notices.hpp"
+#include "page_restart.hpp"
+#include "quit_limits.hpp"
 #include "quit_signals.hpp"
 #include "shell_texts.hpp"
 #include "single_instance.hpp"
+#include "start_checks.hpp"
 #include "webkit_compat.hpp"
 
 namespace quillon::shell {
 
 namespace {
 // The engine commits storage on its own schedule, in its own processes: a close waits for the
-// page's pending writes, then for those processes to end. Each wait is bounded, and so is the
-// whole, after which the program ends anyway.
-constexpr unsigned kPageFlushLimitMs = 5000;
-constexpr guint kQuitLimitMs = 15000;
+// page's pending writes, then for those processes to end. The page is waited for as long as it
+// answers; the whole is bounded (kQuitLimitMs), after which the program ends anyway.
+constexpr unsigned kPageStallMs = 20000;
 constexpr guint kChildPollMs = 20;
+
+void say(std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); }
 
 ModuleList builtin_modules(const config::Context& context) {
   ModuleList list;
@@ -58,6 +63,9 @@ class App {
 
   void start() {
     automation_ = automation_switch_on();
+    folder_ = data_folder_path(context_.config.identifier);
+    // Before the engine has opened anything there.
+    for (std::string& notice : check_data_folder(folder_)) notices_.add(std::move(notice));
     data_ = make_data_manager(context_.config.identifier);
     web_ = adopt(webkit_web_context_new_with_website_data_manager(data_.get()));
     scripts_ = adopt(webkit_user_content_manager_new());
@@ -102,6 +110,8 @@ class App {
     WindowParts parts = create_window(window, setup);
     deliver_file_drops(parts.view);
     guard_navigation(parts.view);
+    notices_.watch(parts.view);
+    restart_ended_pages(parts.view, notices_, [this] { return quitting_; });
     bridge_->add_view(parts.view, window.label, window.label);
     views_.push_back(parts.view);
     windows_open_++;
@@ -137,20 +147,36 @@ class App {
     if (quitting_) return;
     quitting_ = true;
     if (instance_) instance_->closing();
-    g_timeout_add_once(kQuitLimitMs, [](gpointer) {
-      std::fprintf(stderr, "%.*s\n", static_cast<int>(texts::kQuitLimitHit.size()), texts::kQuitLimitHit.data());
+    g_timeout_add_once(kQuitLimitMs, [](gpointer self) {
+      static_cast<App*>(self)->quit_unfinished(texts::kQuitLimitHit);
       gtk_main_quit();
-    }, nullptr);
+    }, this);
     if (views_.empty()) {
       release_engine();
       return;
     }
     auto pending = std::make_shared<std::size_t>(views_.size());
+    auto all_written = std::make_shared<bool>(true);
     for (WebKitWebView* view : views_) {
-      flush_page(view, kPageFlushLimitMs, [this, pending] {
-        if (--*pending == 0) destroy_windows();
+      flush_page(view, kPageStallMs, [this, pending, all_written](bool written) {
+        *all_written = *all_written && written;
+        if (--*pending > 0) return;
+        if (!*all_written) {
+          quit_unfinished(texts::kPageWritesUnfinished);
+          // A page stuck in its own work would hold the engine open to the very limit.
+          for (WebKitWebView* page : views_) webkit_web_view_terminate_web_process(page);
+        }
+        destroy_windows();
       });
     }
+  }
+
+  // Said once, and noted in the data folder for the next start to tell the user.
+  void quit_unfinished(std::string_view line) {
+    say(line);
+    if (noted_unfinished_) return;
+    noted_unfinished_ = true;
+    note_unfinished_quit(folder_);
   }
 
   void destroy_windows() {
@@ -185,6 +211,9 @@ class App {
   }
 
   SingleInstance* instance_;
+  std::string folder_;
+  PageNotices notices_;
+  bool noted_unfinished_ = false;
   config::Context context_;
   const ModuleList& modules_;
   RuntimeProbe& probe_;

@@ -42,20 +42,45 @@ inline constexpr std::string_view kDataFolderInUse =
 // The one line when quitting took longer than its limit and the program ended anyway.
 inline constexpr std::string_view kQuitLimitHit =
     "quit without waiting any longer for the web engine to finish writing (limit reached)";
+// The page's writes were never said to be made: it stopped answering, or its process ended.
+inline constexpr std::string_view kPageWritesUnfinished =
+    "quit before the page said its changes were written (it stopped answering); they may be missing";
+// Told at the next start after either of those.
+inline constexpr std::string_view kChangesMayBeMissing =
+    "Quillon was closed before it finished saving. Your last changes may be missing.";
+
+// A damaged local-storage database found at start and set aside: standard error, then the user.
+inline constexpr std::string_view kStorageSetAside = "the web engine's local-storage database was damaged; kept it at ";
+inline constexpr std::string_view kStorageSetAsideEnd = " and started with fresh storage";
+inline constexpr std::string_view kStorageKeptAsideNotice =
+    "Stored data could not be read because its file was damaged. The damaged file was kept at ";
+inline constexpr std::string_view kStorageKeptAsideNoticeEnd = ", and Quillon started with fresh storage.";
 
 // Told to the page when a download could not be saved, and when one was saved; the page shows it.
 inline constexpr std::string_view kDownloadFailedEvent = "quillon-download-failed";
 inline constexpr std::string_view kDownloadSavedEvent = "quillon-download-saved";
 // The page asks through this handler whether the data folder still takes writes.
 inline constexpr std::string_view kStorageCheckHandler = "quillonStorage";
-// The engine's local-storage file of the app origin, under the data folder's "localstorage".
-inline constexpr std::string_view kLocalStorageFile = "quillon_localhost_0.localstorage";
 // Why a file could not be written, as the page shows it after "Could not save <name>: ".
 inline constexpr std::string_view kWriteFull = "the disk is full";
 inline constexpr std::string_view kWriteReadOnly = "the folder is read-only";
 inline constexpr std::string_view kWriteDenied = "the folder may not be written to";
 inline constexpr std::string_view kWriteMissing = "the folder does not exist";
 inline constexpr std::string_view kWriteFailed = "the file could not be written";
+
+// Lines for the user, shown by the page when it has loaded; the page reads them from this list
+// and looks again on this event.
+inline constexpr std::string_view kNoticeList = "__QUILLON_NOTICES__";
+inline constexpr std::string_view kNoticeEvent = "quillon-host-notice";
+
+// When the page's own process ends: standard error, then the one line the user sees.
+inline constexpr std::string_view kPageProcessEnded = "the page's web process ended: ";
+inline constexpr std::string_view kPageCrashed = "it crashed";
+inline constexpr std::string_view kPageOutOfMemory = "it went over its memory limit";
+inline constexpr std::string_view kPageTerminated = "it was ended";
+inline constexpr std::string_view kPageRestarting = "; loading the page again";
+inline constexpr std::string_view kPageNotRestarted = "; not loading it again, it ended too often within a minute";
+inline constexpr std::string_view kPageRestartedNotice = "The page stopped unexpectedly and was restarted.";
 
 inline constexpr std::string_view kAutomationSwitch = "QUILLON_WEBVIEW_AUTOMATION";
 

@@ -11,44 +11,64 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string_view>
 
 #include "fatal_error.hpp"
+#include "instance_address.hpp"
+#include "quit_limits.hpp"
 #include "shell_texts.hpp"
 
 namespace quillon::shell {
 
 namespace {
 constexpr const char* kLockName = "instance.lock";
-constexpr const char* kSocketName = "instance.socket";
 constexpr std::string_view kPresentAsk = "present\n";
 constexpr std::string_view kPresented = "presented\n";
 constexpr std::string_view kClosing = "closing\n";
 // The running program's answer; it comes from its main loop, busy on a loaded machine.
 constexpr int kAnswerLimitMs = 5000;
 // A closing program ends within its own quit limit; this leaves room beyond it.
-constexpr int kClosingWaitMs = 30000;
+constexpr int kClosingWaitMs = static_cast<int>(kQuitLimitMs) + 15000;
 constexpr int kLockPollMs = 50;
 
-bool socket_address(const std::string& path, sockaddr_un& address) {
+// The address's length for bind and connect; 0 when it cannot be one.
+socklen_t socket_address(const InstanceAddress& where, sockaddr_un& address) {
   address = {};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof(address.sun_path)) return false;
-  std::memcpy(address.sun_path, path.data(), path.size());
-  return true;
+  // A path ends with a NUL; an abstract name starts with one and is as long as the length says.
+  if (where.name.empty() || where.name.size() > sizeof(address.sun_path) - 1) return 0;
+  std::memcpy(address.sun_path + (where.abstract ? 1 : 0), where.name.data(), where.name.size());
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + where.name.size() + 1);
+}
+
+// Anyone may bind an abstract name: only a peer of this user is answered or believed.
+bool same_user(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof(peer);
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
+InstanceAddress address_for(const std::string& folder) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(folder.c_str(), nullptr), &std::free);
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  return instance_address(resolved ? resolved.get() : folder, runtime && *runtime == '/' ? runtime : "", getuid());
 }
 
 bool try_lock(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 // What the running program answered, or nothing when it could not be reached.
-std::string ask_running_program(const std::string& socket_path) {
+std::string ask_running_program(const InstanceAddress& where) {
   sockaddr_un address;
-  if (!socket_address(socket_path, address)) return {};
+  const socklen_t length = socket_address(where, address);
+  if (length == 0) return {};
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return {};
   std::string answer;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && same_user(fd) &&
       send(fd, kPresentAsk.data(), kPresentAsk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kPresentAsk.size())) {
     pollfd wait{fd, POLLIN, 0};
     char buffer[32];
@@ -84,10 +104,10 @@ SingleInstance::Claim SingleInstance::claim(const std::string& folder, std::uniq
   const std::string lock_path = folder + "/" + kLockName;
   int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) throw FatalError(std::string(texts::kDataFolderUnusable) + lock_path + ": " + std::strerror(errno));
-  const std::string socket_path = folder + "/" + kSocketName;
+  const InstanceAddress where = address_for(folder);
 
   if (!try_lock(fd)) {
-    if (ask_running_program(socket_path) == kPresented) {
+    if (ask_running_program(where) == kPresented) {
       close(fd);
       return Claim::handed_over;
     }
@@ -97,26 +117,29 @@ SingleInstance::Claim SingleInstance::claim(const std::string& folder, std::uniq
       throw FatalError(std::string(texts::kDataFolderInUse) + folder);
     }
   }
-  held.reset(new SingleInstance(fd, socket_path));
+  held.reset(new SingleInstance(fd, where));
   return Claim::ours;
 }
 
 void SingleInstance::listen(std::function<void()> present) {
   present_ = std::move(present);
   sockaddr_un address;
-  if (!socket_address(socket_path_, address)) return;  // later starts then wait for the lock
-  unlink(socket_path_.c_str());  // left by a program that crashed; the lock says it is gone
+  const socklen_t length = socket_address(address_, address);
+  if (length == 0) return;  // later starts then wait for the lock
+  // Left by a program that crashed; the lock says it is gone.
+  if (!address_.abstract) unlink(address_.name.c_str());
   listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listen_fd_ < 0) return;
-  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      ::listen(listen_fd_, 4) != 0) {
+  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      (!address_.abstract && chmod(address_.name.c_str(), 0600) != 0) || ::listen(listen_fd_, 4) != 0) {
     close(listen_fd_);
     listen_fd_ = -1;
     return;
   }
   g_unix_fd_add(listen_fd_, G_IO_IN, [](int fd, GIOCondition, gpointer data) -> gboolean {
     int peer = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (peer >= 0) on_connection(peer, static_cast<SingleInstance*>(data));
+    if (peer >= 0 && !same_user(peer)) close(peer);
+    else if (peer >= 0) on_connection(peer, static_cast<SingleInstance*>(data));
     return G_SOURCE_CONTINUE;
   }, this);
 }

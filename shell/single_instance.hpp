@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "instance_address.hpp"
+
 namespace quillon::shell {
 
 // One program per data folder: two programs on one folder would each keep a stale copy of the
@@ -27,11 +29,11 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
 
  private:
-  SingleInstance(int lock_fd, std::string socket_path) : lock_fd_(lock_fd), socket_path_(std::move(socket_path)) {}
+  SingleInstance(int lock_fd, InstanceAddress address) : lock_fd_(lock_fd), address_(std::move(address)) {}
   static void on_connection(int fd, SingleInstance* self);
 
   int lock_fd_;
-  std::string socket_path_;
+  InstanceAddress address_;
   int listen_fd_ = -1;
   bool closing_ = false;
   std::function<void()> present_;

@@ -6,6 +6,7 @@
 
 #include "gobject_ptr.hpp"
 #include "shell_texts.hpp"
+#include "start_checks.hpp"
 #include "stored_items.hpp"
 #include "write_room.hpp"
 
@@ -41,22 +42,15 @@ std::string problem_code(WriteProblem problem) {
   return problem == WriteProblem::full ? "full" : "unwritable";
 }
 
-std::string engine_folder(const std::string& data_folder) {
-  GCharPtr path(g_build_filename(data_folder.c_str(), "localstorage", nullptr));
-  return path.get();
-}
-
 // Where the engine keeps local storage once it has written any; the data folder before that.
 std::string probed_folder(const std::string& data_folder) {
-  const std::string engine = engine_folder(data_folder);
+  const std::string engine = engine_local_storage_folder(data_folder);
   return g_file_test(engine.c_str(), G_FILE_TEST_IS_DIR) ? engine : data_folder;
 }
 
 // The answer once there is one: kept, a folder that cannot take the write, or out of time.
 std::optional<std::string> outcome(const Check& check) {
-  GCharPtr database(
-      g_build_filename(engine_folder(check.data_folder).c_str(), std::string(texts::kLocalStorageFile).c_str(), nullptr));
-  if (compare_stored_items(database.get(), check.expected) == StoredState::matches) return "";
+  if (compare_stored_items(local_storage_file(check.data_folder), check.expected) == StoredState::matches) return "";
   // Written to only once the engine has had its time: a check comes after every change.
   const bool last = g_get_monotonic_time() >= check.deadline;
   const std::string folder = probed_folder(check.data_folder);

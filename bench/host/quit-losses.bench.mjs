@@ -1,9 +1,11 @@
 // How often the real program loses a write made just before it quits: "N tried, M lost" for a
 // large local-storage write then the window closed at once (four busy loops beside it), the
-// overflow import closed 0 / 100 / 300 ms after its notification, and SIGTERM right after a
-// write. Counts, not times: every figure should read 0 lost.
+// overflow import closed 0 / 100 / 300 ms after its notification, SIGTERM right after a write,
+// and, four busy loops beside it: a replace import killed right after its notification, the
+// largest import the store takes closed or SIGTERMed at once, and one removal from a library
+// of that size closed at once. Counts, not times: every figure should read 0 lost.
 import { spawn, spawnSync } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
+import { cp, readFile } from 'node:fs/promises';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -16,6 +18,8 @@ const { startProgram, tempDir, waitFor, sleep } = await import('../../tests/e2e-
 process.env.QUILLON_BIN ??= join(process.env.QUILLON_BUILD_DIR ?? join(root, 'build'), 'src/quillon');
 const TRIES = Number(process.env.QUILLON_BENCH_QUIT_TRIES ?? 50);
 const IMPORT_TRIES = Number(process.env.QUILLON_BENCH_IMPORT_TRIES ?? 3);
+const REPLACE_TRIES = Number(process.env.QUILLON_BENCH_REPLACE_TRIES ?? 10);
+const LARGE_TRIES = Number(process.env.QUILLON_BENCH_LARGE_TRIES ?? 3);
 const VALUE = 'q'.repeat(2_000_000);
 
 async function once(dataHome, body) {
@@ -36,10 +40,28 @@ async function storedLength(dataHome, key) {
   });
 }
 
+// An attempt answers whether the write was kept, or the count a restart showed beside the one
+// it should have shown; a lost try's count is printed with the figure.
 async function count(label, tries, attempt) {
-  let lost = 0;
-  for (let i = 0; i < tries; i++) if (!(await attempt(i))) lost++;
-  console.log(`${label}: ${tries} tried, ${lost} lost`);
+  const lost = [];
+  let failed = 0;
+  for (let i = 0; i < tries; i++) {
+    // A try the driver could not run (a session that never started on a loaded machine) is
+    // neither kept nor lost: it is counted apart.
+    const outcome = await attempt(i).catch((error) => {
+      console.error(`${label}: a try did not run: ${error.message}`);
+      return null;
+    });
+    if (outcome === null) {
+      failed++;
+      continue;
+    }
+    const kept = typeof outcome === 'object' ? outcome.shown === outcome.wanted : outcome;
+    if (!kept) lost.push(typeof outcome === 'object' ? outcome.shown : '-');
+  }
+  const shown = lost.some((n) => n !== '-') ? ` (shown after a restart: ${lost.join(', ')})` : '';
+  const notRun = failed > 0 ? `, ${failed} did not run` : '';
+  console.log(`${label}: ${tries - failed} tried, ${lost.length} lost${shown}${notRun}`);
 }
 
 // Four busy loops beside the program, as on a loaded machine.
@@ -67,36 +89,125 @@ await count('local-storage write, then SIGTERM', Math.min(TRIES, 20), async () =
 
 // 30,000 bookmarks overflow local storage into IndexedDB; the import's notification is the cue.
 const BOOKMARKS = 30_000;
-const file = `<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n${Array.from({ length: BOOKMARKS }, (_, i) =>
-  `<DT><A HREF="https://site${i}.test/page/${'x'.repeat(60)}">Site \u2019${i}</A>`).join('\n')}\n</DL><p>\n`;
+const bookmarkFile = (count, label = 'site') =>
+  `<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n${Array.from({ length: count }, (_, i) =>
+    `<DT><A HREF="https://${label}${i}.test/page/${'x'.repeat(60)}">Site \u2019${i}</A>`).join('\n')}\n</DL><p>\n`;
+const file = bookmarkFile(BOOKMARKS);
+
+const programPid = async (p) => Number((await readFile(p.files.pid, 'utf8')).trim());
+
+// Imports `text` through the Import page and waits for the notification that names `notice`.
+async function importText(p, text, { replace = false, notice = 'Successfully imported' } = {}) {
+  await waitFor('the page', () => p.run('return document.querySelector("nav button") ? true : undefined;'));
+  await p.run(
+    `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Import').click();
+     const until = async (test) => { while (!test()) await new Promise((r) => setTimeout(r, 50)); };
+     await until(() => document.querySelector('input[type=file]'));
+     if (args[1]) {
+       await until(() => document.querySelector('label[for=replace-existing]'));
+       document.querySelector('label[for=replace-existing]').click();
+       await until(() => document.body.textContent.includes('This will delete all current bookmarks'));
+     }
+     const input = document.querySelector('input[type=file]');
+     const transfer = new DataTransfer();
+     transfer.items.add(new File([args[0]], 'big.html', { type: 'text/html' }));
+     input.files = transfer.files;
+     input.dispatchEvent(new Event('change', { bubbles: true }));
+     return true;`,
+    text,
+    replace,
+  );
+  await waitFor('the notification', async () =>
+    (await p.run('return document.body.textContent.includes(args[0]);', notice)) || undefined, 600_000);
+}
+
+// The count the Bookmarks page shows after a start, or -1 when it shows none in time.
+async function shownCount(dataHome, limitMs = 180_000) {
+  return once(dataHome, async (p) => {
+    const shown = await waitFor('the library', async () => {
+      const text = await p.run('return document.querySelector("[data-bookmark-count]")?.textContent ?? "";');
+      if (/\d/.test(text)) return text;
+      const empty = await p.run('return document.body.textContent.includes("No bookmarks yet");');
+      return empty ? '0' : undefined;
+    }, limitMs).catch(() => '-1');
+    await p.closeWindow();
+    return Number(shown.replace(/[^\d-]/g, ''));
+  });
+}
+
+// A data folder holding a library of `count`, made once and copied for each try.
+async function libraryFolder(count, label) {
+  const dataHome = join(await tempDir(`library-${count}`), 'data');
+  await once(dataHome, async (p) => {
+    await importText(p, bookmarkFile(count, label));
+    await p.closeWindow();
+  });
+  const shown = await shownCount(dataHome);
+  if (shown !== count) throw new Error(`the library of ${count} was stored as ${shown}`);
+  return dataHome;
+}
+async function copyOf(dataHome) {
+  const copy = join(await tempDir('copy'), 'data');
+  // The running program's socket is no part of its data.
+  await cp(dataHome, copy, { recursive: true, filter: (path) => !path.endsWith('instance.socket') });
+  return copy;
+}
+
 for (const delay of [0, 100, 300]) {
   await count(`overflow import of ${BOOKMARKS}, closed ${delay} ms after its notification`, IMPORT_TRIES, async () => {
     const dataHome = join(await tempDir('overflow'), 'data');
     await once(dataHome, async (p) => {
-      await waitFor('the page', () => p.run('return document.querySelector("nav button") ? true : undefined;'));
-      await p.run(
-        `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Import').click();
-         await new Promise((r) => setTimeout(r, 300));
-         const input = document.querySelector('input[type=file]');
-         const transfer = new DataTransfer();
-         transfer.items.add(new File([args[0]], 'big.html', { type: 'text/html' }));
-         input.files = transfer.files;
-         input.dispatchEvent(new Event('change', { bubbles: true }));
-         return true;`,
-        file,
-      );
-      await waitFor('the notification', async () =>
-        (await p.run('return document.body.textContent.includes("Successfully imported");')) || undefined, 120_000);
+      await importText(p, file);
       await sleep(delay);
       await p.closeWindow();
     });
-    return once(dataHome, async (p) => {
-      const n = await waitFor('the library', async () => {
-        const shown = await p.run('return document.querySelector("[data-bookmark-count]")?.textContent ?? "";');
-        return /\d/.test(shown) ? shown : undefined;
-      }, 30_000).catch(() => '');
-      await p.closeWindow();
-      return n.includes(String(BOOKMARKS)) || n.includes(BOOKMARKS.toLocaleString('en-US'));
-    });
+    return { shown: await shownCount(dataHome, 30_000), wanted: BOOKMARKS };
   });
+}
+
+const LARGEST = 250_000;
+const busyAgain = Array.from({ length: 4 }, () => spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
+try {
+  // Either library, whole, is kept; anything else (none, a mix) is lost.
+  const stored = REPLACE_TRIES > 0 ? await libraryFolder(BOOKMARKS, 'old') : undefined;
+  const replacing = bookmarkFile(BOOKMARKS, 'new');
+  await count(`replace import of ${BOOKMARKS} over ${BOOKMARKS}, killed at once, 4 busy loops`, REPLACE_TRIES, async () => {
+    const dataHome = await copyOf(stored);
+    await once(dataHome, async (p) => {
+      await importText(p, replacing, { replace: true, notice: `Replaced with ${BOOKMARKS} bookmarks` });
+      process.kill(await programPid(p), 'SIGKILL');
+    });
+    return { shown: await shownCount(dataHome), wanted: BOOKMARKS };
+  });
+
+  const largest = bookmarkFile(LARGEST);
+  for (const [how, end] of [
+    ['closed', (p) => p.closeWindow()],
+    ['SIGTERMed', async (p) => process.kill(await programPid(p), 'SIGTERM')],
+  ]) {
+    await count(`import of ${LARGEST}, ${how} at once, 4 busy loops`, LARGE_TRIES, async () => {
+      const dataHome = join(await tempDir('largest'), 'data');
+      await once(dataHome, async (p) => {
+        await importText(p, largest);
+        await end(p);
+      });
+      return { shown: await shownCount(dataHome), wanted: LARGEST };
+    });
+  }
+
+  const large = LARGE_TRIES > 0 ? await libraryFolder(LARGEST, 'large') : undefined;
+  await count(`one removal from ${LARGEST}, closed at once, 4 busy loops`, LARGE_TRIES, async () => {
+    const dataHome = await copyOf(large);
+    await once(dataHome, async (p) => {
+      const shown = 'return Number((document.querySelector("[data-bookmark-count]")?.textContent ?? "").replace(/\\D/g, ""));';
+      await waitFor('the library', async () => ((await p.run(shown)) === LARGEST ? true : undefined), 180_000);
+      await waitFor('a bookmark removed', () =>
+        p.run(`const remove = document.querySelector('[aria-label^="Delete "]'); remove?.click(); return remove ? true : undefined;`));
+      await waitFor('the count to drop', async () => ((await p.run(shown)) === LARGEST - 1 ? true : undefined), 180_000);
+      await p.closeWindow();
+    });
+    return { shown: await shownCount(dataHome), wanted: LARGEST - 1 };
+  });
+} finally {
+  for (const child of busyAgain) child.kill();
 }

@@ -6,11 +6,14 @@ import { chmod, mkdir, readdir, readFile, symlink, writeFile } from 'node:fs/pro
 import { dirname, join } from 'node:path';
 import { promisify } from 'node:util';
 
+import { seedLibrary } from './support/library.mjs';
 import { requireEnv, runDirect, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 const run = promisify(execFile);
 const DRAG_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'drag_source_app');
 const QUIT_LIMIT_LINE = 'quit without waiting any longer for the web engine to finish writing (limit reached)';
+const UNFINISHED_LINE = 'quit before the page said its changes were written (it stopped answering); they may be missing';
+const MAY_BE_MISSING = 'Quillon was closed before it finished saving. Your last changes may be missing.';
 
 const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
 
@@ -40,25 +43,6 @@ export async function waitForToast(program, text) {
 async function storedLength(dataHome, key) {
   return withProgram({ dataHome }, (program) =>
     program.run('return (localStorage.getItem(args[0]) ?? "").length;', key),
-  );
-}
-
-// A library of `count` bookmarks in the page's stored form, then the page reloaded to read it.
-export async function seedLibrary(program, count) {
-  await program.run(
-    `const list = Array.from({ length: args[0] }, (_, i) => ({ id: 'b' + i, url: 'https://site' + i + '.test/',
-       title: 'Site ' + i, folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }));
-     localStorage.setItem('quillon-bookmarks', JSON.stringify(list));
-     window.__quillonBeforeSeed = true;
-     location.reload();
-     return true;`,
-    count,
-  );
-  // Until the new page stands, the old one's buttons can still be found, and then go stale.
-  await waitFor('the page reloaded with the seeded library', () =>
-    program
-      .run("return window.__quillonBeforeSeed === undefined && document.readyState === 'complete' ? true : undefined;")
-      .catch(() => undefined),
   );
 }
 
@@ -149,8 +133,9 @@ export const cases = {
     });
   },
 
-  async a_page_that_never_answers_still_lets_the_program_quit() {
-    await withProgram({}, async (program) => {
+  async a_page_that_never_answers_still_lets_the_program_quit_and_the_next_start_says_so() {
+    const dataHome = await freshDataHome();
+    await withProgram({ dataHome }, async (program) => {
       await program.title();
       // The page's thread never comes back: neither the flush nor the engine can finish.
       await program.run('setTimeout(() => { for (;;) {} }, 50); return true;');
@@ -158,7 +143,18 @@ export const cases = {
       assert.equal(await program.exitStatus(), 0);
       // The engine's stuck page process may report its own forced end; only our lines count.
       const lines = (await program.stderr()).split('\n').filter((l) => l && !l.includes('(WebKitWebProcess:'));
-      assert.ok(lines.length <= 1 && lines.every((l) => l === QUIT_LIMIT_LINE), lines.join('\n'));
+      assert.ok(lines.length >= 1 && lines.length <= 2 && lines[0] === UNFINISHED_LINE, lines.join('\n'));
+      assert.ok(lines.slice(1).every((l) => l === QUIT_LIMIT_LINE), lines.join('\n'));
+    });
+    // Told once, at the next start.
+    await withProgram({ dataHome }, async (program) => {
+      await waitForToast(program, MAY_BE_MISSING);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      await button(program, 'Import');
+      assert.ok(!(await toasts(program)).some((t) => t.includes(MAY_BE_MISSING)));
     });
   },
 

@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { readdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
-import { button, downloadsSetting, dragFiles, dropZoneOnScreen, exportJson, seedLibrary, toasts, waitForToast } from './lifecycle-cases.mjs';
+import { button, downloadsSetting, dragFiles, dropZoneOnScreen, exportJson, toasts, waitForToast } from './lifecycle-cases.mjs';
+import { seedLibrary } from './support/library.mjs';
 import { remount, withSmallFileSystem } from './support/small-file-system.mjs';
 import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 

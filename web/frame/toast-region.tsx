@@ -1,5 +1,6 @@
-import type { CSSProperties } from 'react';
+import { useEffect, type CSSProperties } from 'react';
 import { Toaster } from 'sonner';
+import { listenForHostNotices } from './host-notices';
 
 // The region keeps its light scheme in both page themes.
 export const toastRegionSettings = {
@@ -18,5 +19,6 @@ export const toastRegionSettings = {
 } as const;
 
 export function ToastRegion() {
+  useEffect(() => listenForHostNotices(), []);
   return <Toaster {...toastRegionSettings} hotkey={[...toastRegionSettings.hotkey]} />;
 }

@@ -1,7 +1,7 @@
 // A small WebDriver client for the real program: WebKitWebDriver starts it through the launch
 // wrapper, which records its standard error and exit status. Only 127.0.0.1 is ever reached.
 import { spawn } from 'node:child_process';
-import { mkdtemp, readFile } from 'node:fs/promises';
+import { mkdtemp, open, readFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -49,6 +49,30 @@ async function readOrUndefined(path) {
   }
 }
 
+// Calls the driver at `base`; a reply that carries an error rejects with it.
+function driverCall(base) {
+  return async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const reply = await response.json();
+    if (reply.value && reply.value.error) throw new Error(`${method} ${path}: ${reply.value.error} ${reply.value.message}`);
+    return reply.value;
+  };
+}
+
+// Runs `body` as an async function in the session's page; its return value comes back.
+function runInPage(call, session, body, args) {
+  return call('POST', `${session}/execute/async`, {
+    script: `const done = arguments[arguments.length - 1];
+      (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+        .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
+    args,
+  }).then((r) => (r && 'error' in r ? Promise.reject(new Error(r.error)) : r?.value));
+}
+
 /**
  * One run of the program under WebDriver. `env` adds to the environment; every run gets its
  * own XDG_DATA_HOME unless `dataHome` names one to share. `capabilities` adds to the session's
@@ -71,16 +95,7 @@ export async function startProgram({ dataHome, env = {}, capabilities = {} } = {
     },
   });
   const base = `http://127.0.0.1:${port}`;
-  const call = async (method, path, body) => {
-    const response = await fetch(base + path, {
-      method,
-      headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const reply = await response.json();
-    if (reply.value && reply.value.error) throw new Error(`${method} ${path}: ${reply.value.error} ${reply.value.message}`);
-    return reply.value;
-  };
+  const call = driverCall(base);
   await waitFor('the WebDriver service', async () => {
     try {
       await fetch(`${base}/status`);
@@ -120,13 +135,7 @@ export async function startProgram({ dataHome, env = {}, capabilities = {} } = {
     rect: () => call('GET', `${s}/window/rect`),
     setRect: (rect) => call('POST', `${s}/window/rect`, rect),
     // Runs `body` as an async function in the page; its return value comes back.
-    run: (body, ...args) =>
-      call('POST', `${s}/execute/async`, {
-        script: `const done = arguments[arguments.length - 1];
-          (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
-            .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
-        args,
-      }).then((r) => (r && 'error' in r ? Promise.reject(new Error(r.error)) : r?.value)),
+    run: (body, ...args) => runInPage(call, s, body, args),
     find: (css) =>
       call('POST', `${s}/element`, { using: 'css selector', value: css }).then((e) => Object.values(e)[0]),
     click: (element) => call('POST', `${s}/element/${element}/click`, {}),
@@ -179,5 +188,49 @@ export async function withProgram(options, body) {
     return await body(program);
   } finally {
     await program.stop();
+  }
+}
+
+/**
+ * The program started on its own with the engine's automation server on, and a driver that
+ * attaches to it: sessions come and go (the driver drops one whose page process ended) while
+ * the program, and what it holds, stays. Ends the program whatever happens.
+ */
+export async function withAttachedProgram(dataHome, body) {
+  const work = await tempDir('attached');
+  const stderrFile = join(work, 'stderr');
+  const [inspector, port] = [await freePort(), await freePort()];
+  const errors = await open(stderrFile, 'w');
+  const child = spawn(requireEnv('QUILLON_BIN'), [], {
+    stdio: ['ignore', 'ignore', errors.fd],
+    env: { ...process.env, XDG_DATA_HOME: dataHome, QUILLON_WEBVIEW_AUTOMATION: 'true', WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspector}` },
+  });
+  const exit = new Promise((done) => child.once('exit', (code) => done(code)));
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, `--target=127.0.0.1:${inspector}`], { stdio: 'ignore' });
+  const call = driverCall(`http://127.0.0.1:${port}`);
+  const program = {
+    pid: child.pid,
+    // The driver and the engine's server may still be starting.
+    async session() {
+      const { sessionId } = await waitFor('a session on the program', () =>
+        call('POST', '/session', { capabilities: { alwaysMatch: {} } }).catch(() => undefined),
+      );
+      const s = `/session/${sessionId}`;
+      return {
+        run: (script, ...args) => runInPage(call, s, script, args),
+        closeWindow: () => call('DELETE', `${s}/window`),
+        end: () => call('DELETE', s).catch(() => undefined),
+      };
+    },
+    exited: () => exit,
+    stderr: () => readFile(stderrFile, 'utf8'),
+  };
+  try {
+    return await body(program);
+  } finally {
+    if (child.exitCode === null) child.kill('SIGKILL');
+    driver.kill();
+    await exit;
+    await errors.close();
   }
 }

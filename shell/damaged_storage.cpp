@@ -1,0 +1,80 @@
+#include "damaged_storage.hpp"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace quillon::shell {
+
+namespace {
+struct CloseDatabase {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+// The codes that mean the file itself is bad, as opposed to not being reachable right now.
+bool is_damage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
+}  // namespace
+
+std::optional<std::string> sqlite_damage(const std::string& path) {
+  if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
+  sqlite3* raw = nullptr;
+  int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  std::unique_ptr<sqlite3, CloseDatabase> db(raw);
+  if (code != SQLITE_OK) {
+    if (is_damage(code)) return std::string(sqlite3_errstr(code));
+    return std::nullopt;
+  }
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_stmt* raw_statement = nullptr;
+  code = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &raw_statement, nullptr);
+  std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(raw_statement);
+  if (code != SQLITE_OK) {
+    if (is_damage(code)) return std::string(sqlite3_errmsg(db.get()));
+    return std::nullopt;
+  }
+  code = sqlite3_step(statement.get());
+  if (code == SQLITE_ROW) {
+    const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    const std::string verdict = first ? first : "";
+    if (verdict == "ok") return std::nullopt;
+    return verdict;
+  }
+  if (is_damage(code)) return std::string(sqlite3_errmsg(db.get()));
+  return std::nullopt;
+}
+
+std::string damaged_copy_name(const std::string& path, const std::string& stamp,
+                              const std::function<bool(const std::string&)>& taken) {
+  const std::string base = path + ".damaged-" + stamp;
+  std::string name = base;
+  for (int n = 2; taken(name) || taken(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+std::optional<std::string> set_aside_if_damaged(const std::string& path, std::string* damage) {
+  std::optional<std::string> found = sqlite_damage(path);
+  if (!found) return std::nullopt;
+  if (damage) *damage = *found;
+  GDateTime* now = g_date_time_new_now_utc();
+  gchar* stamp = g_date_time_format(now, "%Y%m%d-%H%M%S");
+  const std::string aside = damaged_copy_name(path, stamp, exists);
+  g_free(stamp);
+  g_date_time_unref(now);
+  if (g_rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+  // The log belongs with the file it was written for; the shared-memory index is rebuilt from it.
+  if (exists(path + "-wal")) g_rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+  g_unlink((path + "-shm").c_str());
+  return aside;
+}
+
+}  // namespace quillon::shell

@@ -1,0 +1,15 @@
+#pragma once
+#include <functional>
+
+#include "page_notices.hpp"
+#include "webkit_compat.hpp"
+
+namespace quillon::shell {
+
+// When the view's page process ends (a crash, the memory limit, killed), the view would keep its
+// last picture and answer nothing: the page is loaded again, the user told in one line, and
+// standard error says why. What the page had stored lives in the engine's storage process and
+// is read back. `quitting` says the program is closing: nothing is brought back then.
+void restart_ended_pages(WebKitWebView* view, PageNotices& notices, std::function<bool()> quitting);
+
+}  // namespace quillon::shell

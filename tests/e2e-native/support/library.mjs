@@ -1,0 +1,23 @@
+// A library put in place through the page's own storage, for cases that need one to start from.
+import { waitFor } from './webdriver.mjs';
+
+/** Stores `count` bookmarks in the page's stored form, then reloads the page to read them. */
+export async function seedLibrary(program, count) {
+  await program.run(
+    `const list = Array.from({ length: args[0] }, (_, i) => ({ id: 'b' + i, url: 'https://site' + i + '.test/',
+       title: 'Site ' + i, folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }));
+     localStorage.setItem('quillon-bookmarks', JSON.stringify(list));
+     window.__quillonBeforeSeed = true;
+     location.reload();
+     return true;`,
+    count,
+  );
+  // Until the new page stands, the old one's buttons can still be found, and then go stale.
+  await waitFor('the page reloaded with the seeded library', () =>
+    program
+      .run(
+        "return window.__quillonBeforeSeed === undefined && document.readyState === 'complete' && document.querySelector('nav button') ? true : undefined;",
+      )
+      .catch(() => undefined),
+  );
+}
