@@ -13,7 +13,7 @@ import { parseHtmlBookmarks } from './parse-html-bookmarks';
 import { parseJsonBookmarks } from './parse-json-bookmarks';
 import { pastedLinkBookmark } from './pasted-link-bookmark';
 import { ReplaceOption } from './replace-option';
-import { bookmarkFileKind, countDuplicates, distinctFolders, REPLACE_SETTLE_MS, type ImportResult } from './import-summary';
+import { bookmarkFileKind, countDuplicates, distinctFolders, type ImportResult } from './import-summary';
 import { importNotices, importTexts } from './import-texts';
 
 type ImportTabId = 'file' | 'links';
@@ -23,14 +23,12 @@ export const importTabs: { id: ImportTabId; label: string; icon: LucideIcon }[] 
   { id: 'links', label: importTexts.tabLinks, icon: LinkIcon },
 ];
 
-const settle = () => new Promise<void>((done) => setTimeout(done, REPLACE_SETTLE_MS));
-
 function parseBookmarkFile(kind: 'json' | 'html', text: string): Bookmark[] {
   return kind === 'json' ? parseJsonBookmarks(text) : parseHtmlBookmarks(text);
 }
 
 export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
-  const { bookmarks, addBookmarks, clearBookmarks } = useBookmarks();
+  const { bookmarks, addBookmarks, replaceBookmarks } = useBookmarks();
   const [activeTab, setActiveTab] = useState<ImportTabId>('file');
   const [parsing, setParsing] = useState(false);
   const [replace, setReplace] = useState(false);
@@ -43,11 +41,9 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
   shownLibrary.current = bookmarks;
 
   // Replace or merge; answers the result and the count the notification names.
-  async function bringIn(list: Bookmark[], replacing: boolean): Promise<{ duplicates: number; added: number }> {
+  function bringIn(list: Bookmark[], replacing: boolean): { duplicates: number; added: number } {
     if (replacing) {
-      clearBookmarks();
-      await settle();
-      addBookmarks(list);
+      replaceBookmarks(list);
       return { duplicates: 0, added: list.length };
     }
     const duplicates = countDuplicates(list, shownLibrary.current);
@@ -70,7 +66,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
         return;
       }
       const folders = distinctFolders(list);
-      const { duplicates, added } = await bringIn(list, replacing);
+      const { duplicates, added } = bringIn(list, replacing);
       setFileResult({ count: list.length, duplicates, folders, replaced: replacing });
       toast.success(replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added));
     } catch (error) {
@@ -91,7 +87,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     setLinksResult(null);
     try {
       const list = (await fetchPageTitles(urls)).map(pastedLinkBookmark);
-      const { duplicates, added } = await bringIn(list, replacing);
+      const { duplicates, added } = bringIn(list, replacing);
       setLinksResult({ count: list.length, duplicates, replaced: replacing });
       toast.success(replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added));
     } catch {
