@@ -131,8 +131,14 @@ export const cases = {
       { count: OVERFLOWING, overflow: true },
     ]) {
       const dataHome = await freshDataHome();
+      // Closed, not killed: the old library is on disk before the replace begins.
       await withProgram({ dataHome }, async (program) => {
         await seed(program, { count, prefix: 'old', overflow });
+        assert.equal(await shownCount(program), count);
+        await program.closeWindow();
+        assert.equal(await program.exitStatus(), 0);
+      });
+      await withProgram({ dataHome }, async (program) => {
         assert.equal(await shownCount(program), count);
         await importFile(program, bookmarkFile(count, 'new'), true);
         await waitForToast(program, `Replaced with ${count} bookmarks`);
