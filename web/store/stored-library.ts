@@ -104,7 +104,7 @@ async function orphanedCopy(lists: ListStorage, key: ListKey, logError: ErrorLog
   try {
     return (await lists.readOverflow(key)) ?? null;
   } catch (error) {
-    // Most often the first start of all, where there is nothing to find.
+    // No IndexedDB to look in: the list starts empty, as on a first start.
     logError(OVERFLOW_LOAD_ERROR, error);
     return null;
   }
