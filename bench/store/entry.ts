@@ -139,7 +139,9 @@ async function save(n: number, runs: number) {
   const loaded = (await readStoredLibrary(lists, () => localStorage, noLog))?.library;
   const readBack = performance.now() - start;
   if (loaded?.bookmarks.length !== n) throw new Error('the saved library did not read back whole');
-  lists.remove('quillon-bookmarks');
+  // The next size starts from nothing stored.
+  localStorage.removeItem('quillon-bookmarks');
+  await db.delete('quillon-bookmarks');
   return { n, ms, stringify: stringify / runs, where, readBack };
 }
 

@@ -82,9 +82,25 @@ describe('Import page, files', () => {
     });
     await page.getByText('Replace existing bookmarks').click();
     await page.getByText('This will delete all current bookmarks and replace them with the imported ones.').waitFor();
+    // Every value the stored list takes on the way: the old library until the new one is in its place.
+    await page.evaluate(() => {
+      const seen: (string | null)[] = [];
+      const { setItem, removeItem } = Storage.prototype;
+      Storage.prototype.setItem = function (this: Storage, key: string, value: string) {
+        if (key === 'quillon-bookmarks') seen.push(value);
+        setItem.call(this, key, value);
+      };
+      Storage.prototype.removeItem = function (this: Storage, key: string) {
+        if (key === 'quillon-bookmarks') seen.push(null);
+        removeItem.call(this, key);
+      };
+      Object.assign(window, { __storedOnTheWay: seen });
+    });
     await chooseFile(page, 'export.Json', JSON.stringify([{ url: 'https://new.test/', folder: 'New' }]), 'application/json');
     await notified(page, 'Replaced with 1 bookmarks');
     await expect.poll(async () => (await storedBookmarks(page)).map((b) => b.url)).toEqual(['https://new.test/']);
+    const onTheWay = await page.evaluate(() => (window as unknown as { __storedOnTheWay: (string | null)[] }).__storedOnTheWay);
+    expect(onTheWay.map((text) => (text === null ? null : (JSON.parse(text) as { url: string }[]).map((b) => b.url)))).toEqual([['https://new.test/']]);
     expect(await page.evaluate(() => localStorage.getItem('quillon-folders'))).toBe('["New"]');
     expect(await page.getByTestId('file-result').textContent()).toContain('1 bookmarks imported (replaced existing)');
   });

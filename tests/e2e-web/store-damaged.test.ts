@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { OVERFLOW_MARKER } from '../../web/store/list-storage';
-import { FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from '../../web/store/messages';
+import { BOOKMARKS_LEFT_OUT, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from '../../web/store/messages';
 import { openSession, type Session } from './support/browser';
 import { flushStore, localItem, overflowItem, seedOrigin, type StoredSeed } from './store-page';
 
@@ -14,6 +14,8 @@ const cut = '[{"id":"a1","title":"Half a record","url":"https://half.exa';
 // Far more than local storage holds, as an overflowed library is.
 const bigCut = `[${'{"id":"x","title":"Padding","url":"https://pad.example/","folder":"","tags":[]},'.repeat(90_000)}{"id":"x","ti`;
 const good = JSON.stringify([{ id: 'k', title: 'Kept', url: 'https://kept.example/', folder: 'Docs', tags: [], addedAt: '', favicon: '' }]);
+const notAList = `{"bookmarks":${good}}`;
+const numberIds = `[${good.slice(1, -1)},{"id":7,"title":"Seven","url":"https://seven.example/"}]`;
 
 interface DamagedCase {
   name: string;
@@ -31,6 +33,20 @@ const cases: DamagedCase[] = [
     notice: LIBRARY_UNREADABLE,
     copy: { key: 'quillon-bookmarks.unreadable', text: cut },
     list: { key: 'quillon-bookmarks', text: '[]' },
+  },
+  {
+    name: 'a bookmark list that is JSON but no list',
+    seed: { local: { 'quillon-bookmarks': notAList } },
+    notice: LIBRARY_UNREADABLE,
+    copy: { key: 'quillon-bookmarks.unreadable', text: notAList },
+    list: { key: 'quillon-bookmarks', text: '[]' },
+  },
+  {
+    name: 'a bookmark list with a record the reading rules leave out',
+    seed: { local: { 'quillon-bookmarks': numberIds } },
+    notice: BOOKMARKS_LEFT_OUT(1),
+    copy: { key: 'quillon-bookmarks.unreadable', text: numberIds },
+    list: { key: 'quillon-bookmarks', text: good },
   },
   {
     name: 'a folder list that is not JSON',
@@ -78,5 +94,18 @@ describe('damaged stored data', () => {
     await flushStore(page);
     expect(await page.getByText(notice).count()).toBe(0);
     if (copy && !copy.inIndexedDb) expect(await localItem(page, copy.key)).toBe(copy.text);
+  });
+});
+
+describe('an IndexedDB copy without its local-storage entry', () => {
+  it('is read as the library, without a notice', async () => {
+    const { page, baseUrl } = session;
+    // As when local storage's own database was lost while the library lived in IndexedDB.
+    await seedOrigin(page, baseUrl, { overflow: { 'quillon-bookmarks': good } });
+    await page.goto(`${baseUrl}/`);
+    await page.getByText('Kept', { exact: true }).waitFor();
+    await flushStore(page);
+    expect(await page.locator('[data-sonner-toast]').count()).toBe(0);
+    expect(await overflowItem(page, 'quillon-bookmarks')).toBe(good);
   });
 });

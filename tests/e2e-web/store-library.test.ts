@@ -130,19 +130,20 @@ describe('the store in the built page', () => {
     await expect.poll(library, { timeout: HEAVY_WAIT_MS }).toEqual({ count: 50_000, folders: 400, edited: ['Edited after the overflow', []] });
     expect(await localItem(page, 'quillon-bookmarks')).toBe(OVERFLOW_MARKER);
 
-    // Once it fits again the list returns to local storage and the IndexedDB copy goes.
+    // Once it fits again the list returns to local storage; the IndexedDB copy goes once a new
+    // start has found that value in its place.
     await withStore(page, (s) => {
       s.clearBookmarks();
       s.addBookmarks([{ id: 'small', title: 'Small', url: 'https://small.example/', folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }]);
     }, null);
-    // Clearing removes the stored list at once; the new one is written after the next paint.
+    // Clearing writes the empty list at once; the new one is written after the next paint.
     const storedIds = async () => {
       const value: unknown = JSON.parse((await localItem(page, 'quillon-bookmarks')) ?? 'null');
       return Array.isArray(value) ? value.map((b: { id: string }) => b.id) : value;
     };
     await expect.poll(storedIds, { timeout: HEAVY_WAIT_MS }).toEqual(['small']);
-    await expect.poll(() => overflowItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBeUndefined();
     await page.reload({ timeout: HEAVY_WAIT_MS });
     await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null), { timeout: HEAVY_WAIT_MS }).toEqual(['small']);
+    await expect.poll(() => overflowItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBeUndefined();
   }, HEAVY_TEST_MS);
 });

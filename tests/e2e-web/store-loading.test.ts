@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { OVERFLOW_MARKER } from '../../web/store/list-storage';
+import { NEW_LIBRARY_STARTED, READ_FAILED, START_NEW_LIBRARY } from '../../web/store/messages';
 import { openSession, type Session } from './support/browser';
 import { breakIndexedDb, flushStore, holdIndexedDb, localItem, overflowItem, releaseIndexedDb, seedOrigin, withStore } from './store-page';
 
@@ -45,8 +46,9 @@ describe('the library while it is being read', () => {
     await page.locator('input[type="file"]').setInputFiles({ name: 'bookmarks.html', mimeType: 'text/html', buffer: importBytes('Fresh', 'https://fresh.example/') });
     await page.getByText('Successfully imported 1 bookmarks').waitFor();
     await flushStore(page);
-    const kept = await overflowItem(page, 'quillon-bookmarks');
-    const text = kept ?? (await localItem(page, 'quillon-bookmarks'));
+    // As a new start reads it: a copy in IndexedDB counts only while the marker points at it.
+    const local = await localItem(page, 'quillon-bookmarks');
+    const text = local === OVERFLOW_MARKER ? await overflowItem(page, 'quillon-bookmarks') : local;
     expect(JSON.parse(text!).map((b: { title: string }) => b.title)).toEqual([...Array.from({ length: 30 }, (_, i) => `Stored ${i}`), 'Fresh']);
   });
 
@@ -65,6 +67,29 @@ describe('the library while it is being read', () => {
     await flushStore(page);
     expect(await localItem(page, 'quillon-bookmarks')).toBe(OVERFLOW_MARKER);
     expect(await localItem(page, 'quillon-folders')).toBe('["Kept"]');
+  });
+});
+
+describe('a run that cannot save', () => {
+  it('starts a new library in a database of its own on request, and saves again from then on', async () => {
+    const { page, baseUrl } = session;
+    await seedOrigin(page, baseUrl, { local: { 'quillon-bookmarks': OVERFLOW_MARKER, 'quillon-folders': '["Kept"]' }, overflow: { 'quillon-bookmarks': stored } });
+    // Only the first database is damaged: a new one opens as usual.
+    await breakIndexedDb(page, 'quillon');
+    await page.goto(`${baseUrl}/`);
+
+    await page.getByText(READ_FAILED).waitFor();
+    await page.getByRole('button', { name: START_NEW_LIBRARY }).click();
+    await page.getByText(NEW_LIBRARY_STARTED).waitFor();
+    await withStore(page, (s, added) => s.addBookmarks([added]), record(99));
+    await flushStore(page);
+    expect(JSON.parse((await localItem(page, 'quillon-bookmarks'))!).map((b: { id: string }) => b.id)).toEqual(['bm-99']);
+    // The list that lived in local storage is read again, not thrown away.
+    expect(JSON.parse((await localItem(page, 'quillon-folders'))!)).toEqual(['Kept', 'Area 0']);
+
+    await page.reload();
+    await page.getByText('Stored 99').waitFor();
+    expect(await page.getByText(READ_FAILED).count()).toBe(0);
   });
 });
 

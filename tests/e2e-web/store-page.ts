@@ -114,15 +114,20 @@ export function releaseIndexedDb(page: Page): Promise<void> {
   return page.evaluate(() => (window as unknown as { __releaseIndexedDb(): void }).__releaseIndexedDb());
 }
 
-/** From the next document on, every IndexedDB open fails, as a damaged database does. */
-export async function breakIndexedDb(page: Page): Promise<void> {
-  await page.addInitScript(() => {
-    IDBFactory.prototype.open = function () {
+/**
+ * From the next document on, every IndexedDB open fails, as a damaged database does; only those
+ * of the database `only` names, when given.
+ */
+export async function breakIndexedDb(page: Page, only?: string): Promise<void> {
+  await page.addInitScript((name) => {
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function (this: IDBFactory, ...args: [string, number?]) {
+      if (name !== null && args[0] !== name) return open.apply(this, args);
       const request: Record<string, unknown> = { error: new DOMException('the database is damaged', 'UnknownError') };
       setTimeout(() => (request.onerror as ((e: Event) => void) | undefined)?.call(request, new Event('error')), 0);
       return request as unknown as IDBOpenDBRequest;
     };
-  });
+  }, only ?? null);
 }
 
 /** Makes the page's waiting writes, as the host does before it closes the window. */

@@ -126,7 +126,6 @@ describe('automatic sync', () => {
     await runFor(15_000); // the timed push falls due while the pull waits for its reply
     release();
     service.hold = null;
-    await expect.poll(() => withStore(page, (s) => s.bookmarks.length, null)).toBe(0);
     await runFor(100);
     await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null)).toEqual(['pulled-1', 'pulled-2']);
     await expect.poll(toastsWithClock).toContain('Pulled 2 bookmarks from GitHub');

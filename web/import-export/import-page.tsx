@@ -12,7 +12,7 @@ import { LinksImportTab } from './links-import-tab';
 import { pastedLinkBookmark } from './pasted-link-bookmark';
 import { BookmarkFileReader, type ReadProgress } from './read-bookmark-file';
 import { ReplaceOption } from './replace-option';
-import { bookmarkFileKind, countDuplicates, distinctFolders, REPLACE_SETTLE_MS, type ImportResult } from './import-summary';
+import { bookmarkFileKind, countDuplicates, distinctFolders, type ImportResult } from './import-summary';
 import { importNotices, importTexts } from './import-texts';
 
 type ImportTabId = 'file' | 'links';
@@ -22,10 +22,8 @@ export const importTabs: { id: ImportTabId; label: string; icon: LucideIcon }[] 
   { id: 'links', label: importTexts.tabLinks, icon: LinkIcon },
 ];
 
-const settle = () => new Promise<void>((done) => setTimeout(done, REPLACE_SETTLE_MS));
-
 export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
-  const { bookmarks, addBookmarks, clearBookmarks, whenSaved } = useBookmarks();
+  const { bookmarks, addBookmarks, replaceBookmarks, whenSaved } = useBookmarks();
   const [activeTab, setActiveTab] = useState<ImportTabId>('file');
   const [parsing, setParsing] = useState(false);
   const [progress, setProgress] = useState<ReadProgress | null>(null);
@@ -46,11 +44,9 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
   }, [reader]);
 
   // Replace or merge; answers the result and the count the notification names.
-  async function bringIn(list: Bookmark[], replacing: boolean): Promise<{ duplicates: number; added: number }> {
+  function bringIn(list: Bookmark[], replacing: boolean): { duplicates: number; added: number } {
     if (replacing) {
-      clearBookmarks();
-      await settle();
-      addBookmarks(list);
+      replaceBookmarks(list);
       return { duplicates: 0, added: list.length };
     }
     const duplicates = countDuplicates(list, shownLibrary.current);
@@ -88,7 +84,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
         return;
       }
       const folders = distinctFolders(list);
-      const { duplicates, added } = await bringIn(list, replacing);
+      const { duplicates, added } = bringIn(list, replacing);
       setFileResult({ count: list.length, duplicates, folders, replaced: replacing });
       announceWhenSaved({ notice: replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added) });
     } catch (error) {
@@ -114,7 +110,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     setLinksResult(null);
     try {
       const list = (await fetchPageTitles(urls)).map(pastedLinkBookmark);
-      const { duplicates, added } = await bringIn(list, replacing);
+      const { duplicates, added } = bringIn(list, replacing);
       setLinksResult({ count: list.length, duplicates, replaced: replacing });
       announceWhenSaved({ notice: replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added) });
     } catch {

@@ -4,8 +4,6 @@ export type BookmarkFileKind = 'json' | 'html';
 
 export const ACCEPTED_FILE_TYPES = '.html,.htm,.json';
 export const MAX_FOLDER_CHIPS = 12;
-/** Lets the emptied library settle before the replacement arrives. */
-export const REPLACE_SETTLE_MS = 50;
 
 export interface ImportResult {
   count: number;

@@ -95,19 +95,22 @@ describe('BookmarkProvider', () => {
   });
 
   it('writes the repaired lists once at start and once per list per applied change', async () => {
-    localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a', 'X'), { id: 7 }]));
+    const stored = JSON.stringify([bookmark('a', 'X'), { id: 7 }]);
+    localStorage.setItem('quillon-bookmarks', stored);
     const writes = spyWrites();
     const { result } = await mountStore();
     expect(writes).toEqual([
+      // The record the reading rules leave out is kept, with the rest, before the list is written back.
+      ['quillon-bookmarks.unreadable', stored],
       ['quillon-bookmarks', JSON.stringify([bookmark('a', 'X')])],
       ['quillon-folders', '["X"]'],
     ]);
     writes.length = 0;
     act(() => {
-      result.current.clearBookmarks();
-      result.current.addBookmarks([bookmark('b', 'Y')]);
+      result.current.replaceBookmarks([bookmark('b', 'Y')]);
       result.current.addFolder('Z');
     });
+    // The replacement takes the old list's place in one write: storage never holds an empty library.
     expect(writes).toEqual([]);
     await flush();
     expect(writes).toEqual([
@@ -126,7 +129,7 @@ describe('BookmarkProvider', () => {
     localStorage.setItem('quillon-ai-model', 'flash');
     const { result } = await mountStore();
     act(() => result.current.clearBookmarks());
-    expect([localStorage.getItem('quillon-bookmarks'), localStorage.getItem('quillon-folders')]).toEqual([null, null]);
+    expect([localStorage.getItem('quillon-bookmarks'), localStorage.getItem('quillon-folders')]).toEqual(['[]', '[]']);
     await flush();
     expect([localStorage.getItem('quillon-bookmarks'), localStorage.getItem('quillon-folders')]).toEqual(['[]', '[]']);
     expect([result.current.aiProvider, result.current.aiModel]).toEqual(['gemini', 'flash']);

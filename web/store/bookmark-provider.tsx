@@ -7,14 +7,14 @@ import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './boo
 import { dataFolderProblem } from './data-folder-check';
 import { createListStorage, type ListStorage } from './list-storage';
 import { libraryTallies } from './library-tallies';
-import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, READ_FAILED, UNSAVED_WARNING } from './messages';
+import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, NEW_LIBRARY_STARTED, READ_FAILED, START_NEW_LIBRARY, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
-import { createOverflowDb } from './overflow-db';
+import { createOverflowDb, FIRST_DATABASE } from './overflow-db';
 import { createPendingWrites } from './pending-writes';
 import { recordsById } from './records-by-id';
 import { createSaveCheck, type UnsavedCause } from './save-check';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
-import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
+import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY, OVERFLOW_DATABASE_KEY } from './storage-keys';
 import { readStoredLibrary } from './stored-library';
 import { DEFAULT_AI_PROVIDER, type AiProviderId, type BookmarkStore, type FolderPath, type LibraryState } from './types';
 
@@ -38,8 +38,20 @@ function warnUnsaved(cause: UnsavedCause): void {
   toast.warning(UNSAVED_TEXTS[cause], UNSAVED_NOTICE);
 }
 
+function overflowDatabase(): string {
+  try {
+    return window.localStorage.getItem(OVERFLOW_DATABASE_KEY) ?? FIRST_DATABASE;
+  } catch {
+    return FIRST_DATABASE;
+  }
+}
+
 function pageListStorage(): ListStorage {
-  return createListStorage(() => window.localStorage, createOverflowDb(), () => toast.warning(UNSAVED_WARNING));
+  return createListStorage(
+    () => window.localStorage,
+    createOverflowDb(undefined, overflowDatabase),
+    () => toast.warning(UNSAVED_WARNING),
+  );
 }
 
 // Losing the library's storage for a run is worth a notice that stays until it is read.
@@ -96,6 +108,35 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   }, [loaded]);
 
   useEffect(() => {
+    function load(startedOver: boolean) {
+      void readStoredLibrary(lists, () => window.localStorage, console.error).then((read) => {
+        if (read.library === null) {
+          setStatus('unsaved');
+          const startOver = read.canStartOver && !startedOver ? { action: { label: START_NEW_LIBRARY, onClick: newLibrary } } : {};
+          toast.error(READ_FAILED, { ...LASTING, ...startOver });
+          return;
+        }
+        const { library: loadedLibrary, notice } = read;
+        asLoaded.current = { bookmarks: loadedLibrary.bookmarks, folders: loadedLibrary.folders };
+        setLibrary(asLoaded.current);
+        setAiProviderValue(loadedLibrary.aiProvider);
+        setAiModelValue(loadedLibrary.aiModel);
+        setStatus('stored');
+        if (startedOver) toast.success(NEW_LIBRARY_STARTED);
+        else if (notice !== null) toast.warning(notice, LASTING);
+      });
+    }
+    // The damaged database is left as it is; lists that live in local storage are read again,
+    // those that lived in the damaged database start empty.
+    function newLibrary() {
+      try {
+        window.localStorage.setItem(OVERFLOW_DATABASE_KEY, `${FIRST_DATABASE}-${Date.now()}`);
+      } catch {
+        toast.error(READ_FAILED, LASTING);
+        return;
+      }
+      load(true);
+    }
     // Reading and parsing a large library takes long: the first frame shows the loading state instead.
     return afterNextPaint(() => {
       if (loadStarted.current) return; // StrictMode runs effects twice; loading happens once
@@ -108,20 +149,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
           // Taken as nothing stored.
         },
       );
-      void readStoredLibrary(lists, () => window.localStorage, console.error).then((read) => {
-        if (read === null) {
-          setStatus('unsaved');
-          toast.error(READ_FAILED, LASTING);
-          return;
-        }
-        const { library: loadedLibrary, notice } = read;
-        asLoaded.current = { bookmarks: loadedLibrary.bookmarks, folders: loadedLibrary.folders };
-        setLibrary(asLoaded.current);
-        setAiProviderValue(loadedLibrary.aiProvider);
-        setAiModelValue(loadedLibrary.aiModel);
-        setStatus('stored');
-        if (notice !== null) toast.warning(notice, LASTING);
-      });
+      load(false);
     });
   }, [lists]);
 
@@ -166,6 +194,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       // A run that works in memory keeps nothing; it has said so when it began.
       whenSaved: () => (stored.current ? saveCheck.whenSaved() : Promise.resolve(false)),
       addBookmarks: (bookmarks) => setLibrary((s) => ops.addBookmarks(s, bookmarks, recordsById(s.bookmarks))),
+      // One write of each list takes the old one's place: storage never holds an empty library in between.
+      replaceBookmarks: (bookmarks) => setLibrary(() => ops.addBookmarks(ops.emptyLibrary(), bookmarks)),
       updateBookmark: (id, patch) => setLibrary((s) => ops.updateBookmark(s, id, patch)),
       updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
       removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id, recordsById(s.bookmarks))),
@@ -185,8 +215,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       clearBookmarks: () => {
         // A library that was never read is not this run's to remove.
         if (stored.current) {
-          pending.remove(BOOKMARKS_KEY);
-          pending.remove(FOLDERS_KEY);
+          pending.writeNow(BOOKMARKS_KEY, '[]');
+          pending.writeNow(FOLDERS_KEY, '[]');
         }
         setLibrary(ops.emptyLibrary);
       },

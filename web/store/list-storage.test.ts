@@ -33,13 +33,17 @@ describe('list storage', () => {
     expect(onUnsaved).not.toHaveBeenCalled();
   });
 
-  it('brings the list back to local storage when it fits again and drops the IndexedDB copy', async () => {
+  it('brings the list back to local storage when it fits again, the IndexedDB copy kept until the next read', async () => {
     const { local, overflow, lists } = setUp();
     lists.write('quillon-bookmarks', list(10));
     // The small write comes before the big one has reached IndexedDB: its late marker must not win.
     lists.write('quillon-bookmarks', list(1));
     await overflow.settle();
     expect(local.items.get('quillon-bookmarks')).toBe(list(1));
+    expect(overflow.data.has('quillon-bookmarks')).toBe(true);
+    const next = createListStorage(() => local, overflow.store, vi.fn());
+    expect(next.read('quillon-bookmarks')).toEqual({ kind: 'text', text: list(1) });
+    await overflow.settle();
     expect(overflow.data.has('quillon-bookmarks')).toBe(false);
   });
 
@@ -53,15 +57,42 @@ describe('list storage', () => {
     expect(local.items.get('quillon-bookmarks')).toBe(list(1));
   });
 
-  it('removes a list from both places', async () => {
+  // What a new run reads if the program is killed now: the engine may not yet have committed
+  // local storage to disk, while IndexedDB has every transaction that completed.
+  function readableAfterKill(local: Map<string, string>, committed: Map<string, string>, data: Map<string, string>) {
+    return [local, committed].map((items) => {
+      const text = items.get('quillon-bookmarks');
+      return text === OVERFLOW_MARKER || text === undefined ? data.get('quillon-bookmarks') : text;
+    });
+  }
+
+  it.each([
+    ['local storage', 'local storage', 2, 3],
+    ['local storage', 'IndexedDB', 2, 10],
+    ['IndexedDB', 'IndexedDB', 10, 12],
+    ['IndexedDB', 'local storage', 10, 2],
+  ])('replaces a list in %s by one in %s in one step: a kill at any moment leaves the old or the new', async (_from, _to, before, after) => {
     const { local, overflow, lists } = setUp();
-    lists.write('quillon-bookmarks', list(10));
+    void lists.write('quillon-bookmarks', list(before));
     await overflow.settle();
-    lists.remove('quillon-bookmarks');
-    await overflow.settle();
-    expect(local.items.has('quillon-bookmarks')).toBe(false);
-    expect(overflow.data.size).toBe(0);
+    const committed = new Map(local.items);
+    const seen = new Set<string | undefined>();
+    const look = () => readableAfterKill(local.items, committed, overflow.data).forEach((text) => seen.add(text));
+    // A new run's read, as the store makes it at every start, before the replacement.
+    createListStorage(() => local, overflow.store, vi.fn()).read('quillon-bookmarks');
+    look();
+    const written = lists.write('quillon-bookmarks', list(after));
+    look();
+    while (overflow.pending.length > 0) {
+      overflow.pending.shift()!();
+      await new Promise((done) => setTimeout(done, 0));
+      look();
+    }
+    expect(await written).toBe(true);
+    expect([...seen].sort()).toEqual([list(before), list(after)].sort());
+    expect(readableAfterKill(local.items, local.items, overflow.data)[0]).toBe(list(after));
   });
+
   it('answers each write once it is stored, and idles only once the marker is in place', async () => {
     const { local, overflow, lists } = setUp();
     expect(await lists.write('quillon-folders', '["A"]')).toBe(true);
@@ -103,10 +134,11 @@ describe('list storage', () => {
     lists.read('quillon-folders');
     lists.read('quillon-bookmarks');
     await lists.readOverflow('quillon-bookmarks');
+    const afterRead = overflow.pending.length;
     expect(await lists.write('quillon-folders', '["A"]')).toBe(true);
     void lists.write('quillon-bookmarks', list(10));
     expect(setItem).not.toHaveBeenCalled();
-    expect(overflow.pending).toHaveLength(0);
+    expect(overflow.pending).toHaveLength(afterRead);
     void lists.write('quillon-folders', '["A"]');
     expect(setItem).toHaveBeenCalledWith('quillon-folders', '["A"]');
   });

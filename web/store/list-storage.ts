@@ -25,15 +25,21 @@ export interface KeyValueStorage {
   removeItem(key: string): void;
 }
 
-export type StoredList = { kind: 'text'; text: string | null } | { kind: 'overflow' };
+/**
+ * `absent` when local storage has no value for the key: its own database was lost or replaced,
+ * or the list was never written; a copy in IndexedDB is then the only one left.
+ */
+export type StoredList = { kind: 'text'; text: string } | { kind: 'overflow' } | { kind: 'absent' };
 
 export interface ListStorage {
   read(key: StoredKey): StoredList;
   /** The text kept in IndexedDB, undefined when it is missing; rejects when IndexedDB fails. */
   readOverflow(key: StoredKey): Promise<string | undefined>;
-  /** Resolves true once the text is stored in one place or the other, false when neither took it; never rejects. */
+  /**
+   * Resolves true once the text is stored in one place or the other, false when neither took it;
+   * never rejects. The value stored before stays whole until the new one takes its place.
+   */
   write(key: StoredKey, text: string): Promise<boolean>;
-  remove(key: StoredKey): void;
   /** Resolves once every write and removal begun so far, and whatever they began in turn, has finished. */
   idle(): Promise<void>;
 }
@@ -41,9 +47,12 @@ export interface ListStorage {
 /**
  * Keeps a list in local storage while it fits and in IndexedDB once local storage refuses it.
  * `onUnsaved` runs once, the first time neither takes a write.
+ *
+ * The engine commits local storage to disk some time after `setItem`, IndexedDB at once: a copy
+ * in IndexedDB is therefore never deleted in the run whose local-storage write replaced its
+ * marker, only by the next run's read, which finds that value on disk.
  */
 export function createListStorage(local: () => KeyValueStorage, overflow: OverflowStore, onUnsaved: () => void): ListStorage {
-  const overflowing = new Set<string>();
   // Writes to IndexedDB finish late; only the latest write of a key may place its marker.
   const latest = new Map<string, number>();
   const underway = new Set<Promise<unknown>>();
@@ -64,13 +73,12 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
     return work;
   }
 
-  function dropOverflowCopy(key: string): void {
-    if (!overflowing.delete(key)) return;
-    // IndexedDB runs write transactions of one store in the order they were made, so this
-    // delete lands after any put still pending for the key.
+  function dropStaleCopy(key: string): void {
+    // IndexedDB runs write transactions of one store in the order they were made, so a put
+    // made later in the run lands after this delete.
     track(
       overflow.delete(key).catch(() => {
-        // A stale copy is harmless: no marker points at it any more.
+        // A stale copy is harmless while a value in local storage stands for the list.
       }),
     );
   }
@@ -78,11 +86,10 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
   return {
     read(key) {
       const text = local().getItem(key);
-      if (text === OVERFLOW_MARKER) {
-        overflowing.add(key);
-        return { kind: 'overflow' };
-      }
-      if (text !== null) asRead.set(key, text);
+      if (text === OVERFLOW_MARKER) return { kind: 'overflow' };
+      if (text === null) return { kind: 'absent' };
+      asRead.set(key, text);
+      dropStaleCopy(key);
       return { kind: 'text', text };
     },
 
@@ -101,13 +108,11 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
       if (key.length + text.length <= LOCAL_STORAGE_LIMIT) {
         try {
           local().setItem(key, text);
-          dropOverflowCopy(key);
           return Promise.resolve(true);
         } catch {
           // Refused (quota): the old value is still in place; keep the new one whole elsewhere.
         }
       }
-      overflowing.add(key);
       return track(
         overflow.put(key, text).then(
           () => {
@@ -127,17 +132,6 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
           },
         ),
       );
-    },
-
-    remove(key) {
-      asRead.delete(key);
-      latest.set(key, ++writes);
-      try {
-        local().removeItem(key);
-      } catch {
-        // Nothing can be removed from unreachable storage.
-      }
-      dropOverflowCopy(key);
     },
 
     async idle() {

@@ -16,27 +16,37 @@ export interface StoredTexts {
 export interface LoadedLibrary extends LibraryState {
   aiProvider: AiProviderId;
   aiModel: string;
-  /** The lists whose stored text is not JSON; the first write-back would replace that text. */
+  /**
+   * The lists whose stored text cannot be taken as it stands (no JSON, no list, or entries the
+   * reading rules leave out); the first write-back would replace that text.
+   */
   unreadable: ListKey[];
+  /** How many stored bookmark records the reading rules left out. */
+  leftOut: number;
 }
 
 export type ErrorLog = (message: string, error: unknown) => void;
 
 export function loadLibrary(stored: StoredTexts, logError: ErrorLog): LoadedLibrary {
   const unreadable: ListKey[] = [];
-  const parse = (key: ListKey, text: string | null, message: string) => {
-    const parsed = parseList(text, message, logError);
-    if (!parsed.readable) unreadable.push(key);
-    return parsed.value;
+  const read = <T>(key: ListKey, text: string | null, message: string, readList: (value: unknown) => T[]) => {
+    const { value, readable } = parseList(text, message, logError);
+    const list = readList(value);
+    // What is read back is all that a write-back keeps: no JSON, no list, or a list with entries
+    // the rules leave out must have its text kept first.
+    const leftOut = Array.isArray(value) ? value.length - list.length : 0;
+    if (!readable || leftOut > 0 || (value !== undefined && !Array.isArray(value))) unreadable.push(key);
+    return { list, leftOut };
   };
-  const bookmarks = readBookmarkList(parse(BOOKMARKS_KEY, stored.bookmarks, BOOKMARKS_PARSE_ERROR));
-  const folders = readFolderList(parse(FOLDERS_KEY, stored.folders, FOLDERS_PARSE_ERROR));
+  const bookmarks = read(BOOKMARKS_KEY, stored.bookmarks, BOOKMARKS_PARSE_ERROR, readBookmarkList);
+  const folders = read(FOLDERS_KEY, stored.folders, FOLDERS_PARSE_ERROR, readFolderList).list;
   return {
-    bookmarks,
-    folders: repairFolders(folders, bookmarks),
+    bookmarks: bookmarks.list,
+    folders: repairFolders(folders, bookmarks.list),
     aiProvider: readAiProvider(stored.aiProvider),
     aiModel: stored.aiModel ?? '',
     unreadable,
+    leftOut: bookmarks.leftOut,
   };
 }
 

@@ -14,5 +14,11 @@ export const READ_FAILED = 'Your stored library could not be read. Changes you m
 export const LIBRARY_UNREADABLE = 'Your stored library could not be read, so it starts empty. A copy of the unreadable data was kept.';
 export const FOLDERS_UNREADABLE =
   'Your stored folder list could not be read and was rebuilt from your bookmarks. A copy of the unreadable data was kept.';
+export const BOOKMARKS_LEFT_OUT = (count: number) =>
+  `${count} of your stored bookmarks could not be read and were left out. A copy of the stored data was kept.`;
 export const LIBRARY_MISSING = 'Your stored library could not be found, so it starts empty.';
 export const FOLDERS_MISSING = 'Your stored folder list could not be found and was rebuilt from your bookmarks.';
+
+// A run whose stored library cannot be read may start over; the stored copy is left as it is.
+export const START_NEW_LIBRARY = 'Start a new library';
+export const NEW_LIBRARY_STARTED = 'A new library was started. The damaged copy was kept, and changes are saved again.';

@@ -1,6 +1,7 @@
 import type { OverflowStore } from './list-storage';
 
-const DATABASE = 'quillon';
+/** The database every library starts in. */
+export const FIRST_DATABASE = 'quillon';
 const LISTS = 'lists';
 
 function settle<T>(request: IDBRequest<T>): Promise<T> {
@@ -18,13 +19,26 @@ function done(transaction: IDBTransaction): Promise<void> {
   });
 }
 
-/** The origin's IndexedDB as a text store keyed by local-storage key; opened on first use. */
-export function createOverflowDb(factory: () => IDBFactory = () => indexedDB): OverflowStore {
+/**
+ * The origin's IndexedDB as a text store keyed by local-storage key; opened on first use, and
+ * again whenever `database` names another one.
+ */
+export function createOverflowDb(factory: () => IDBFactory = () => indexedDB, database: () => string = () => FIRST_DATABASE): OverflowStore {
   let opening: Promise<IDBDatabase> | undefined;
+  let opened = '';
 
   function open(): Promise<IDBDatabase> {
+    const name = database();
+    if (name !== opened) {
+      void opening?.then(
+        (db) => db.close(),
+        () => {},
+      );
+      opening = undefined;
+      opened = name;
+    }
     opening ??= new Promise<IDBDatabase>((resolve, reject) => {
-      const request = factory().open(DATABASE, 1);
+      const request = factory().open(name, 1);
       request.onupgradeneeded = () => request.result.createObjectStore(LISTS);
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error);

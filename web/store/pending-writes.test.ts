@@ -26,13 +26,14 @@ describe('pending list writes', () => {
     expect(local.items.get('quillon-folders')).toBe('[3]');
   });
 
-  it('drops a waiting write of a list that is removed', () => {
+  it('drops a waiting write of a list that is written at once', () => {
     const { local, pending, paint } = setUp();
     local.setItem('quillon-bookmarks', '[1]');
     pending.schedule('quillon-bookmarks', () => '[2]');
-    pending.remove('quillon-bookmarks');
+    pending.writeNow('quillon-bookmarks', '[]');
+    expect(local.items.get('quillon-bookmarks')).toBe('[]');
     paint();
-    expect(local.items.has('quillon-bookmarks')).toBe(false);
+    expect(local.items.get('quillon-bookmarks')).toBe('[]');
   });
 
   it('flushes at once and resolves only once an overflowing write and its marker are stored', async () => {

@@ -10,8 +10,8 @@ export interface PendingWrites {
    * that replace it, so a burst of changes costs one write.
    */
   schedule(key: ListKey, make: () => string): void;
-  /** Removes the list at once, and with it any write of it still waiting. */
-  remove(key: ListKey): void;
+  /** Writes `text` for the list at once, in place of any write of it still waiting. */
+  writeNow(key: ListKey, text: string): void;
   /**
    * Makes every waiting write now, changes still being rendered included; resolves once they and
    * all that they began have finished. Never rejects.
@@ -57,10 +57,9 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
       waiting.set(key, make);
       cancel ??= later(writeWaiting);
     },
-    remove(key) {
+    writeNow(key, text) {
       waiting.delete(key);
-      outcomes.delete(key);
-      lists.remove(key);
+      outcomes.set(key, lists.write(key, text));
     },
     async flush() {
       try {

@@ -3,6 +3,12 @@ export const FOLDERS_KEY = 'quillon-folders';
 export const AI_PROVIDER_KEY = 'quillon-ai-provider';
 export const AI_MODEL_KEY = 'quillon-ai-model';
 
+/**
+ * The IndexedDB database that holds lists local storage refuses, when it is not the first one:
+ * a run that found its database damaged started a new library in a database of its own.
+ */
+export const OVERFLOW_DATABASE_KEY = 'quillon-overflow-database';
+
 /** The two lists that may outgrow local storage. */
 export type ListKey = typeof BOOKMARKS_KEY | typeof FOLDERS_KEY;
 

@@ -1,8 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
-import { FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from './messages';
+import { BOOKMARKS_LEFT_OUT, FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from './messages';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
-import { readStoredLibrary } from './stored-library';
+import { readStoredLibrary, type StoredLibrary, type UnreadLibrary } from './stored-library';
 
 const good = JSON.stringify([{ id: 'a', title: 'A', url: 'https://a.example', folder: 'F', tags: [], addedAt: '', favicon: '' }]);
 const damaged = '[{"id":"a","title":"A","url":"https://a.exa';
@@ -13,12 +13,17 @@ function setUp(quota = 10_000, refuse = false) {
   const lists = createListStorage(() => local, overflow.store, vi.fn());
   const logError = vi.fn();
   // Lets IndexedDB finish whatever the read waits for.
-  async function read() {
+  async function readAny(): Promise<StoredLibrary | UnreadLibrary> {
     const reading = readStoredLibrary(lists, () => local, logError);
     for (let i = 0; i < 5; i++) await overflow.settle();
     return reading;
   }
-  return { local, overflow, lists, logError, read };
+  async function read(): Promise<StoredLibrary> {
+    const stored = await readAny();
+    if (stored.library === null) throw new Error('the library did not load');
+    return stored;
+  }
+  return { local, overflow, lists, logError, read, readAny };
 }
 
 describe('reading the stored library', () => {
@@ -27,23 +32,50 @@ describe('reading the stored library', () => {
     overflow.data.set('quillon-bookmarks', good);
     local.setItem('quillon-bookmarks', OVERFLOW_MARKER);
     const stored = await read();
-    expect(stored?.library.bookmarks.map((b) => b.id)).toEqual(['a']);
-    expect(stored?.library.folders).toEqual(['F']);
-    expect(stored?.notice).toBeNull();
-    // The next write that fits drops the copy.
+    expect(stored.library.bookmarks.map((b) => b.id)).toEqual(['a']);
+    expect(stored.library.folders).toEqual(['F']);
+    expect(stored.notice).toBeNull();
+    // A write that fits leaves the copy until a later read finds the new value in its place.
     void lists.write('quillon-bookmarks', '[]');
+    await overflow.settle();
+    expect(overflow.data.size).toBe(1);
+    createListStorage(() => local, overflow.store, vi.fn()).read('quillon-bookmarks');
     await overflow.settle();
     expect(overflow.data.size).toBe(0);
   });
 
+  it('reads the IndexedDB copy of a list whose local-storage value is gone', async () => {
+    const { overflow, read, logError } = setUp();
+    overflow.data.set('quillon-bookmarks', good);
+    const stored = await read();
+    expect(stored.library.bookmarks.map((b) => b.id)).toEqual(['a']);
+    expect(stored.notice).toBeNull();
+    expect(overflow.data.get('quillon-bookmarks')).toBe(good);
+    expect(logError).not.toHaveBeenCalled();
+  });
+
+  it('starts empty, without a notice, when neither place has the list or IndexedDB cannot be opened', async () => {
+    const { lists, read } = setUp();
+    expect((await read()).library.bookmarks).toEqual([]);
+    vi.spyOn(lists, 'readOverflow').mockRejectedValue(new Error('no IndexedDB'));
+    const again = await read();
+    expect([again.library.bookmarks, again.notice]).toEqual([[], null]);
+  });
+
+  const withNumberIds = JSON.stringify(Array.from({ length: 4 }, (_, i) => ({ id: i % 2 === 0 ? `s${i}` : i, url: `https://${i}.example/` })));
   it.each([
-    ['bookmarks that are not JSON', { 'quillon-bookmarks': damaged }, 'quillon-bookmarks.unreadable', LIBRARY_UNREADABLE],
-    ['folders that are not JSON', { 'quillon-bookmarks': good, 'quillon-folders': '["A",' }, 'quillon-folders.unreadable', FOLDERS_UNREADABLE],
-  ])('keeps the text of %s under a key of its own before answering', async (_name, items, copyKey, notice) => {
+    ['bookmarks that are not JSON', { 'quillon-bookmarks': damaged }, 'quillon-bookmarks.unreadable', LIBRARY_UNREADABLE, 0],
+    ['bookmarks that are JSON but no list', { 'quillon-bookmarks': `{"bookmarks":${good}}` }, 'quillon-bookmarks.unreadable', LIBRARY_UNREADABLE, 0],
+    ['bookmarks of which the reading rules drop some', { 'quillon-bookmarks': withNumberIds }, 'quillon-bookmarks.unreadable', BOOKMARKS_LEFT_OUT(2), 2],
+    ['folders that are not JSON', { 'quillon-bookmarks': good, 'quillon-folders': '["A",' }, 'quillon-folders.unreadable', FOLDERS_UNREADABLE, 1],
+    ['folders that are no list', { 'quillon-bookmarks': good, 'quillon-folders': '{"A":1}' }, 'quillon-folders.unreadable', FOLDERS_UNREADABLE, 1],
+    ['folders with entries that are no path', { 'quillon-bookmarks': good, 'quillon-folders': '["A",3]' }, 'quillon-folders.unreadable', FOLDERS_UNREADABLE, 1],
+  ])('keeps the text of %s under a key of its own before answering', async (_name, items, copyKey, notice, count) => {
     const { local, read } = setUp();
     for (const [key, value] of Object.entries(items)) local.setItem(key, value);
     const stored = await read();
-    expect(stored?.notice).toBe(notice);
+    expect(stored.notice).toBe(notice);
+    expect(stored.library.bookmarks).toHaveLength(count);
     expect(local.items.get(copyKey)).toBe(Object.values(items).at(-1));
   });
 
@@ -53,8 +85,8 @@ describe('reading the stored library', () => {
     overflow.data.set('quillon-bookmarks', big);
     local.setItem('quillon-bookmarks', OVERFLOW_MARKER);
     const stored = await read();
-    expect(stored?.library.bookmarks).toEqual([]);
-    expect(stored?.notice).toBe(LIBRARY_UNREADABLE);
+    expect(stored.library.bookmarks).toEqual([]);
+    expect(stored.notice).toBe(LIBRARY_UNREADABLE);
     expect(overflow.data.get('quillon-bookmarks.unreadable')).toBe(big);
     expect(local.items.get('quillon-bookmarks.unreadable')).toBe(OVERFLOW_MARKER);
   });
@@ -68,7 +100,7 @@ describe('reading the stored library', () => {
     await new Promise((done) => setTimeout(done, 0));
     expect(answered).toBe(false);
     await overflow.settle();
-    expect((await reading)?.notice).toBe(LIBRARY_UNREADABLE);
+    expect(await reading).toMatchObject({ notice: LIBRARY_UNREADABLE });
   });
 
   it.each([
@@ -78,41 +110,42 @@ describe('reading the stored library', () => {
     const { local, read, logError } = setUp();
     local.setItem(key, OVERFLOW_MARKER);
     const stored = await read();
-    expect(stored?.notice).toBe(notice);
-    expect(stored?.library.bookmarks).toEqual([]);
+    expect(stored.notice).toBe(notice);
+    expect(stored.library.bookmarks).toEqual([]);
     expect(logError).toHaveBeenCalledWith('Error loading from IndexedDB:', expect.any(Error));
   });
 
   it('does not load at all when the unreadable text cannot be kept, so it is never written over', async () => {
-    const { local, read } = setUp(damaged.length + 'quillon-bookmarks'.length, true);
+    const { local, readAny } = setUp(damaged.length + 'quillon-bookmarks'.length, true);
     local.setItem('quillon-bookmarks', damaged);
-    expect(await read()).toBeNull();
+    expect(await readAny()).toEqual({ library: null, canStartOver: false });
     expect(local.items.get('quillon-bookmarks')).toBe(damaged);
   });
 
-  it('does not load at all when IndexedDB fails, so nothing stored is overwritten', async () => {
-    const { local, lists, read, logError } = setUp();
+  it('does not load at all when IndexedDB fails, so nothing stored is overwritten, and a new library may start', async () => {
+    const { local, lists, readAny, logError } = setUp();
     local.setItem('quillon-folders', OVERFLOW_MARKER);
     vi.spyOn(lists, 'readOverflow').mockRejectedValue(new Error('broken'));
-    expect(await read()).toBeNull();
+    expect(await readAny()).toEqual({ library: null, canStartOver: true });
     expect(logError).toHaveBeenCalledWith('Error loading from IndexedDB:', expect.any(Error));
   });
 
   it('does not load at all when local storage cannot be read', async () => {
-    const { local, read, logError } = setUp();
+    const { local, readAny, logError } = setUp();
     vi.spyOn(local, 'getItem').mockImplementation(() => {
       throw new Error('denied');
     });
-    expect(await read()).toBeNull();
+    expect(await readAny()).toEqual({ library: null, canStartOver: false });
     expect(logError).toHaveBeenCalledWith('Error loading from localStorage:', expect.any(Error));
   });
 
-  it('keeps nothing and tells nothing for lists that are absent, empty or not lists', async () => {
+  it('keeps nothing and tells nothing for lists that are absent, empty or repaired without a loss', async () => {
     const { local, read } = setUp();
-    local.setItem('quillon-bookmarks', '{}');
+    local.setItem('quillon-bookmarks', JSON.stringify([{ id: 'a', url: 'https://a.example/', tags: [1, 'x'] }]));
     local.setItem('quillon-folders', '');
     const stored = await read();
-    expect(stored?.notice).toBeNull();
+    expect(stored.notice).toBeNull();
+    expect(stored.library.bookmarks).toHaveLength(1);
     expect([...local.items.keys()].filter((k) => k.endsWith('.unreadable'))).toEqual([]);
   });
 });

@@ -1,6 +1,7 @@
 import { loadLibrary, type ErrorLog, type LoadedLibrary } from './load-library';
 import type { ListStorage, StoredList } from './list-storage';
 import {
+  BOOKMARKS_LEFT_OUT,
   FOLDERS_MISSING,
   FOLDERS_UNREADABLE,
   KEEP_ERROR,
@@ -18,16 +19,25 @@ export interface StoredLibrary {
   notice: string | null;
 }
 
+/** Storage that could not be read: the run must leave what is stored alone. */
+export interface UnreadLibrary {
+  library: null;
+  /**
+   * True when only IndexedDB failed: a new library in a database of its own then leaves the
+   * damaged copy as it is.
+   */
+  canStartOver: boolean;
+}
+
 /**
  * Reads and loads what was stored, a list kept in IndexedDB included, after keeping aside the
- * text of any list that cannot be read. Null when storage cannot be read, or that text cannot
- * be kept: the run must then leave what is stored alone.
+ * text of any list that cannot be taken as it stands.
  */
 export async function readStoredLibrary(
   lists: ListStorage,
   settings: () => Pick<Storage, 'getItem'>,
   logError: ErrorLog,
-): Promise<StoredLibrary | null> {
+): Promise<StoredLibrary | UnreadLibrary> {
   let bookmarks: StoredList, folders: StoredList, aiProvider: string | null, aiModel: string | null;
   try {
     bookmarks = lists.read(BOOKMARKS_KEY);
@@ -36,7 +46,7 @@ export async function readStoredLibrary(
     aiModel = settings().getItem(AI_MODEL_KEY);
   } catch (error) {
     logError(LOAD_ERROR, error);
-    return null;
+    return { library: null, canStartOver: false };
   }
   const missing: ListKey[] = [];
   let bookmarksText: string | null, foldersText: string | null;
@@ -45,7 +55,7 @@ export async function readStoredLibrary(
     foldersText = await listText(lists, FOLDERS_KEY, folders, missing, logError);
   } catch (error) {
     logError(OVERFLOW_LOAD_ERROR, error);
-    return null;
+    return { library: null, canStartOver: true };
   }
   const library = loadLibrary({ bookmarks: bookmarksText, folders: foldersText, aiProvider, aiModel }, logError);
   const texts = { [BOOKMARKS_KEY]: bookmarksText, [FOLDERS_KEY]: foldersText };
@@ -53,14 +63,15 @@ export async function readStoredLibrary(
     // The first write-back replaces the text, so its copy must be stored before the library is applied.
     if (!(await lists.write(UNREADABLE_KEYS[key], texts[key] ?? ''))) {
       logError(KEEP_ERROR, new Error(UNREADABLE_KEYS[key]));
-      return null;
+      return { library: null, canStartOver: false };
     }
   }
-  return { library, notice: noticeFor(library.unreadable, missing) };
+  return { library, notice: noticeFor(library, missing) };
 }
 
-function noticeFor(unreadable: readonly ListKey[], missing: readonly ListKey[]): string | null {
+function noticeFor({ unreadable, leftOut }: LoadedLibrary, missing: readonly ListKey[]): string | null {
   // One notice a start: the bookmarks matter more than the folder list.
+  if (leftOut > 0) return BOOKMARKS_LEFT_OUT(leftOut);
   if (unreadable.includes(BOOKMARKS_KEY)) return LIBRARY_UNREADABLE;
   if (missing.includes(BOOKMARKS_KEY)) return LIBRARY_MISSING;
   if (unreadable.includes(FOLDERS_KEY)) return FOLDERS_UNREADABLE;
@@ -76,10 +87,25 @@ async function listText(
   logError: ErrorLog,
 ): Promise<string | null> {
   if (stored.kind === 'text') return stored.text;
+  if (stored.kind === 'absent') return orphanedCopy(lists, key, logError);
   const text = await lists.readOverflow(key);
   if (text !== undefined) return text;
   // Nothing left to protect: the list starts empty and its next write replaces the marker.
   logError(OVERFLOW_LOAD_ERROR, new Error(OVERFLOW_COPY_MISSING));
   missing.push(key);
   return null;
+}
+
+/**
+ * A list with no value in local storage may still have its copy in IndexedDB: local storage's
+ * own database was lost while the list lived there. Nothing else stands for the list then.
+ */
+async function orphanedCopy(lists: ListStorage, key: ListKey, logError: ErrorLog): Promise<string | null> {
+  try {
+    return (await lists.readOverflow(key)) ?? null;
+  } catch (error) {
+    // No IndexedDB to look in: the list starts empty, as on a first start.
+    logError(OVERFLOW_LOAD_ERROR, error);
+    return null;
+  }
 }

@@ -48,6 +48,8 @@ export interface BookmarkStore {
   organizingCurrent: number;
   organizingTotal: number;
   addBookmarks(bookmarks: Bookmark[]): void;
+  /** The library becomes these bookmarks and their folders. */
+  replaceBookmarks(bookmarks: Bookmark[]): void;
   updateBookmark(id: string, patch: Partial<Bookmark>): void;
   updateBookmarks(updates: BookmarkUpdate[]): void;
   removeBookmark(id: string): void;

@@ -10,15 +10,12 @@ import { providerTexts } from './sync-texts';
 import { SIGN_IN_PATH, takeHandoffToken } from './token-handoff';
 import { useLibraryLoaded } from './use-library-loaded';
 
-const PULL_SETTLE_MS = 50;
-
 interface TimedPush {
   timer: ReturnType<typeof setTimeout>;
   list: Bookmark[];
 }
 
 const storage = () => window.localStorage;
-const wait = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
 const ignore = () => {
   // After a failed secret call the provider goes on with what it holds in memory.
 };
@@ -28,7 +25,7 @@ function failureText(error: unknown): string {
 }
 
 export function GitHubSyncProvider({ children }: { children: ReactNode }) {
-  const { bookmarks, addBookmarks, clearBookmarks, whenSaved } = useBookmarks();
+  const { bookmarks, replaceBookmarks, whenSaved } = useBookmarks();
   const libraryLoaded = useLibraryLoaded();
 
   const [token, setTokenValue] = useState<string | null>(null);
@@ -286,7 +283,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
       try {
         list = await pullBookmarksFile(run.token, run.repo.owner, run.repo.name);
       } catch (error) {
-        // Every failure comes before the library is cleared.
+        // Every failure comes before the library is replaced.
         const text = failureText(error) || providerTexts.pullUnexpected;
         setSyncError(text);
         toast.error(providerTexts.pullFailed(text));
@@ -296,23 +293,20 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
         toast.info(providerTexts.noFile);
         return null;
       }
-      clearBookmarks();
-      await wait(PULL_SETTLE_MS);
-      // Recorded before the addition, so its check finds nothing new to push. Checks still
-      // waiting are for lists the pull replaced, the cleared one among them: one that ran late
-      // would record that list over this one and have the addition pushed. A push timed for the
-      // replaced library goes with it.
+      // Recorded before the replacement, so its check finds nothing new to push. Checks still
+      // waiting are for the list the pull replaces: one that ran late would record that list over
+      // this one and have the replacement pushed. A push timed for the replaced library goes with it.
       dropWaitingChecks();
       cancelTimedPush();
       memory.current = { ...memory.current, lastSnapshot: JSON.stringify(list) };
-      addBookmarks(list);
+      replaceBookmarks(list);
       recordSync(run.token, run.repo);
       successOnceSaved(whenSaved, providerTexts.pulled(list.length));
       return list;
     } finally {
       end();
     }
-  }, [addBookmarks, begin, cancelTimedPush, clearBookmarks, dropWaitingChecks, end, recordSync]);
+  }, [begin, cancelTimedPush, dropWaitingChecks, end, recordSync, replaceBookmarks, whenSaved]);
 
   const store = useMemo<GitHubSyncStore>(
     () => ({

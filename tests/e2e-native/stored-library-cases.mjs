@@ -1,0 +1,236 @@
+// End-to-end cases of the library's storage in the real engine: a replace killed at once, stored
+// text that is readable but wrong, a damaged IndexedDB, and an IndexedDB copy whose local-storage
+// entry is gone.
+import assert from 'node:assert/strict';
+import { readdir, readFile, rm, stat, truncate } from 'node:fs/promises';
+import { join } from 'node:path';
+
+import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+
+const APP_FOLDER = 'io.tarnwick.quillon';
+// Far more than local storage holds: the library lives in IndexedDB.
+const OVERFLOWING = 30_000;
+
+const freshDataHome = async () => join(await tempDir('storage'), 'data');
+const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
+
+const toasts = (program) =>
+  program.run(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent);`);
+
+async function waitForToast(program, text) {
+  return waitFor(`the notification "${text}"`, async () => ((await toasts(program)).some((t) => t.includes(text)) ? true : undefined));
+}
+
+// What the Bookmarks page shows as the library's size, once the library has loaded.
+async function shownCount(program) {
+  await waitFor('the library', () =>
+    program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("nav button") ? true : undefined;'),
+  );
+  const shown = await waitFor('the bookmark count', async () => {
+    const text = await program.run('return document.querySelector("[data-bookmark-count]")?.textContent ?? "";');
+    return /\d/.test(text) ? text : undefined;
+  });
+  return Number(shown.replace(/\D/g, ''));
+}
+
+const storedList = (program) => program.run('return localStorage.getItem("quillon-bookmarks");');
+
+/**
+ * Leaves `count` bookmarks whose addresses start with `prefix` in the page's stored form, in
+ * IndexedDB when `overflow`, then reloads the page to read them. The page writes nothing of its
+ * own meanwhile: its library was stored at start and is unchanged.
+ */
+async function seed(program, { count, prefix, overflow = false, text }) {
+  await waitFor('the page', () => program.run('return document.querySelector("nav button") ? true : undefined;'));
+  await program.run(
+    `const [count, prefix, overflow, given] = args;
+     const text = given ?? JSON.stringify(Array.from({ length: count }, (_, i) => ({ id: prefix + i, url: 'https://' + prefix + i + '.test/' + 'p'.repeat(120),
+       title: 'Site ' + i, folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' })));
+     if (overflow) {
+       const db = await new Promise((ok, fail) => {
+         const open = indexedDB.open('quillon', 1);
+         open.onupgradeneeded = () => open.result.createObjectStore('lists');
+         open.onsuccess = () => ok(open.result);
+         open.onerror = () => fail(open.error);
+       });
+       await new Promise((ok, fail) => {
+         const put = db.transaction('lists', 'readwrite', { durability: 'strict' });
+         put.objectStore('lists').put(text, 'quillon-bookmarks');
+         put.oncomplete = ok;
+         put.onerror = () => fail(put.error);
+       });
+       db.close();
+       localStorage.setItem('quillon-bookmarks', '{"storedIn":"indexedDB"}');
+     } else {
+       localStorage.setItem('quillon-bookmarks', text);
+     }
+     window.__quillonBeforeSeed = true;
+     location.reload();
+     return true;`,
+    count,
+    prefix,
+    overflow,
+    text ?? null,
+  );
+  await waitFor('the page reloaded with the seeded library', () =>
+    program.run("return window.__quillonBeforeSeed === undefined && document.readyState === 'complete' ? true : undefined;").catch(() => undefined),
+  );
+}
+
+// An import through the Import page's own file input, replacing the library when `replace`.
+async function importFile(program, html, replace) {
+  await program.run(
+    `const [html, replace] = args;
+     [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Import').click();
+     const input = await new Promise((found) => {
+       const look = () => document.querySelector('input[type=file]') ? found(document.querySelector('input[type=file]')) : setTimeout(look, 20);
+       look();
+     });
+     const box = document.getElementById('replace-existing');
+     if (replace && box && box.getAttribute('aria-checked') !== 'true') box.click();
+     await new Promise((settled) => setTimeout(settled, 100));
+     const transfer = new DataTransfer();
+     transfer.items.add(new File([html], 'bookmarks.html', { type: 'text/html' }));
+     input.files = transfer.files;
+     input.dispatchEvent(new Event('change', { bubbles: true }));
+     return true;`,
+    html,
+    replace,
+  );
+}
+
+const bookmarkFile = (count, prefix) =>
+  `<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n${Array.from(
+    { length: count },
+    (_, i) => `<DT><A HREF="https://${prefix}${i}.test/${'p'.repeat(120)}">New ${i}</A>`,
+  ).join('\n')}\n</DL><p>\n`;
+
+async function indexedDbFiles(dataHome) {
+  const root = join(dataHome, APP_FOLDER, 'databases/indexeddb');
+  const found = [];
+  const walk = async (folder) => {
+    for (const entry of await readdir(folder, { withFileTypes: true })) {
+      const path = join(folder, entry.name);
+      if (entry.isDirectory()) await walk(path);
+      else if (entry.name.startsWith('IndexedDB.sqlite3')) found.push(path);
+    }
+  };
+  await walk(root);
+  return found;
+}
+
+async function killed(program) {
+  process.kill(await programPid(program), 'SIGKILL');
+  await program.exitStatus();
+}
+
+export const cases = {
+  async a_replace_killed_at_once_leaves_the_old_library_or_the_new() {
+    for (const { count, overflow } of [
+      { count: 2_000, overflow: false },
+      { count: OVERFLOWING, overflow: true },
+    ]) {
+      const dataHome = await freshDataHome();
+      // Closed, not killed: the old library is on disk before the replace begins.
+      await withProgram({ dataHome }, async (program) => {
+        await seed(program, { count, prefix: 'old', overflow });
+        assert.equal(await shownCount(program), count);
+        await program.closeWindow();
+        assert.equal(await program.exitStatus(), 0);
+      });
+      await withProgram({ dataHome }, async (program) => {
+        assert.equal(await shownCount(program), count);
+        await importFile(program, bookmarkFile(count, 'new'), true);
+        await waitForToast(program, `Replaced with ${count} bookmarks`);
+        await killed(program);
+      });
+      await withProgram({ dataHome }, async (program) => {
+        assert.equal(await shownCount(program), count, `${count} over ${count}`);
+        const shown = await program.run('return document.querySelector("main").textContent;');
+        assert.ok(shown.includes('Site 0') || shown.includes('New 0'), `${count} over ${count}: neither library shown`);
+      });
+    }
+  },
+
+  async stored_text_that_is_readable_but_wrong_is_kept_aside_and_told() {
+    const list = (ids) => JSON.stringify(ids.map((id, i) => ({ id, url: `https://${i}.test/`, title: `T${i}`, folder: '', tags: [] })));
+    for (const { name, text, notice, left } of [
+      { name: 'no list', text: `{"bookmarks":${list(['a', 'b'])}}`, notice: 'could not be read, so it starts empty', left: 0 },
+      {
+        name: 'records with number ids',
+        text: list(Array.from({ length: 100 }, (_, i) => (i % 2 === 0 ? `s${i}` : i))),
+        notice: '50 of your stored bookmarks could not be read',
+        left: 50,
+      },
+    ]) {
+      const dataHome = await freshDataHome();
+      await withProgram({ dataHome }, async (program) => {
+        await seed(program, { count: 0, prefix: '', text });
+        await waitForToast(program, notice);
+        assert.equal(await program.run('return localStorage.getItem("quillon-bookmarks.unreadable");'), text, name);
+        await program.closeWindow();
+        assert.equal(await program.exitStatus(), 0);
+      });
+      await withProgram({ dataHome }, async (program) => {
+        if (left > 0) assert.equal(await shownCount(program), left, name);
+        assert.equal(await program.run('return localStorage.getItem("quillon-bookmarks.unreadable");'), text, name);
+        assert.equal(JSON.parse(await storedList(program)).length, left, name);
+      });
+    }
+  },
+
+  async a_run_that_cannot_save_starts_a_new_library_and_keeps_the_damaged_copy() {
+    const dataHome = await freshDataHome();
+    await withProgram({ dataHome }, async (program) => {
+      await seed(program, { count: OVERFLOWING, prefix: 'old', overflow: true });
+      assert.equal(await shownCount(program), OVERFLOWING);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    const [damaged, ...rest] = await indexedDbFiles(dataHome);
+    for (const file of rest) await rm(file);
+    await truncate(damaged, 4096);
+    const startOver = 'Start a new library';
+    await withProgram({ dataHome }, async (program) => {
+      await waitForToast(program, 'Changes you make now will not be saved');
+      await program.run(
+        `[...document.querySelectorAll('[data-sonner-toast] button')].find((b) => b.textContent.trim() === args[0]).click(); return true;`,
+        startOver,
+      );
+      await waitForToast(program, 'A new library was started');
+      await importFile(program, bookmarkFile(3, 'after'), false);
+      await waitForToast(program, 'Successfully imported 3 bookmarks');
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program), 3);
+      assert.ok(!(await toasts(program)).some((t) => t.includes('will not be saved')));
+      // Large lists have a home again: the new library outgrows local storage and is kept.
+      await importFile(program, bookmarkFile(OVERFLOWING, 'big'), false);
+      await waitForToast(program, `Successfully imported ${OVERFLOWING} bookmarks`);
+      await waitFor('the library in IndexedDB', async () => ((await storedList(program)) === '{"storedIn":"indexedDB"}' ? true : undefined));
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program), OVERFLOWING + 3);
+    });
+    assert.equal((await stat(damaged)).size, 4096, 'the damaged copy is left as it was');
+  },
+
+  async an_indexeddb_copy_whose_local_storage_entry_is_gone_is_read() {
+    const dataHome = await freshDataHome();
+    await withProgram({ dataHome }, async (program) => {
+      await seed(program, { count: OVERFLOWING, prefix: 'kept', overflow: true });
+      assert.equal(await shownCount(program), OVERFLOWING);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    await rm(join(dataHome, APP_FOLDER, 'localstorage'), { recursive: true });
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program), OVERFLOWING);
+      assert.ok(!(await toasts(program)).some((t) => t.includes('could not')));
+    });
+  },
+};
