@@ -6,16 +6,11 @@
 
 #include <memory>
 
+#include "sqlite_handles.hpp"
+
 namespace quillon::shell {
 
 namespace {
-struct CloseDatabase {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
 // The codes that mean the file itself is bad, as opposed to not being reachable right now.
 bool is_damage(int code) {
   const int primary = code & 0xff;
@@ -29,7 +24,7 @@ std::optional<std::string> sqlite_damage(const std::string& path) {
   if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  std::unique_ptr<sqlite3, CloseDatabase> db(raw);
+  DatabasePtr db(raw);
   if (code != SQLITE_OK) {
     if (is_damage(code)) return std::string(sqlite3_errstr(code));
     return std::nullopt;
@@ -37,7 +32,7 @@ std::optional<std::string> sqlite_damage(const std::string& path) {
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_stmt* raw_statement = nullptr;
   code = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &raw_statement, nullptr);
-  std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(raw_statement);
+  StatementPtr statement(raw_statement);
   if (code != SQLITE_OK) {
     if (is_damage(code)) return std::string(sqlite3_errmsg(db.get()));
     return std::nullopt;

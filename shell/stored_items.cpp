@@ -5,16 +5,11 @@
 
 #include <memory>
 
+#include "sqlite_handles.hpp"
+
 namespace quillon::shell {
 
 namespace {
-struct CloseDatabase {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
 std::string sha256_of(const void* bytes, std::size_t size) {
   GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
   g_checksum_update(sum, static_cast<const guchar*>(bytes), static_cast<gssize>(size));
@@ -44,12 +39,12 @@ StoredState compare_stored_items(const std::string& database, const ExpectedItem
   }
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  std::unique_ptr<sqlite3, CloseDatabase> db(raw);
+  DatabasePtr db(raw);
   if (opened != SQLITE_OK) return StoredState::unreadable;
   sqlite3_stmt* prepared = nullptr;
   if (sqlite3_prepare_v2(db.get(), "SELECT value FROM ItemTable WHERE key = ?", -1, &prepared, nullptr) != SQLITE_OK)
     return StoredState::unreadable;
-  std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(prepared);
+  StatementPtr statement(prepared);
   for (const auto& [key, digest] : expected) {
     sqlite3_reset(statement.get());
     sqlite3_bind_text(statement.get(), 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
