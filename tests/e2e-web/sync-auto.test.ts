@@ -101,7 +101,7 @@ describe('automatic sync', () => {
     }, lateBy);
     await page.getByRole('button', { name: 'Pull from GitHub' }).click();
     await page.getByRole('button', { name: 'Pull and Replace' }).click();
-    await expect.poll(() => withStore(page, (s) => s.bookmarks.length, null)).toBe(0);
+    await expect.poll(() => service.seen.filter((r) => r.path.endsWith('/contents/bookmarks.json')).length).toBe(1);
     for (let ms = 0; ms < 200; ms += 10) await runFor(10);
     await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null)).toEqual(['pulled-1', 'pulled-2']);
     await expect.poll(toastsWithClock).toContain('Pulled 2 bookmarks from GitHub');

@@ -87,11 +87,9 @@ describe('pending list writes', () => {
       await overflow.settle();
       expect(await refused).toBe(false);
       pending.schedule('quillon-bookmarks', () => '[]');
-      const taken = pending.settled();
-      // The copy the refused write was meant to leave is removed on the way.
-      await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
-      await overflow.settle();
-      expect(await taken).toBe(true);
+      // Local storage takes it; a copy in the overflow is left for the next start to remove.
+      expect(await pending.settled()).toBe(true);
+      expect(overflow.pending).toHaveLength(0);
     });
   });
 });
