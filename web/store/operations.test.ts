@@ -153,7 +153,11 @@ describe('removeBookmark, removeBookmarks and updateBookmarks with the records b
   });
 
   it.each([
-    ...libraries.map(([name, records]): [string, Bookmark[], BookmarkUpdate[]] => [name, records, [{ id: 'c', title: 'C' }, { id: 'a', title: 'A' }, { id: 'z', title: 'Z' }]]),
+    ...libraries.flatMap(([name, records]): [string, Bookmark[], BookmarkUpdate[]][] => [
+      [name, records, [{ id: 'c', title: 'C' }, { id: 'a', title: 'A' }, { id: 'z', title: 'Z' }]],
+      [`${name}, in library order`, records, records.map((r) => ({ id: r.id, title: `new ${r.id}` }))],
+      [`${name}, in order with an id again`, records, [{ id: 'a', title: 'A' }, { id: 'z', title: 'Z' }, { id: 'b', title: 'B' }, { id: 'a', title: 'last' }]],
+    ]),
     ['updates far out of library order', reversed, reversed.map((r) => ({ id: r.id, title: 'R' })).reverse()],
   ])('updates as without them: %s', (_name, records, updates) => {
     const state = lib([], records);

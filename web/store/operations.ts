@@ -61,16 +61,45 @@ export function updateBookmark(state: LibraryState, id: string, patch: Partial<B
  * places are then found by identity alone, which the engines do natively over the bare list.
  */
 export function updateBookmarks(state: LibraryState, updates: readonly BookmarkUpdate[], byId?: RecordsById<Bookmark>): LibraryState {
-  const latest = new Map<string, BookmarkUpdate>();
   const folders: FolderPath[] = [];
-  for (const update of updates) {
-    latest.set(update.id, update);
-    if (update.folder != null && update.folder !== '') folders.push(update.folder);
-  }
+  for (const update of updates) if (update.folder != null && update.folder !== '') folders.push(update.folder);
   const all = state.bookmarks;
-  const bookmarks = (byId && updatedInPlaces(all, latest, byId)) ?? updatedByScan(all, updates, latest);
+  const bookmarks = (byId && updatedInTurn(all, updates, byId)) ?? updatedByLatest(all, updates, byId);
   // Replaced even when no record matched, as every update of the library is written.
   return addFolders({ ...state, bookmarks: bookmarks ?? all.slice() }, folders);
+}
+
+function updatedByLatest(all: readonly Bookmark[], updates: readonly BookmarkUpdate[], byId?: RecordsById<Bookmark>): Bookmark[] | undefined {
+  const latest = new Map<string, BookmarkUpdate>();
+  for (const update of updates) latest.set(update.id, update);
+  return (byId && updatedInPlaces(all, latest, byId)) ?? updatedByScan(all, updates, latest);
+}
+
+/**
+ * Updates that each reach one record, met in library order as an AI run's are, name every id
+ * once and are applied as they come: a map of the latest update of every id cost as much as the
+ * rest of the work. Null at the first update that does not, whose place is then found afresh.
+ */
+function updatedInTurn(all: readonly Bookmark[], updates: readonly BookmarkUpdate[], byId: RecordsById<Bookmark>): Bookmark[] | undefined | null {
+  let bookmarks: Bookmark[] | undefined;
+  let from = 0;
+  for (const update of updates) {
+    let at = from;
+    // The next record holding the id is its only one: looking up every fresh id read from an
+    // answer cost more than applying it.
+    if (!(byId.eachIdOnce && at < all.length && all[at].id === update.id)) {
+      const records = byId(update.id);
+      if (records.length === 0) continue;
+      if (records.length > 1) return null;
+      // Behind the last place found: out of order, or the same id named again.
+      at = all.indexOf(records[0], from);
+      if (at < 0) return null;
+    }
+    bookmarks ??= all.slice();
+    bookmarks[at] = patched(all[at], update);
+    from = at + 1;
+  }
+  return bookmarks;
 }
 
 // One look-up per record and one native copy of the list at the first match: building the new

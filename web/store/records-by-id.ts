@@ -5,8 +5,11 @@ export interface IdentifiedRecord {
   id: string;
 }
 
-/** The records of one version of a list that hold an id, in no particular order; none when no record does. */
-export type RecordsById<T> = (id: string) => readonly T[];
+/**
+ * The records of one version of a list that hold an id, in no particular order; none when no
+ * record does. `eachIdOnce` where that list holds no id twice.
+ */
+export type RecordsById<T> = ((id: string) => readonly T[]) & { readonly eachIdOnce?: boolean };
 
 // Mostly one record an id; a list only where the library holds an id more than once.
 type Entry<T> = T | T[];
@@ -62,12 +65,14 @@ function advance(index: Map<string, Entry<IdentifiedRecord>>, before: readonly I
   return true;
 }
 
-function lookUp<T extends IdentifiedRecord>(index: Map<string, Entry<T>>): RecordsById<T> {
-  return (id) => {
+function lookUp<T extends IdentifiedRecord>(index: Map<string, Entry<T>>, list: readonly T[]): RecordsById<T> {
+  const byId = (id: string) => {
     const entry = index.get(id);
     if (entry === undefined) return NONE;
     return Array.isArray(entry) ? entry : [entry];
   };
+  // One entry a record exactly when no id is held twice.
+  return Object.assign(byId, { eachIdOnce: index.size === list.length });
 }
 
 /**
@@ -78,7 +83,7 @@ function lookUp<T extends IdentifiedRecord>(index: Map<string, Entry<T>>): Recor
  */
 export function recordsById<T extends IdentifiedRecord>(list: readonly T[], build = false): RecordsById<T> | undefined {
   const known = byList.get(list);
-  if (known !== undefined) return lookUp(known as Map<string, Entry<T>>);
+  if (known !== undefined) return lookUp(known as Map<string, Entry<T>>, list);
   const previous = latest === undefined ? undefined : byList.get(latest);
   let index: Map<string, Entry<IdentifiedRecord>> | undefined;
   if (previous !== undefined && latest !== undefined && advance(previous, latest, list)) {
@@ -93,5 +98,5 @@ export function recordsById<T extends IdentifiedRecord>(list: readonly T[], buil
   }
   byList.set(list, index);
   latest = list;
-  return lookUp(index as Map<string, Entry<T>>);
+  return lookUp(index as Map<string, Entry<T>>, list);
 }
