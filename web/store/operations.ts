@@ -87,7 +87,7 @@ function updatedInTurn(all: readonly Bookmark[], updates: readonly BookmarkUpdat
     let at = from;
     // The next record holding the id is its only one: looking up every fresh id read from an
     // answer cost more than applying it.
-    if (!(byId.eachIdOnce && at < all.length && all[at].id === update.id)) {
+    if (!(byId.eachIdOnceIn === all && at < all.length && all[at].id === update.id)) {
       const records = byId(update.id);
       if (records.length === 0) continue;
       if (records.length > 1) return null;

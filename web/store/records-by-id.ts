@@ -7,9 +7,9 @@ export interface IdentifiedRecord {
 
 /**
  * The records of one version of a list that hold an id, in no particular order; none when no
- * record does. `eachIdOnce` where that list holds no id twice.
+ * record does. `eachIdOnceIn`: that list, where it holds no id twice.
  */
-export type RecordsById<T> = ((id: string) => readonly T[]) & { readonly eachIdOnce?: boolean };
+export type RecordsById<T> = ((id: string) => readonly T[]) & { readonly eachIdOnceIn?: readonly T[] };
 
 // Mostly one record an id; a list only where the library holds an id more than once.
 type Entry<T> = T | T[];
@@ -72,7 +72,7 @@ function lookUp<T extends IdentifiedRecord>(index: Map<string, Entry<T>>, list: 
     return Array.isArray(entry) ? entry : [entry];
   };
   // One entry a record exactly when no id is held twice.
-  return Object.assign(byId, { eachIdOnce: index.size === list.length });
+  return Object.assign(byId, { eachIdOnceIn: index.size === list.length ? list : undefined });
 }
 
 /**
