@@ -138,7 +138,17 @@ export const cases = {
     await withProgram({ dataHome }, async (program) => {
       await program.title();
       // The page's thread never comes back: neither the flush nor the engine can finish.
-      await program.run('setTimeout(() => { for (;;) {} }, 50); return true;');
+      await program.run('setTimeout(() => { for (;;) {} }, 0); return true;');
+      // Signalled only once the page has stopped answering: a flush that began before the loop
+      // would finish, and the quit would rightly say nothing.
+      await waitFor('the page to stop answering', async () => {
+        const answered = program.run('return true;').then(
+          () => true,
+          () => true,
+        );
+        const late = new Promise((done) => setTimeout(() => done(false), 1000));
+        return (await Promise.race([answered, late])) ? undefined : true;
+      });
       process.kill(await programPid(program), 'SIGTERM');
       assert.equal(await program.exitStatus(), 0);
       // The engine's stuck page process may report its own forced end; only our lines count.

@@ -115,9 +115,19 @@ export const cases = {
         );
         await waitFor('the model list', () => program.run("return document.querySelector('#ai-model') ? true : undefined;"));
         assert.equal(await program.run('return document.documentElement.className;'), theme);
-        const colours = await drawnColours(program, '#ai-model');
-        const field = colours[0];
-        const text = colours.reduce((far, c) => (Math.abs(luma(c) - luma(field)) > Math.abs(luma(far) - luma(field)) ? c : far), field);
+        // The field may be drawn a frame before its text: read again until the text shows, within a limit.
+        let field;
+        let text;
+        await waitFor(
+          'the model list drawn with its text',
+          async () => {
+            const colours = await drawnColours(program, '#ai-model');
+            field = colours[0];
+            text = colours.reduce((far, c) => (Math.abs(luma(c) - luma(field)) > Math.abs(luma(far) - luma(field)) ? c : far), field);
+            return Math.abs(luma(text) - luma(field)) > 120 ? true : undefined;
+          },
+          10_000,
+        ).catch(() => undefined);
         assert.ok(Math.abs(luma(text) - luma(field)) > 120, `${theme}: text ${text} on field ${field}`);
         assert.equal(luma(field) < 128, theme === 'dark', `${theme}: field ${field}`);
       }
