@@ -15,7 +15,7 @@ const QUIT_LIMIT_LINE = 'quit without waiting any longer for the web engine to f
 const UNFINISHED_LINE = 'quit before the page said its changes were written (it stopped answering); they may be missing';
 const MAY_BE_MISSING = 'Quillon was closed before it finished saving. Your last changes may be missing.';
 
-const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
+export const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
 
 async function freshDataHome() {
   return join(await tempDir('data'), 'data');
@@ -34,10 +34,9 @@ export async function button(program, text) {
 export const toasts = (program) =>
   program.run(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent);`);
 
+/** Answers the text of the first notification that holds `text`, once one shows. */
 export async function waitForToast(program, text) {
-  return waitFor(`the notification "${text}"`, async () =>
-    (await toasts(program)).some((t) => t.includes(text)) ? true : undefined,
-  );
+  return waitFor(`the notification "${text}"`, async () => (await toasts(program)).find((t) => t.includes(text)));
 }
 
 async function storedLength(dataHome, key) {

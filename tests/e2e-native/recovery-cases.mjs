@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
+import { toasts, waitForToast } from './lifecycle-cases.mjs';
 import { seedLibrary } from './support/library.mjs';
 import { requireEnv, runDirect, tempDir, waitFor, withAttachedProgram, withProgram } from './support/webdriver.mjs';
 
@@ -15,13 +16,6 @@ const KEPT_AT = 'The damaged file was kept at ';
 const MAY_BE_MISSING = 'Quillon was closed before it finished saving. Your last changes may be missing.';
 
 const freshDataHome = async () => join(await tempDir('data'), 'data');
-
-const toasts = (program) =>
-  program.run(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent);`);
-
-async function waitForToast(program, text) {
-  return waitFor(`the notification "${text}"`, async () => (await toasts(program)).find((t) => t.includes(text)));
-}
 
 // The page's library as the store wrote it, once the page has loaded it.
 async function storedUrls(program) {

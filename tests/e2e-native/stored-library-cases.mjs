@@ -2,9 +2,10 @@
 // text that is readable but wrong, a damaged IndexedDB, and an IndexedDB copy whose local-storage
 // entry is gone.
 import assert from 'node:assert/strict';
-import { readdir, readFile, rm, stat, truncate } from 'node:fs/promises';
+import { readdir, rm, stat, truncate } from 'node:fs/promises';
 import { join } from 'node:path';
 
+import { programPid, toasts, waitForToast } from './lifecycle-cases.mjs';
 import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 const APP_FOLDER = 'io.tarnwick.quillon';
@@ -12,14 +13,6 @@ const APP_FOLDER = 'io.tarnwick.quillon';
 const OVERFLOWING = 30_000;
 
 const freshDataHome = async () => join(await tempDir('storage'), 'data');
-const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
-
-const toasts = (program) =>
-  program.run(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent);`);
-
-async function waitForToast(program, text) {
-  return waitFor(`the notification "${text}"`, async () => ((await toasts(program)).some((t) => t.includes(text)) ? true : undefined));
-}
 
 // What the Bookmarks page shows as the library's size, once the library has loaded.
 async function shownCount(program) {
