@@ -32,10 +32,24 @@ export function localItem(page: Page, key: string): Promise<string | null> {
   return page.evaluate((k) => localStorage.getItem(k), key);
 }
 
-/** The text the store keeps for `key` in the origin's IndexedDB, if any. */
-export function overflowItem(page: Page, key: string): Promise<string | undefined> {
+// Run in the page, from its source: a text with a lone surrogate does not leave the page as it is.
+async function unitsDigest(text: string): Promise<string> {
+  const units = new Uint16Array(text.length);
+  for (let i = 0; i < text.length; i++) units[i] = text.charCodeAt(i);
+  const sum = new Uint8Array(await crypto.subtle.digest('SHA-256', units));
+  return Array.from(sum, (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+/** The source of a page function that answers the SHA-256 of a text's UTF-16 units. */
+export const UNITS_DIGEST = unitsDigest.toString();
+
+/**
+ * The text the store keeps for `key` in the origin's IndexedDB, if any; with `digest`, the
+ * digest `UNITS_DIGEST` gives of it instead.
+ */
+export function overflowItem(page: Page, key: string, digest = false): Promise<string | undefined> {
   return page.evaluate(
-    (k) =>
+    ([k, digestSource]) =>
       new Promise<string | undefined>((resolve, reject) => {
         const open = indexedDB.open('quillon');
         // Never create the database here: the app must make it with its own schema.
@@ -45,11 +59,15 @@ export function overflowItem(page: Page, key: string): Promise<string | undefine
           const db = open.result;
           if (!db.objectStoreNames.contains('lists')) return resolve(undefined);
           const get = db.transaction('lists').objectStore('lists').get(k);
-          get.onsuccess = () => resolve(get.result as string | undefined);
+          get.onsuccess = () => {
+            const text = get.result as string | undefined;
+            if (digestSource === null || text === undefined) return resolve(text);
+            resolve((new Function(`return ${digestSource}`)() as (text: string) => Promise<string>)(text));
+          };
           get.onerror = () => reject(get.error);
         };
       }),
-    key,
+    [key, digest ? UNITS_DIGEST : null] as const,
   );
 }
 

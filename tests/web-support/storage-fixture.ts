@@ -1,4 +1,5 @@
 import type { KeyValueStorage, OverflowStore } from '../../web/store/list-storage';
+import { wholeText } from '../../web/store/list-text';
 
 /** Local storage with a quota counted in characters over all keys and values. */
 export function quotaStorage(quota: number): KeyValueStorage & { items: Map<string, string> } {
@@ -30,7 +31,7 @@ export function heldOverflow(refuse = false) {
     });
   const store: OverflowStore = {
     get: async (key) => data.get(key),
-    put: (key, text) => later(() => data.set(key, text)),
+    put: (key, text) => later(() => data.set(key, wholeText(text))),
     delete: (key) => later(() => data.delete(key)),
   };
   async function settle() {

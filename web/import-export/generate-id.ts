@@ -5,5 +5,7 @@ function randomFragment(): string {
 
 /** A new bookmark id of about 21 lower-case letters and digits; uniqueness is the caller's concern. */
 export function generateId(): string {
-  return randomFragment() + randomFragment();
+  // Joined, not added: an added string is kept as its two halves, which the first look-up by id
+  // copies into one, a cost every record of a large import would pay.
+  return [randomFragment(), randomFragment()].join('');
 }

@@ -4,6 +4,7 @@ import { joinClassNames } from '../controls';
 import type { Navigate } from '../frame/route-path';
 import { toast } from '../frame/toast';
 import { useBookmarks, type Bookmark } from '../store';
+import { nextTask } from '../store/work-slices';
 import { fetchPageTitles } from './fetch-page-titles';
 import { extractUrls } from './extract-urls';
 import { FileImportTab } from './file-import-tab';
@@ -84,6 +85,8 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
         return;
       }
       const folders = distinctFolders(list);
+      // The library takes a large file in a task of its own: the page draws once in between.
+      await nextTask();
       const { duplicates, added } = bringIn(list, replacing);
       setFileResult({ count: list.length, duplicates, folders, replaced: replacing });
       announceWhenSaved({ notice: replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added) });

@@ -22,6 +22,7 @@ export function bookmarkFileKind(fileName: string): BookmarkFileKind | null {
 
 /** Imported bookmarks whose address the library already holds; repeats count each time. */
 export function countDuplicates(imported: readonly Bookmark[], library: readonly Bookmark[]): number {
+  if (library.length === 0) return 0;
   const known = new Set(library.map((bookmark) => bookmark.url));
   return imported.reduce((n, bookmark) => (known.has(bookmark.url) ? n + 1 : n), 0);
 }

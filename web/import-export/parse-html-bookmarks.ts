@@ -3,7 +3,7 @@ import { faviconUrl } from './favicon-url';
 import { joinFolderPath } from './folder-path';
 import { generateId } from './generate-id';
 import { parseAddDate } from './parse-add-date';
-import { inSlices } from './reading-slices';
+import { inSlices } from '../store/work-slices';
 
 export const UNNAMED_FOLDER = 'Unnamed Folder';
 /** Deepest list nesting read; the web view's own parser slows quadratically far below 100,000 levels. */

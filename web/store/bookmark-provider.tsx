@@ -9,13 +9,15 @@ import { createListStorage, type ListStorage } from './list-storage';
 import { libraryTallies } from './library-tallies';
 import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, NEW_LIBRARY_STARTED, READ_FAILED, START_NEW_LIBRARY, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
-import { createOverflowDb, FIRST_DATABASE } from './overflow-db';
+import { FIRST_DATABASE } from './overflow-db';
 import { createPendingWrites } from './pending-writes';
-import { recordsById } from './records-by-id';
+import { recordsById, recordsByIdSteps } from './records-by-id';
 import { createSaveCheck, type UnsavedCause } from './save-check';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY, OVERFLOW_DATABASE_KEY } from './storage-keys';
 import { readStoredLibrary } from './stored-library';
+import { createThreadedOverflowDb } from './threaded-overflow-db';
+import { inSlices } from './work-slices';
 import { DEFAULT_AI_PROVIDER, type AiProviderId, type BookmarkStore, type FolderPath, type LibraryState } from './types';
 
 type Operations = Omit<
@@ -49,7 +51,7 @@ function overflowDatabase(): string {
 function pageListStorage(): ListStorage {
   return createListStorage(
     () => window.localStorage,
-    createOverflowDb(undefined, overflowDatabase),
+    createThreadedOverflowDb(overflowDatabase),
     () => toast.warning(UNSAVED_WARNING),
   );
 }
@@ -155,7 +157,9 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   // Written after the frame that shows the change is painted; a burst of changes is written once.
   useEffect(() => {
-    if (loaded) pending.schedule(BOOKMARKS_KEY, () => bookmarkListText(library.bookmarks));
+    if (!loaded) return;
+    const list = library.bookmarks;
+    pending.schedule(BOOKMARKS_KEY, () => bookmarkListText.pieces(list), () => bookmarkListText.steps(list));
   }, [pending, loaded, library.bookmarks]);
 
   useEffect(() => {
@@ -168,10 +172,17 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
     if (loaded && library !== asLoaded.current) saveCheck.watch();
   }, [saveCheck, loaded, library]);
 
-  // Built once the frame is painted, so that a later delete or update need not read every record;
-  // an edit moves it on by the records it changed.
+  // Built once the frame is painted, in slices, so that a later delete or update need not read
+  // every record; an edit moves it on by the records it changed.
   useEffect(() => {
-    if (loaded) return afterNextPaint(() => void recordsById(library.bookmarks, true));
+    if (!loaded) return;
+    let wanted = true;
+    const list = library.bookmarks;
+    const cancel = afterNextPaint(() => void inSlices(recordsByIdSteps(list), () => wanted));
+    return () => {
+      wanted = false;
+      cancel();
+    };
   }, [loaded, library.bookmarks]);
 
   useEffect(() => {

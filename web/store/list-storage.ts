@@ -1,3 +1,4 @@
+import { textLength, wholeText, type TextPieces } from './list-text';
 import type { StoredKey } from './storage-keys';
 
 /**
@@ -15,7 +16,8 @@ export const LOCAL_STORAGE_LIMIT = 5 * 1024 * 1024;
 /** The larger, asynchronous home of a list that local storage refuses. */
 export interface OverflowStore {
   get(key: string): Promise<string | undefined>;
-  put(key: string, text: string): Promise<void>;
+  /** Keeps the text whole, given whole or in pieces. */
+  put(key: string, text: string | TextPieces): Promise<void>;
   delete(key: string): Promise<void>;
 }
 
@@ -37,9 +39,10 @@ export interface ListStorage {
   readOverflow(key: StoredKey): Promise<string | undefined>;
   /**
    * Resolves true once the text is stored in one place or the other, false when neither took it;
-   * never rejects. The value stored before stays whole until the new one takes its place.
+   * never rejects. The value stored before stays whole until the new one takes its place. A
+   * text in pieces is joined only for local storage.
    */
-  write(key: StoredKey, text: string): Promise<boolean>;
+  write(key: StoredKey, text: string | TextPieces): Promise<boolean>;
   /** Resolves once every write and removal begun so far, and whatever they began in turn, has finished. */
   idle(): Promise<void>;
 }
@@ -100,14 +103,16 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
     },
 
     write(key, text) {
-      const unchanged = asRead.get(key) === text;
+      const length = textLength(text);
+      const read = asRead.get(key);
+      const unchanged = read !== undefined && read.length === length && read === wholeText(text);
       asRead.delete(key);
       if (unchanged) return Promise.resolve(true);
       const write = ++writes;
       latest.set(key, write);
-      if (key.length + text.length <= LOCAL_STORAGE_LIMIT) {
+      if (key.length + length <= LOCAL_STORAGE_LIMIT) {
         try {
-          local().setItem(key, text);
+          local().setItem(key, wholeText(text));
           return Promise.resolve(true);
         } catch {
           // Refused (quota): the old value is still in place; keep the new one whole elsewhere.

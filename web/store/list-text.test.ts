@@ -23,26 +23,54 @@ describe('createListText', () => {
     for (const version of versions) expect(textOf(version)).toBe(JSON.stringify(version));
   });
 
-  it('follows a long run of mixed edits', () => {
+  // Records of a few characters stay within one part of the kept text; records of thousands,
+  // some far longer than a part, make each edit copy across the parts' seams.
+  it.each([
+    ['short records', 40, () => ''],
+    ['long records across parts', 120, (i: number) => (i % 40 === 0 ? 'w\u00e9'.repeat(70_000) : 'n\u4e2d'.repeat(900 + (i % 5) * 300))],
+  ])('follows a long run of mixed edits: %s', (_name, size, filler) => {
     let seed = 7;
     const random = (n: number) => {
       seed = (seed * 1103515245 + 12345) & 0x7fffffff;
       return seed % n;
     };
-    let list: Item[] = Array.from({ length: 40 }, (_, i) => ({ id: `r${i}` }));
+    const record = (id: string, i: number): Item => ({ id, note: filler(i) });
+    let list: Item[] = Array.from({ length: size }, (_, i) => record(`r${i}`, i));
     const textOf = createListText<Item>();
     for (let step = 0; step < 300; step++) {
       const next = list.slice();
       const at = random(next.length + 1);
       const kind = random(5);
-      if (kind === 0) next.splice(at, 0, { id: `n${step}` });
+      if (kind === 0) next.splice(at, 0, record(`n${step}`, step));
       else if (kind === 1 && next.length > 0) next.splice(Math.min(at, next.length - 1), 1);
-      else if (kind === 2 && next.length > 0) next[Math.min(at, next.length - 1)] = { id: `t${step}` };
+      else if (kind === 2 && next.length > 0) next[Math.min(at, next.length - 1)] = record(`t${step}`, step);
       else if (kind === 3 && next.length > 1) next.splice(random(next.length), 0, ...next.splice(Math.min(at, next.length - 1), 1));
       else next.splice(at, random(3), ...next.slice(0, random(3)));
       list = next;
-      expect(textOf(list)).toBe(JSON.stringify(list));
+      const expected = JSON.stringify(list);
+      // In turn whole, in pieces, or made in steps first.
+      if (step % 3 === 0) expect(textOf(list)).toBe(expected);
+      else if (step % 3 === 1) expect(textOf.pieces(list).join('')).toBe(expected);
+      else {
+        for (const _ of textOf.steps(list));
+        expect(textOf(list)).toBe(expected);
+      }
     }
+  });
+
+  it('keeps a text made in steps right when another version is made before the steps end', () => {
+    const textOf = createListText<Item>();
+    const first = Array.from({ length: 3000 }, (_, i) => ({ id: `r${i}`, title: 'x'.repeat(200) }));
+    textOf(first);
+    const slow = [...first, { id: 'slow' }];
+    const quick = [{ id: 'quick' }, ...first.slice(1)];
+    const steps = textOf.steps(slow);
+    steps.next();
+    expect(textOf(quick)).toBe(JSON.stringify(quick));
+    for (const _ of steps);
+    // The steps began from the first version and end with the slow one's text.
+    expect(textOf(slow)).toBe(JSON.stringify(slow));
+    expect(textOf.pieces(quick).join('')).toBe(JSON.stringify(quick));
   });
 
   it('serialises only the records that are new since the last version', () => {

@@ -1,34 +1,121 @@
 import { agreeingEnds } from './record-diff';
 
+/** A text as the pieces it is made of, in order: what the pieces joined would be. */
+export type TextPieces = readonly string[];
+
+/** The length of a text, whole or in pieces. */
+export function textLength(text: string | TextPieces): number {
+  if (typeof text === 'string') return text.length;
+  let length = 0;
+  for (const piece of text) length += piece.length;
+  return length;
+}
+
+export function wholeText(text: string | TextPieces): string {
+  return typeof text === 'string' ? text : text.join('');
+}
+
+/** Records looked at between two steps of `steps`. */
+const RECORDS_PER_STEP = 500;
+/** About how long each part of the text is: no part costs a frame to copy, encode or send. */
+const PART_LENGTH = 1 << 18;
+
+export interface ListText<T> {
+  (list: readonly T[]): string;
+  /** The same text in parts of a few hundred thousand characters, never joined. */
+  pieces(list: readonly T[]): TextPieces;
+  /**
+   * Makes the text a few hundred records a step, for a caller that lets the page draw in
+   * between; once the steps have run, the list's text is answered at once.
+   */
+  steps(list: readonly T[]): Generator<void, void, void>;
+}
+
 /**
  * Makes the compact JSON text of successive versions of a list whose records are replaced,
  * never changed in place: exactly `JSON.stringify(list)`. The text of the version before is
  * kept with where each record stands in it, so a record that is still in the list is copied
  * from there and only the records new since then are serialised. At 100,000 bookmarks that
  * turns most of a second of work after every edit into one copy of the text.
+ *
+ * The text is kept in parts, joined only when asked for whole: a whole text of many megabytes
+ * that mixes narrow and wide characters costs the engine a long copy the first time it is read.
  */
-export function createListText<T>(): (list: readonly T[]) => string {
+export function createListText<T>(): ListText<T> {
   let before: readonly T[] = [];
-  let text = '[]';
-  // Where record i of `before` starts in `text`; starts[i + 1] - 1 is where it ends.
+  // The text is "[" + parts joined by "," + "]"; each part holds whole records.
+  let parts: string[] = [];
+  // Where each part starts in the text.
+  let partStarts: number[] = [];
+  // Where record i of `before` starts in the text; starts[i + 1] - 1 is where it ends.
   let starts = new Int32Array([1]);
+  let whole: string | undefined = '[]';
 
-  return (after) => {
-    if (after === before) return text;
-    const pieces: string[] = [];
+  // Reads the version before as it was when it began: a text made in the meantime, in steps or
+  // at once, takes its place only at the end.
+  function* make(after: readonly T[]): Generator<void, void, void> {
+    if (after === before) return;
+    const from = before;
+    const fromParts = parts;
+    const fromPartStarts = partStarts;
+    const fromStarts = starts;
+    const nextParts: string[] = [];
+    const nextPartStarts: number[] = [];
+    let pieces: string[] = [];
+    let piecesLength = 0;
+    let piecesStart = 0;
+    const endPart = () => {
+      if (pieces.length === 0) return;
+      nextParts.push(pieces.length === 1 ? pieces[0] : pieces.join(','));
+      nextPartStarts.push(piecesStart);
+      pieces = [];
+      piecesLength = 0;
+    };
+    // `piece` starts at `place` in the new text.
+    const push = (piece: string, place: number) => {
+      if (piece.length >= PART_LENGTH / 2) {
+        // Long enough to stand as a part of its own, uncopied.
+        endPart();
+        nextParts.push(piece);
+        nextPartStarts.push(place);
+        return;
+      }
+      if (pieces.length === 0) piecesStart = place;
+      pieces.push(piece);
+      piecesLength += piece.length + 1;
+      if (piecesLength >= PART_LENGTH) endPart();
+    };
+    // The stretch [start, end) of the text before, which holds whole records, part by part.
+    const pushStretch = (start: number, end: number, place: number) => {
+      let low = 0;
+      let high = fromPartStarts.length - 1;
+      while (low < high) {
+        const middle = (low + high + 1) >> 1;
+        if (fromPartStarts[middle] <= start) low = middle;
+        else high = middle - 1;
+      }
+      for (let p = low; p < fromParts.length && fromPartStarts[p] < end; p++) {
+        const partStart = fromPartStarts[p];
+        const part = fromParts[p];
+        const from = Math.max(start, partStart) - partStart;
+        const to = Math.min(end, partStart + part.length) - partStart;
+        const piece = from === 0 && to === part.length ? part : part.slice(from, to);
+        push(piece, place + (partStart + from - start));
+      }
+    };
     const nextStarts = new Int32Array(after.length + 1);
     let at = 1;
-    // A run of records that stand together in the text before, copied as one piece.
+    // A run of records that stand together in the text before, copied as one stretch.
     let runFrom = -1;
     let runTo = -1;
     let runPlace = 0;
     const endRun = () => {
       if (runFrom < 0) return;
-      const shift = at - starts[runFrom];
-      for (let k = runFrom; k < runTo; k++) nextStarts[runPlace++] = starts[k] + shift;
-      const piece = text.slice(starts[runFrom], starts[runTo] - 1);
-      pieces.push(piece);
-      at += piece.length + 1;
+      const shift = at - fromStarts[runFrom];
+      for (let k = runFrom; k < runTo; k++) nextStarts[runPlace++] = fromStarts[k] + shift;
+      const length = fromStarts[runTo] - 1 - fromStarts[runFrom];
+      pushStretch(fromStarts[runFrom], fromStarts[runTo] - 1, at);
+      at += length + 1;
       runFrom = -1;
     };
     const copy = (from: number, to: number, place: number) => {
@@ -42,9 +129,9 @@ export function createListText<T>(): (list: readonly T[]) => string {
       runPlace = place;
     };
 
-    const { start, beforeEnd, afterEnd } = agreeingEnds(before, after);
-    const sameLength = before.length === after.length;
-    const standsAt = (k: number, record: T) => k >= start && k < beforeEnd && before[k] === record;
+    const { start, beforeEnd, afterEnd } = agreeingEnds(from, after);
+    const sameLength = from.length === after.length;
+    const standsAt = (k: number, record: T) => k >= start && k < beforeEnd && from[k] === record;
     // Built only when a record of the changed stretch stands nowhere near where it stood.
     let places: Map<T, number> | undefined;
     const placeBefore = (record: T, i: number, previous: number): number => {
@@ -57,7 +144,7 @@ export function createListText<T>(): (list: readonly T[]) => string {
       }
       if (places === undefined) {
         places = new Map();
-        for (let k = beforeEnd - 1; k >= start; k--) places.set(before[k], k);
+        for (let k = beforeEnd - 1; k >= start; k--) places.set(from[k], k);
       }
       return places.get(record) ?? -1;
     };
@@ -65,6 +152,7 @@ export function createListText<T>(): (list: readonly T[]) => string {
     if (start > 0) copy(0, start, 0);
     let previous = start - 1;
     for (let i = start; i < afterEnd; i++) {
+      if ((i - start) % RECORDS_PER_STEP === RECORDS_PER_STEP - 1) yield;
       const record = after[i];
       const place = placeBefore(record, i, previous);
       previous = place;
@@ -76,16 +164,38 @@ export function createListText<T>(): (list: readonly T[]) => string {
       // As in a whole list's text, where nothing else can stand.
       const piece = JSON.stringify(record) ?? 'null';
       nextStarts[i] = at;
-      pieces.push(piece);
+      push(piece, at);
       at += piece.length + 1;
     }
-    if (afterEnd < after.length) copy(beforeEnd, before.length, afterEnd);
+    if (afterEnd < after.length) copy(beforeEnd, from.length, afterEnd);
     endRun();
+    endPart();
     nextStarts[after.length] = at;
 
     before = after;
-    text = `[${pieces.join(',')}]`;
+    parts = nextParts;
+    partStarts = nextPartStarts;
     starts = nextStarts;
-    return text;
+    whole = undefined;
+  }
+
+  const made = (list: readonly T[]) => {
+    for (const _ of make(list));
   };
+  const textOf = (list: readonly T[]) => {
+    made(list);
+    whole ??= `[${parts.join(',')}]`;
+    return whole;
+  };
+  const piecesOf = (list: readonly T[]): TextPieces => {
+    made(list);
+    const all = ['['];
+    for (let p = 0; p < parts.length; p++) {
+      if (p > 0) all.push(',');
+      all.push(parts[p]);
+    }
+    all.push(']');
+    return all;
+  };
+  return Object.assign(textOf, { pieces: piecesOf, steps: make });
 }

@@ -30,23 +30,28 @@ export function addFolders(state: LibraryState, paths: readonly FolderPath[]): L
   return { ...state, folders: [...state.folders, ...taken] };
 }
 
+// Only addresses already in the library count: duplicates within one import are all kept.
+function newAddresses(library: readonly Bookmark[], given: readonly Bookmark[]): Bookmark[] {
+  const known = new Set<string>();
+  for (const bookmark of library) known.add(bookmark.url);
+  return given.filter((bookmark) => !known.has(bookmark.url));
+}
+
+function heldIds(library: readonly Bookmark[], byId?: RecordsById<Bookmark>): (id: string) => boolean {
+  if (byId !== undefined) return (id) => byId(id).length > 0;
+  const ids = new Set<string>();
+  for (const bookmark of library) ids.add(bookmark.id);
+  return (id) => ids.has(id);
+}
+
 /** `byId` as in updateBookmarks: it spares an index of every id the library holds. */
 export function addBookmarks(state: LibraryState, given: readonly Bookmark[], byId?: RecordsById<Bookmark>): LibraryState {
-  // Only addresses already in the library count: duplicates within one import are all kept.
-  const known = new Set<string>();
-  for (const bookmark of state.bookmarks) known.add(bookmark.url);
-  const taken: Bookmark[] = [];
-  for (const bookmark of given) if (!known.has(bookmark.url)) taken.push(bookmark);
+  const library = state.bookmarks;
+  // An empty library (a first import, a replace) holds no address and no id to check against.
+  const empty = library.length === 0;
   // Every operation by id must reach one record: an id the library or the import already holds is replaced.
-  let held: (id: string) => boolean;
-  if (byId !== undefined) held = (id) => byId(id).length > 0;
-  else {
-    const ids = new Set<string>();
-    for (const bookmark of state.bookmarks) ids.add(bookmark.id);
-    held = (id) => ids.has(id);
-  }
-  const bookmarks = state.bookmarks.concat(withDistinctIds(taken, held));
-  return addFolders({ ...state, bookmarks }, given.map((b) => b.folder));
+  const taken = withDistinctIds(empty ? given : newAddresses(library, given), empty ? undefined : heldIds(library, byId));
+  return addFolders({ ...state, bookmarks: library.concat(taken) }, given.map((b) => b.folder));
 }
 
 export function updateBookmark(state: LibraryState, id: string, patch: Partial<Bookmark>): LibraryState {

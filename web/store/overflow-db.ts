@@ -1,4 +1,6 @@
 import type { OverflowStore } from './list-storage';
+import { wholeText } from './list-text';
+import type { OverflowWrite } from './overflow-db-messages';
 
 /** The database every library starts in. */
 export const FIRST_DATABASE = 'quillon';
@@ -62,7 +64,14 @@ export function createOverflowDb(factory: () => IDBFactory = () => indexedDB, da
       const value: unknown = await settle((await open()).transaction(LISTS, 'readonly').objectStore(LISTS).get(key));
       return typeof value === 'string' ? value : undefined;
     },
-    put: (key, text) => change((lists) => lists.put(text, key)),
+    put: (key, text) => {
+      const whole = wholeText(text);
+      return change((lists) => lists.put(whole, key));
+    },
     delete: (key) => change((lists) => lists.delete(key)),
   };
+}
+
+export function writeOverflow(store: OverflowStore, write: OverflowWrite): Promise<void> {
+  return write.op === 'put' ? store.put(write.key, write.text) : store.delete(write.key);
 }

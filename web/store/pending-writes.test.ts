@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
 import { createPendingWrites } from './pending-writes';
+import { SLICE_MS } from './work-slices';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 
 function setUp() {
@@ -57,6 +58,59 @@ describe('pending list writes', () => {
     await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
     await overflow.settle();
     await expect(flushing).resolves.toBeUndefined();
+  });
+
+  describe('texts made in steps', () => {
+    // Each step outlasts a slice, so that the page gets a task between any two.
+    const slowSteps = (name: string, ran: string[]) =>
+      function* () {
+        for (let i = 0; i < 2; i++) {
+          ran.push(`${name} ${i}`);
+          const until = performance.now() + SLICE_MS + 5;
+          while (performance.now() < until);
+          yield;
+        }
+      };
+
+    it('writes once the steps are over, with the version waiting by then, its own steps run first', async () => {
+      const { local, pending, paint } = setUp();
+      const ran: string[] = [];
+      const first = slowSteps('first', ran);
+      pending.schedule('quillon-folders', () => '[1]', function* () {
+        yield* first();
+        // A change while the first text is being made.
+        pending.schedule('quillon-folders', () => '[2]', slowSteps('second', ran));
+      });
+      paint();
+      expect(local.items.has('quillon-folders')).toBe(false);
+      expect(await pending.settled()).toBe(true);
+      expect(local.items.get('quillon-folders')).toBe('[2]');
+      expect(ran).toEqual(['first 0', 'first 1', 'second 0', 'second 1']);
+    });
+
+    it('is written at once by a flush while its steps run, and once only', async () => {
+      const { local, pending, paint } = setUp();
+      const made = vi.fn(() => '[1]');
+      const ran: string[] = [];
+      pending.schedule('quillon-folders', made, slowSteps('first', ran));
+      paint();
+      await pending.flush();
+      expect(local.items.get('quillon-folders')).toBe('[1]');
+      await new Promise((done) => setTimeout(done, 3 * SLICE_MS));
+      expect(made).toHaveBeenCalledTimes(1);
+    });
+
+    it('takes a text in pieces whole into local storage, and into the overflow when too long', async () => {
+      const { local, overflow, pending } = setUp();
+      pending.schedule('quillon-folders', () => ['[', '"a"', ',', '"b"', ']']);
+      pending.schedule('quillon-bookmarks', () => ['[', JSON.stringify('x'.repeat(600)), ',', JSON.stringify('y'.repeat(600)), ']']);
+      const flushing = pending.flush();
+      await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
+      await overflow.settle();
+      await flushing;
+      expect(local.items.get('quillon-folders')).toBe('["a","b"]');
+      expect(overflow.data.get('quillon-bookmarks')).toBe(JSON.stringify(['x'.repeat(600), 'y'.repeat(600)]));
+    });
   });
 
   describe('settled', () => {

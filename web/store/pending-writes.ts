@@ -1,15 +1,18 @@
 import { afterNextPaint } from './after-paint';
 import type { ListStorage } from './list-storage';
+import type { TextPieces } from './list-text';
 import type { ListKey } from './storage-keys';
+import { inSlices } from './work-slices';
 
 const SETTLING_TASKS = 3;
 
 export interface PendingWrites {
   /**
    * Writes the list after the next paint, with the text `make` gives then; further calls before
-   * that replace it, so a burst of changes costs one write.
+   * that replace it, so a burst of changes costs one write. `steps`, where given, make that text
+   * ahead in slices between which the page draws; the write waits for them.
    */
-  schedule(key: ListKey, make: () => string): void;
+  schedule(key: ListKey, make: () => string | TextPieces, steps?: () => Iterator<void, void, void>): void;
   /** Writes `text` for the list at once, in place of any write of it still waiting. */
   writeNow(key: ListKey, text: string): void;
   /**
@@ -24,8 +27,13 @@ export interface PendingWrites {
   settled(): Promise<boolean>;
 }
 
+interface WaitingWrite {
+  make(): string | TextPieces;
+  steps?(): Iterator<void, void, void>;
+}
+
 export function createPendingWrites(lists: ListStorage, later: (task: () => void) => () => void = afterNextPaint): PendingWrites {
-  const waiting = new Map<ListKey, () => string>();
+  const waiting = new Map<ListKey, WaitingWrite>();
   // How the latest write of each list ended, for settled().
   const outcomes = new Map<ListKey, Promise<boolean>>();
   const whenWritten: (() => void)[] = [];
@@ -41,7 +49,7 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
     cancel = undefined;
     const due = [...waiting];
     waiting.clear();
-    for (const [key, make] of due) {
+    for (const [key, { make }] of due) {
       try {
         outcomes.set(key, lists.write(key, make()));
       } catch {
@@ -52,10 +60,25 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
     for (const done of whenWritten.splice(0)) done();
   }
 
+  // Each text made ahead is that of the version waiting when its steps begin; one replaced
+  // meanwhile is made in its turn. A flush writes at once what waits, made or not.
+  async function writeWhenMade(): Promise<void> {
+    const round = cancel;
+    const made = new Set<WaitingWrite>();
+    for (;;) {
+      const next = [...waiting.values()].find((write) => write.steps !== undefined && !made.has(write));
+      if (next === undefined) break;
+      made.add(next);
+      await inSlices(next.steps!(), () => cancel === round);
+      if (cancel !== round) return;
+    }
+    writeWaiting();
+  }
+
   return {
-    schedule(key, make) {
-      waiting.set(key, make);
-      cancel ??= later(writeWaiting);
+    schedule(key, make, steps) {
+      waiting.set(key, { make, steps });
+      cancel ??= later(() => void writeWhenMade());
     },
     writeNow(key, text) {
       waiting.delete(key);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { recordsById, type IdentifiedRecord } from './records-by-id';
+import { recordsById, recordsByIdSteps, type IdentifiedRecord } from './records-by-id';
 
 const record = (id: string): IdentifiedRecord => ({ id });
 const [a, b, c, d] = ['a', 'b', 'c', 'd'].map(record);
@@ -46,5 +46,34 @@ describe('recordsById after an edit', () => {
     recordsById([a, c]);
     expect(recordsById(before)).toBeDefined();
     expect(lookUpAll(before)).toEqual(afresh(before));
+  });
+});
+
+describe('recordsByIdSteps', () => {
+  const many = (id: string, n: number) => Array.from({ length: n }, (_, i) => record(i % 1000 === 7 ? 'a' : `${id}${i}`));
+
+  it('builds in several steps an index that is then answered at once and moved on by edits', () => {
+    const list = [...many('r', 5000), b, a2];
+    let steps = 0;
+    for (const _ of recordsByIdSteps(list)) steps++;
+    expect(steps).toBeGreaterThan(1);
+    expect(recordsById(list)).toBeDefined();
+    expect(lookUpAll(list)).toEqual(afresh(list));
+    const edited = list.filter((r) => r !== b);
+    expect(recordsById(edited)).toBeDefined();
+    expect(lookUpAll(edited)).toEqual(afresh(edited));
+  });
+
+  it('leaves the index of a version built or reached while its steps ran, and edits move on from the newest', () => {
+    const list = many('s', 5000);
+    const steps = recordsByIdSteps(list);
+    steps.next();
+    const newer = [...many('t', 5000), c];
+    recordsById(newer, true);
+    for (const _ of steps);
+    expect(lookUpAll(list)).toEqual(afresh(list));
+    const edited = newer.slice(0, -1);
+    expect(recordsById(edited)).toBeDefined();
+    expect(lookUpAll(edited)).toEqual(afresh(edited));
   });
 });

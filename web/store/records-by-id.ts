@@ -75,6 +75,29 @@ function lookUp<T extends IdentifiedRecord>(index: Map<string, Entry<T>>, list: 
   return Object.assign(byId, { eachIdOnceIn: index.size === list.length ? list : undefined });
 }
 
+/** Records indexed between two steps of `recordsByIdSteps`. */
+const RECORDS_PER_STEP = 2000;
+
+/**
+ * Makes the records by id of a list that `recordsById` cannot reach by a small step a few
+ * thousand records a step, for a caller that lets the page draw in between; once the steps have
+ * run, `recordsById` answers the list at once.
+ */
+export function* recordsByIdSteps(list: readonly IdentifiedRecord[]): Generator<void, void, void> {
+  if (recordsById(list) !== undefined) return;
+  const startedFrom = latest;
+  const index = new Map<string, Entry<IdentifiedRecord>>();
+  for (let i = 0; i < list.length; i++) {
+    if (i % RECORDS_PER_STEP === RECORDS_PER_STEP - 1) yield;
+    add(index, list[i]);
+  }
+  // Built or reached meanwhile: that one stands.
+  if (byList.has(list)) return;
+  byList.set(list, index);
+  // Versions asked for since are worked out from the one asked for last.
+  if (latest === startedFrom) latest = list;
+}
+
 /**
  * The records by id of one version of a list. A version after the one last asked for is worked
  * out from it by the records that changed, so an edit costs about the edit's size; building

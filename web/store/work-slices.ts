@@ -2,8 +2,8 @@
 export const SLICE_MS = 30;
 
 // A message to itself, not a timer: timers that follow one another are held back by several
-// milliseconds each, which a long read would pay on every slice.
-function nextTask(): Promise<void> {
+// milliseconds each, which a long run of slices would pay on every one.
+export function nextTask(): Promise<void> {
   const channel = new MessageChannel();
   return new Promise<void>((done) => {
     channel.port1.onmessage = () => {
@@ -16,13 +16,16 @@ function nextTask(): Promise<void> {
 
 /**
  * Runs `steps` to its end in slices of about `SLICE_MS`, each in a task of its own, so that the
- * page draws between them. Each step of the generator must be short.
+ * page draws between them. Each step of the generator must be short. Stops before the next
+ * slice once `wanted` says no; answers whether the steps ran to their end.
  */
-export async function inSlices(steps: Iterator<void, void, void>): Promise<void> {
+export async function inSlices(steps: Iterator<void, void, void>, wanted: () => boolean = () => true): Promise<boolean> {
   let sliceStart = performance.now();
   while (!steps.next().done) {
     if (performance.now() - sliceStart < SLICE_MS) continue;
     await nextTask();
+    if (!wanted()) return false;
     sliceStart = performance.now();
   }
+  return true;
 }

@@ -1,0 +1,113 @@
+import type { OverflowStore } from './list-storage';
+import { textLength, type TextPieces } from './list-text';
+import { createOverflowDb, writeOverflow } from './overflow-db';
+import type { OverflowReply, OverflowRequest, OverflowSent, OverflowWrite } from './overflow-db-messages';
+import OverflowDbWorker from './overflow-db.worker?worker&inline';
+import { inSlices } from './work-slices';
+
+type Waiting = { resolve: () => void; reject: (error: Error) => void };
+
+// UTF-8 would not carry them as they are.
+const LONE_SURROGATE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
+
+// As UTF-8, a piece a step: the engines copy a long text that mixes narrow and wide characters
+// slowly the first time it is sent, and encoding it whole would hold the window.
+function* encoded(text: string | TextPieces, into: (Uint8Array | string)[]): Generator<void, void, void> {
+  const encoder = new TextEncoder();
+  for (const piece of typeof text === 'string' ? [text] : text) {
+    into.push(LONE_SURROGATE.test(piece) ? piece : encoder.encode(piece));
+    yield;
+  }
+}
+
+/**
+ * The overflow store whose writes a worker makes, so that a large list is copied into IndexedDB
+ * away from the page's thread; made on the page's own thread where no worker can be made. Puts
+ * and deletes keep their order by going the same way. Reads stay on the page: a library is read
+ * once, as the page starts, and never a list that a write of this run has touched.
+ */
+export function createThreadedOverflowDb(database: () => string): OverflowStore {
+  let worker: Worker | null = null;
+  // Opens its database only once used.
+  const onPage = createOverflowDb(undefined, database);
+  let workerless = typeof Worker !== 'function';
+  let asked = 0;
+  const waiting = new Map<number, Waiting>();
+  // Calls are sent in the order they are made, each once the one before it has been sent.
+  let lastPosted = Promise.resolve();
+
+  // A worker that failed may be in any state: what it held fails, the next call gets a new one.
+  function fail(message: string): void {
+    worker?.terminate();
+    worker = null;
+    const failed = [...waiting.values()];
+    waiting.clear();
+    for (const call of failed) call.reject(new Error(message));
+  }
+
+  function start(): Worker | null {
+    let started: Worker;
+    try {
+      started = new OverflowDbWorker();
+    } catch {
+      return null;
+    }
+    started.onmessage = ({ data: reply }: MessageEvent<OverflowReply>) => {
+      const call = waiting.get(reply.id);
+      if (call === undefined) return;
+      waiting.delete(reply.id);
+      if (reply.ok) call.resolve();
+      else call.reject(new Error(reply.message));
+    };
+    started.onerror = (event) => {
+      event.preventDefault();
+      fail('the overflow store stopped');
+    };
+    started.onmessageerror = () => fail('the overflow store could not be answered');
+    return started;
+  }
+
+  async function encodedCall(call: OverflowWrite): Promise<OverflowSent> {
+    if (call.op !== 'put') return call;
+    const encodedText: (Uint8Array | string)[] = [];
+    await inSlices(encoded(call.text, encodedText));
+    return { op: 'put', key: call.key, encoded: encodedText, length: textLength(call.text) };
+  }
+
+  // The worker that writes; none once no worker can be made, when the page writes itself.
+  function writer(): Worker | null {
+    if (worker === null && !workerless) {
+      worker = start();
+      workerless = worker === null;
+    }
+    return worker;
+  }
+
+  // Answers, once the call has been sent, what it will answer.
+  async function post(call: OverflowWrite): Promise<{ answer: Promise<void> }> {
+    if (writer() === null) return { answer: writeOverflow(onPage, call) };
+    const body = await encodedCall(call);
+    // A worker that failed while the text was encoded is started again.
+    const target = writer();
+    if (target === null) return { answer: writeOverflow(onPage, call) };
+    const id = ++asked;
+    const answer = new Promise<void>((resolve, reject) => waiting.set(id, { resolve, reject }));
+    target.postMessage({ ...body, id, database: database() } satisfies OverflowRequest);
+    return { answer };
+  }
+
+  function write(call: OverflowWrite): Promise<void> {
+    const posted = lastPosted.then(() => post(call));
+    lastPosted = posted.then(
+      () => undefined,
+      () => undefined,
+    );
+    return posted.then(({ answer }) => answer);
+  }
+
+  return {
+    get: (key) => onPage.get(key),
+    put: (key, text) => write({ op: 'put', key, text }),
+    delete: (key) => write({ op: 'delete', key }),
+  };
+}
