@@ -49,9 +49,21 @@ async function openImportPage(): Promise<void> {
   await until(() => document.querySelector('input[type="file"]') !== null);
 }
 
-// Reads only what the JSON reader's worker says to the page: when the last of the result arrives.
-function watchReader(): { readAt?: number } {
+// When the reading is over, as the page shows it: a JSON file once the last of the worker's
+// result has reached the page, a browser file once the import line first shows the whole.
+function watchReader(kind: Kind): { readAt?: number } {
   const marks: { readAt?: number } = {};
+  if (kind === 'html') {
+    const total = / of /;
+    const seen = new MutationObserver(() => {
+      if (total.test(document.querySelector('[data-testid="import-progress"]')?.textContent ?? '')) {
+        marks.readAt = performance.now();
+        seen.disconnect();
+      }
+    });
+    seen.observe(document.body, { subtree: true, childList: true, characterData: true });
+    return marks;
+  }
   const PageWorker = window.Worker;
   window.Worker = class extends PageWorker {
     constructor(url: string | URL, options?: WorkerOptions) {
@@ -92,7 +104,7 @@ const bench = {
 
   importFile: async (kind: Kind, size: number) => {
     // The page starts its reader when the Import page opens.
-    const reader = watchReader();
+    const reader = watchReader(kind);
     await openImportPage();
     const text = makeFile(kind, size);
     const file = new File([text], `bookmarks.${kind}`, { type: kind === 'json' ? 'application/json' : 'text/html' });

@@ -4,12 +4,13 @@
 // chosen to the painted success notice, the longest frame while it ran and how many progress
 // counts were painted; beside it, in the same run and the same page, today's reading on the
 // page's own thread (the engine's parser and the walk, or JSON.parse and the walk) with its
-// longest frame, and the idle page's longest frame. The reading alone: for a browser file the
-// page's reader run by itself in a page of its own, for a JSON file the worker's part of the
-// import (from the file chosen until the last of its result has reached the page). The import's
-// time also holds all that follows the reading up to the notice (the library taking the
-// bookmarks, the result drawn), which today's reading does not: that ratio errs against the
-// import. Medians over several runs.
+// longest frame, and the idle page's longest frame. The reading: from the file chosen until the
+// page has the whole (a JSON file: the last of the worker's result has arrived; a browser file:
+// the import line shows the whole), and a browser file's reader run by itself in a page of its
+// own. The import's time also holds all that follows the reading up to the notice (the library
+// taking the bookmarks, the result drawn, the list written and, in the real program, found on
+// disk), which today's reading does not; today's whole import is therefore also given as today's
+// reading plus that same rest, which both ways go through. Medians over several runs.
 import { mkdtemp, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -61,50 +62,57 @@ async function chromiumRun(baseUrl, kind, size) {
   }
 }
 
-// The same in the real program, each run in a data folder of its own so the library starts empty.
-async function programRun(kind, size) {
+// The same in the real program: each measure in a program of its own, with a data folder of its
+// own so the library starts empty. One page process for all would collect the garbage of one
+// measure during the next.
+async function inProgram(measure) {
   const dataHome = await mkdtemp(join(tmpdir(), 'quillon-import-bench-'));
   const program = await startProgram({ dataHome, env: { QUILLON_BIN: PROGRAM } });
   try {
     await program.setRect(WINDOW);
-    const load = async () => {
-      await program.navigate(`${APP}/`);
-      await program.run(untilInPage(`document.querySelector('[data-slot="sidebar"]')`));
-      await program.run(script);
-    };
-    await load();
-    const idle = await program.run('return window.importBench.idleFrames();');
-    const today = await program.run('return window.importBench.readToday(args[0], args[1]);', kind, size);
-    await load();
-    const alone = kind === 'html' ? await program.run('return window.importBench.readHtmlInSlices(args[0]);', size) : null;
-    await load();
-    const ours = await program.run('return window.importBench.importFile(args[0], args[1]);', kind, size);
+    await program.navigate(`${APP}/`);
+    await program.run(untilInPage(`document.querySelector('[data-slot="sidebar"]')`));
+    await program.run(script);
+    const figures = await program.run(`return window.importBench.${measure};`);
     await program.closeWindow();
     await program.exitStatus();
-    return { idle, today, alone, ours };
+    return figures;
   } finally {
     await program.stop();
     await rm(dataHome, { recursive: true, force: true });
   }
 }
 
+async function programRun(kind, size) {
+  const call = (name, ...args) => inProgram(`${name}(${args.map((arg) => JSON.stringify(arg)).join(', ')})`);
+  const idle = await call('idleFrames');
+  const today = await call('readToday', kind, size);
+  const alone = kind === 'html' ? await call('readHtmlInSlices', size) : null;
+  const ours = await call('importFile', kind, size);
+  return { idle, today, alone, ours };
+}
+
 function row(engine, kind, size, runs) {
   const pick = (f) => median(runs.map(f));
+  if (runs.some((r) => r.ours.readMs === null)) throw new Error(`${engine} ${kind} ${size}: the end of the reading was not seen`);
   const total = pick((r) => r.ours.ms);
   const today = pick((r) => r.today.ms);
-  const read = kind === 'html' ? pick((r) => r.alone.ms) : pick((r) => r.ours.readMs);
+  const read = pick((r) => r.ours.readMs);
+  const rest = pick((r) => r.ours.ms - r.ours.readMs);
   return {
     engine,
     file: `${kind} ${size}`,
     MB: (runs[0].ours.bytes / 1e6).toFixed(1),
     "today's reading ms": Math.round(today),
     "today's longest frame ms": Math.round(pick((r) => r.today.longestFrame)),
-    // A browser file: the page's reader run alone; a JSON file: the worker's part of the import.
     'read ms': Math.round(read),
     'read ratio': (read / today).toFixed(2),
-    'read: longest frame ms': kind === 'html' ? Math.round(pick((r) => r.alone.longestFrame)) : '',
+    'reader alone ms': kind === 'html' ? Math.round(pick((r) => r.alone.ms)) : '',
+    'reader alone: longest frame ms': kind === 'html' ? Math.round(pick((r) => r.alone.longestFrame)) : '',
     'import ms': Math.round(total),
-    'import ratio': (total / today).toFixed(2),
+    'after reading ms': Math.round(rest),
+    'import / today\'s reading': (total / today).toFixed(2),
+    'import / (today\'s reading + after reading)': (total / (today + rest)).toFixed(2),
     'import: longest frame ms': Math.round(pick((r) => r.ours.longestFrame)),
     'idle longest frame ms': Math.round(pick((r) => r.idle.longestFrame)),
     'progress painted': pick((r) => r.ours.progressPainted),
@@ -112,7 +120,7 @@ function row(engine, kind, size, runs) {
   };
 }
 
-console.log(`${cpus().length} cores, load ${loadavg().map((l) => l.toFixed(1)).join(' ')}; median of ${RUNS} runs; goal: longest frame <= ${LONG_FRAME_MS} ms, import <= ${TOTAL_RATIO}x today's reading`);
+console.log(`${cpus().length} cores, load ${loadavg().map((l) => l.toFixed(1)).join(' ')}; median of ${RUNS} runs; goal: longest frame <= ${LONG_FRAME_MS} ms, import <= ${TOTAL_RATIO}x today's`);
 const table = [];
 let server;
 let dist;

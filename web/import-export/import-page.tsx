@@ -1,10 +1,10 @@
 import { CircleAlertIcon, LinkIcon, UploadIcon, type LucideIcon } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { joinClassNames } from '../controls';
 import type { Navigate } from '../frame/route-path';
 import { toast } from '../frame/toast';
-import { useBookmarks, type Bookmark } from '../store';
-import { nextTask } from '../store/work-slices';
+import { afterNextPaint, useBookmarks, type Bookmark } from '../store';
 import { fetchPageTitles } from './fetch-page-titles';
 import { extractUrls } from './extract-urls';
 import { FileImportTab } from './file-import-tab';
@@ -69,6 +69,9 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     };
   }, [announcement, whenSaved]);
 
+  // The whole count is drawn before the library takes the file, which holds the page a moment.
+  const showProgress = (shown: ReadProgress) => (shown.total === undefined ? setProgress(shown) : flushSync(() => setProgress(shown)));
+
   async function importFile(file: File) {
     const kind = bookmarkFileKind(file.name);
     if (kind === null) {
@@ -79,14 +82,14 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     setParsing(true);
     setProgress(null);
     try {
-      const list = await reader.read(kind, file, setProgress);
+      const list = await reader.read(kind, file, showProgress);
       if (list.length === 0) {
         toast.error(importNotices.noBookmarks);
         return;
       }
       const folders = distinctFolders(list);
-      // The library takes a large file in a task of its own: the page draws once in between.
-      await nextTask();
+      // The library takes a large file in a task of its own, once the whole count has been drawn.
+      await new Promise<void>((drawn) => afterNextPaint(drawn));
       const { duplicates, added } = bringIn(list, replacing);
       setFileResult({ count: list.length, duplicates, folders, replaced: replacing });
       announceWhenSaved({ notice: replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added) });

@@ -166,6 +166,10 @@ export async function readHtmlBookmarks(text: string, onProgress: (read: number,
   parsed.close();
   const out: Bookmark[] = [];
   await inSlices(walkDocument(parsed, out));
+  // Emptied at once: the engine would otherwise keep the whole tree until a later collection,
+  // which then holds the window for several frames.
+  parsed.open();
+  parsed.close();
   onProgress(out.length, out.length);
   return out;
 }

@@ -7,15 +7,22 @@ import { inSlices } from './work-slices';
 
 type Waiting = { resolve: () => void; reject: (error: Error) => void };
 
-// UTF-8 would not carry them as they are.
+// A lone surrogate, which UTF-8 would not carry as it is.
 const LONE_SURROGATE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
+
+// The engines' own check where they have it: their regular expressions read a long text of wide
+// characters many times slower.
+function isWellFormed(text: string): boolean {
+  const own = (text as { isWellFormed?: () => boolean }).isWellFormed;
+  return own !== undefined ? own.call(text) : !LONE_SURROGATE.test(text);
+}
 
 // As UTF-8, a piece a step: the engines copy a long text that mixes narrow and wide characters
 // slowly the first time it is sent, and encoding it whole would hold the window.
 function* encoded(text: string | TextPieces, into: (Uint8Array | string)[]): Generator<void, void, void> {
   const encoder = new TextEncoder();
   for (const piece of typeof text === 'string' ? [text] : text) {
-    into.push(LONE_SURROGATE.test(piece) ? piece : encoder.encode(piece));
+    into.push(isWellFormed(piece) ? encoder.encode(piece) : piece);
     yield;
   }
 }
