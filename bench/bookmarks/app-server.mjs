@@ -8,8 +8,9 @@ import { build } from 'vite';
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2' };
 
-export async function buildApp(outDir) {
-  await build({ configFile: join(root, 'vite.config.ts'), root: join(root, 'web'), logLevel: 'silent', build: { outDir, emptyOutDir: true } });
+/** Builds the page into `outDir`; `alias` puts modules of a benchmark's own in place of the page's. */
+export async function buildApp(outDir, alias = []) {
+  await build({ configFile: join(root, 'vite.config.ts'), root: join(root, 'web'), logLevel: 'silent', resolve: { alias }, build: { outDir, emptyOutDir: true } });
 }
 
 /** Serves `folder` as the app origin; `pages` maps a path to a document of its own. Any other path gets the page. */

@@ -9,11 +9,14 @@
 // the import line shows the whole), and a browser file's reader run by itself in a page of its
 // own. The import's time also holds all that follows the reading up to the notice (the library
 // taking the bookmarks, the result drawn, the list written and, in the real program, found on
-// disk), which today's reading does not; today's whole import is therefore also given as today's
-// reading plus that same rest, which both ways go through. Medians over several runs.
+// disk), which today's reading does not; today's whole import is therefore also given: in
+// Chromium measured, in a build of the page whose reader reads the whole file at once on the
+// page's thread as before; in both engines as today's reading plus the rest that both ways go
+// through. Medians over several runs.
 import { mkdtemp, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { APP, PROGRAM, inTestSession, startProgram, untilInPage } from '../bookmarks/program-driver.mjs';
 
 inTestSession(import.meta.url);
@@ -36,7 +39,7 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const script = await bundlePageScript('bench/import/import-page-entry.ts');
 
 // One run: idle frames and today's reading in one fresh page, then the import in another.
-async function chromiumRun(baseUrl, kind, size) {
+async function chromiumRun(baseUrl, todayUrl, kind, size) {
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'] });
   try {
     const open = async () => {
@@ -56,7 +59,13 @@ async function chromiumRun(baseUrl, kind, size) {
     ({ context, page } = await open());
     const ours = await page.evaluate(([kind, size]) => window.importBench.importFile(kind, size), [kind, size]);
     await context.close();
-    return { idle, today, alone, ours };
+    const todayContext = await browser.newContext({ viewport: WINDOW });
+    const todayPage = await todayContext.newPage();
+    await todayPage.goto(todayUrl + '/');
+    await todayPage.addScriptTag({ content: script });
+    const todayImport = await todayPage.evaluate(([kind, size]) => window.importBench.importFile(kind, size), [kind, size]);
+    await todayContext.close();
+    return { idle, today, alone, ours, todayImport };
   } finally {
     await browser.close();
   }
@@ -99,6 +108,7 @@ function row(engine, kind, size, runs) {
   const today = pick((r) => r.today.ms);
   const read = pick((r) => r.ours.readMs);
   const rest = pick((r) => r.ours.ms - r.ours.readMs);
+  const todayImport = runs[0].todayImport === undefined ? null : pick((r) => r.todayImport.ms);
   return {
     engine,
     file: `${kind} ${size}`,
@@ -113,6 +123,9 @@ function row(engine, kind, size, runs) {
     'after reading ms': Math.round(rest),
     'import / today\'s reading': (total / today).toFixed(2),
     'import / (today\'s reading + after reading)': (total / (today + rest)).toFixed(2),
+    "today's import ms": todayImport === null ? '' : Math.round(todayImport),
+    'import / today\'s import': todayImport === null ? '' : (total / todayImport).toFixed(2),
+    "today's import: longest frame ms": todayImport === null ? '' : Math.round(pick((r) => r.todayImport.longestFrame)),
     'import: longest frame ms': Math.round(pick((r) => r.ours.longestFrame)),
     'idle longest frame ms': Math.round(pick((r) => r.idle.longestFrame)),
     'progress painted': pick((r) => r.ours.progressPainted),
@@ -123,11 +136,16 @@ function row(engine, kind, size, runs) {
 console.log(`${cpus().length} cores, load ${loadavg().map((l) => l.toFixed(1)).join(' ')}; median of ${RUNS} runs; goal: longest frame <= ${LONG_FRAME_MS} ms, import <= ${TOTAL_RATIO}x today's`);
 const table = [];
 let server;
+let todayServer;
 let dist;
+let todayDist;
 if (ENGINES.includes('chromium')) {
   dist = await mkdtemp(join(tmpdir(), 'quillon-import-bench-dist-'));
   await buildApp(dist);
   server = await serveApp(dist);
+  todayDist = await mkdtemp(join(tmpdir(), 'quillon-import-bench-today-'));
+  await buildApp(todayDist, [{ find: /^\.\/read-bookmark-file$/, replacement: fileURLToPath(new URL('./reader-on-page.ts', import.meta.url)) }]);
+  todayServer = await serveApp(todayDist);
 }
 try {
   for (const size of SIZES) {
@@ -135,7 +153,8 @@ try {
       for (const engine of ENGINES) {
         const runs = [];
         for (let i = 0; i < RUNS; i++) {
-          runs.push(engine === 'chromium' ? await chromiumRun(`http://127.0.0.1:${server.address().port}`, kind, size) : await programRun(kind, size));
+          const url = (s) => `http://127.0.0.1:${s.address().port}`;
+          runs.push(engine === 'chromium' ? await chromiumRun(url(server), url(todayServer), kind, size) : await programRun(kind, size));
         }
         const line = row(engine === 'chromium' ? 'Chromium' : 'real program', kind, size, runs);
         console.log(JSON.stringify(line));
@@ -145,7 +164,8 @@ try {
   }
 } finally {
   server?.close();
-  if (dist) await rm(dist, { recursive: true, force: true });
+  todayServer?.close();
+  for (const folder of [dist, todayDist]) if (folder) await rm(folder, { recursive: true, force: true });
 }
 console.table(table);
 console.log(`load at the end ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);

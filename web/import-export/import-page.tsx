@@ -5,6 +5,7 @@ import { joinClassNames } from '../controls';
 import type { Navigate } from '../frame/route-path';
 import { toast } from '../frame/toast';
 import { afterNextPaint, useBookmarks, type Bookmark } from '../store';
+import { nextTask } from '../store/work-slices';
 import { fetchPageTitles } from './fetch-page-titles';
 import { extractUrls } from './extract-urls';
 import { FileImportTab } from './file-import-tab';
@@ -87,12 +88,13 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
         toast.error(importNotices.noBookmarks);
         return;
       }
-      const folders = distinctFolders(list);
-      // The library takes a large file in a task of its own, once the whole count has been drawn.
+      // The whole count is drawn; then the library takes the file, and its folders are counted,
+      // each in a task of its own.
       await new Promise<void>((drawn) => afterNextPaint(drawn));
       const { duplicates, added } = bringIn(list, replacing);
-      setFileResult({ count: list.length, duplicates, folders, replaced: replacing });
       announceWhenSaved({ notice: replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added) });
+      await nextTask();
+      setFileResult({ count: list.length, duplicates, folders: distinctFolders(list), replaced: replacing });
     } catch (error) {
       toast.error(error instanceof Error && error.message !== '' ? error.message : importNotices.parseFailed);
     } finally {

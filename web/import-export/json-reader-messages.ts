@@ -14,6 +14,6 @@ export type ReadReply =
   | { type: 'failed'; message: string };
 
 /** Bookmarks per reply: each reply is unpacked in one task of the page, so it must stay short. */
-export const BOOKMARKS_PER_REPLY = 10_000;
+export const BOOKMARKS_PER_REPLY = 5_000;
 /** Least time between two progress replies. */
 export const PROGRESS_EVERY_MS = 50;

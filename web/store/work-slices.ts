@@ -3,7 +3,7 @@ export const SLICE_MS = 30;
 
 // A message to itself, not a timer: timers that follow one another are held back by several
 // milliseconds each, which a long run of slices would pay on every one.
-function nextTask(): Promise<void> {
+export function nextTask(): Promise<void> {
   const channel = new MessageChannel();
   return new Promise<void>((done) => {
     channel.port1.onmessage = () => {
