@@ -70,6 +70,16 @@ async function seed(program, { count, prefix, overflow = false, text }) {
   );
 }
 
+/** Seeds a library in `dataHome` and closes the program, so that the library is on disk. */
+async function storedLibrary(dataHome, seeding) {
+  await withProgram({ dataHome }, async (program) => {
+    await seed(program, seeding);
+    assert.equal(await shownCount(program), seeding.count);
+    await program.closeWindow();
+    assert.equal(await program.exitStatus(), 0);
+  });
+}
+
 // An import through the Import page's own file input, replacing the library when `replace`.
 async function importFile(program, html, replace) {
   await program.run(
@@ -125,12 +135,7 @@ export const cases = {
     ]) {
       const dataHome = await freshDataHome();
       // Closed, not killed: the old library is on disk before the replace begins.
-      await withProgram({ dataHome }, async (program) => {
-        await seed(program, { count, prefix: 'old', overflow });
-        assert.equal(await shownCount(program), count);
-        await program.closeWindow();
-        assert.equal(await program.exitStatus(), 0);
-      });
+      await storedLibrary(dataHome, { count, prefix: 'old', overflow });
       await withProgram({ dataHome }, async (program) => {
         assert.equal(await shownCount(program), count);
         await importFile(program, bookmarkFile(count, 'new'), true);
@@ -174,12 +179,7 @@ export const cases = {
 
   async a_run_that_cannot_save_starts_a_new_library_and_keeps_the_damaged_copy() {
     const dataHome = await freshDataHome();
-    await withProgram({ dataHome }, async (program) => {
-      await seed(program, { count: OVERFLOWING, prefix: 'old', overflow: true });
-      assert.equal(await shownCount(program), OVERFLOWING);
-      await program.closeWindow();
-      assert.equal(await program.exitStatus(), 0);
-    });
+    await storedLibrary(dataHome, { count: OVERFLOWING, prefix: 'old', overflow: true });
     const [damaged, ...rest] = await indexedDbFiles(dataHome);
     for (const file of rest) await rm(file);
     await truncate(damaged, 4096);
@@ -214,12 +214,7 @@ export const cases = {
 
   async an_indexeddb_copy_whose_local_storage_entry_is_gone_is_read() {
     const dataHome = await freshDataHome();
-    await withProgram({ dataHome }, async (program) => {
-      await seed(program, { count: OVERFLOWING, prefix: 'kept', overflow: true });
-      assert.equal(await shownCount(program), OVERFLOWING);
-      await program.closeWindow();
-      assert.equal(await program.exitStatus(), 0);
-    });
+    await storedLibrary(dataHome, { count: OVERFLOWING, prefix: 'kept', overflow: true });
     await rm(join(dataHome, APP_FOLDER, 'localstorage'), { recursive: true });
     await withProgram({ dataHome }, async (program) => {
       assert.equal(await shownCount(program), OVERFLOWING);

@@ -35,8 +35,7 @@ describe('export menu', () => {
       const types: string[] = [];
       (window as unknown as { blobTypes: string[] }).blobTypes = types;
       URL.createObjectURL = (blob: Blob | MediaSource) => {
-        // The page's workers start from script blobs of their own.
-        if (blob instanceof Blob && !blob.type.startsWith('text/javascript')) types.push(blob.type);
+        if (blob instanceof Blob) types.push(blob.type);
         return original(blob);
       };
     });

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { OVERFLOW_MARKER } from '../../web/store/list-storage';
 import { NEW_LIBRARY_STARTED, READ_FAILED, START_NEW_LIBRARY } from '../../web/store/messages';
 import { openSession, type Session } from './support/browser';
-import { UNITS_DIGEST, breakIndexedDb, flushStore, holdIndexedDb, localItem, overflowItem, releaseIndexedDb, seedOrigin, withStore } from './store-page';
+import { breakIndexedDb, flushStore, holdIndexedDb, localItem, overflowItem, releaseIndexedDb, seedOrigin, withStore } from './store-page';
 
 let session: Session;
 beforeEach(async () => {
@@ -126,21 +126,24 @@ describe('writes after a change', () => {
     await page.goto(`${baseUrl}/`);
     await page.locator('header h1').waitFor();
     await expect.poll(() => page.locator('[data-library-loading]').count()).toBe(0);
-    const expected = await withStore(
+    const added = Array.from({ length: 40_000 }, (_, i) => ({
+      id: `wide-${i}`,
+      title: i % 3 === 0 ? `\u4e2d\u6587 ${i} \ud83c\udf89` : i % 3 === 1 ? `Caf\u00e9 ${i} "quoted" \\ <&>` : `Plain ${i} ${'x'.repeat(120)}`,
+      url: `https://wide.example/${i}`,
+      folder: `F\u00f6lder ${i % 40}`,
+      tags: ['t\u00e4g'],
+      addedAt: '',
+      favicon: '',
+    }));
+    await withStore(
       page,
-      async (s, [n, digestSource]) => {
-        const added = [];
-        for (let i = 0; i < n; i++) {
-          const title = i % 3 === 0 ? `\u4e2d\u6587 ${i} \ud83c\udf89` : i % 3 === 1 ? `Caf\u00e9 ${i} "quoted" \\ <&>` : `Plain ${i} ${'x'.repeat(120)}`;
-          added.push({ id: `wide-${i}`, title, url: `https://wide.example/${i}`, folder: `F\u00f6lder ${i % 40}`, tags: ['t\u00e4g'], addedAt: '', favicon: '' });
-        }
-        s.addBookmarks(added);
+      async (s, list) => {
+        s.addBookmarks(list);
         await window.__QUILLON_FLUSH__!();
-        return (new Function(`return ${digestSource}`)() as (text: string) => Promise<string>)(JSON.stringify(added));
       },
-      [40_000, UNITS_DIGEST] as const,
+      added,
     );
     expect(await localItem(page, 'quillon-bookmarks')).toBe(OVERFLOW_MARKER);
-    expect(await overflowItem(page, 'quillon-bookmarks', true)).toBe(expected);
+    expect((await overflowItem(page, 'quillon-bookmarks')) === JSON.stringify(added)).toBe(true);
   });
 });

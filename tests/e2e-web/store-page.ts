@@ -32,24 +32,13 @@ export function localItem(page: Page, key: string): Promise<string | null> {
   return page.evaluate((k) => localStorage.getItem(k), key);
 }
 
-// Run in the page, from its source: a text with a lone surrogate does not leave the page as it is.
-async function unitsDigest(text: string): Promise<string> {
-  const units = new Uint16Array(text.length);
-  for (let i = 0; i < text.length; i++) units[i] = text.charCodeAt(i);
-  const sum = new Uint8Array(await crypto.subtle.digest('SHA-256', units));
-  return Array.from(sum, (byte) => byte.toString(16).padStart(2, '0')).join('');
-}
-
-/** The source of a page function that answers the SHA-256 of a text's UTF-16 units. */
-export const UNITS_DIGEST = unitsDigest.toString();
-
 /**
- * The text the store keeps for `key` in the origin's IndexedDB, if any; with `digest`, the
- * digest `UNITS_DIGEST` gives of it instead.
+ * The text the store keeps for `key` in the origin's IndexedDB, if any. It leaves the page as a
+ * JSON literal, which carries a lone surrogate as it is.
  */
-export function overflowItem(page: Page, key: string, digest = false): Promise<string | undefined> {
-  return page.evaluate(
-    ([k, digestSource]) =>
+export async function overflowItem(page: Page, key: string): Promise<string | undefined> {
+  const literal = await page.evaluate(
+    (k) =>
       new Promise<string | undefined>((resolve, reject) => {
         const open = indexedDB.open('quillon');
         // Never create the database here: the app must make it with its own schema.
@@ -59,22 +48,19 @@ export function overflowItem(page: Page, key: string, digest = false): Promise<s
           const db = open.result;
           if (!db.objectStoreNames.contains('lists')) return resolve(undefined);
           const get = db.transaction('lists').objectStore('lists').get(k);
-          get.onsuccess = () => {
-            const text = get.result as string | undefined;
-            if (digestSource === null || text === undefined) return resolve(text);
-            resolve((new Function(`return ${digestSource}`)() as (text: string) => Promise<string>)(text));
-          };
+          get.onsuccess = () => resolve(get.result === undefined ? undefined : JSON.stringify(get.result));
           get.onerror = () => reject(get.error);
         };
       }),
-    [key, digest ? UNITS_DIGEST : null] as const,
+    key,
   );
+  return literal === undefined ? undefined : (JSON.parse(literal) as string);
 }
 
 /** What to leave in the origin's storage before the app first runs. */
 export interface StoredSeed {
   local?: Record<string, string>;
-  /** Texts for the store's IndexedDB lists, by key. */
+  /** Texts for the store's IndexedDB lists, by key; they reach the page as JSON literals, exactly. */
   overflow?: Record<string, string>;
 }
 
@@ -85,6 +71,7 @@ export interface StoredSeed {
 export async function seedOrigin(page: Page, baseUrl: string, seed: StoredSeed): Promise<void> {
   await page.route(`${baseUrl}/seed`, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
   await page.goto(`${baseUrl}/seed`);
+  const literals = Object.fromEntries(Object.entries(seed.overflow ?? {}).map(([key, text]) => [key, JSON.stringify(text)]));
   await page.evaluate(async ({ local, overflow }) => {
     localStorage.clear();
     for (const [key, value] of Object.entries(local)) localStorage.setItem(key, value);
@@ -97,12 +84,12 @@ export async function seedOrigin(page: Page, baseUrl: string, seed: StoredSeed):
     });
     await new Promise((ok, fail) => {
       const tx = db.transaction('lists', 'readwrite');
-      for (const [key, text] of Object.entries(overflow)) tx.objectStore('lists').put(text, key);
+      for (const [key, literal] of Object.entries(overflow)) tx.objectStore('lists').put(JSON.parse(literal), key);
       tx.oncomplete = ok;
       tx.onerror = () => fail(tx.error);
     });
     db.close();
-  }, { local: seed.local ?? {}, overflow: seed.overflow ?? {} });
+  }, { local: seed.local ?? {}, overflow: literals });
 }
 
 /**

@@ -104,15 +104,17 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
 
     write(key, text) {
       const length = textLength(text);
+      let whole: string | undefined;
+      const joined = () => (whole ??= wholeText(text));
       const read = asRead.get(key);
-      const unchanged = read !== undefined && read.length === length && read === wholeText(text);
+      const unchanged = read !== undefined && read.length === length && read === joined();
       asRead.delete(key);
       if (unchanged) return Promise.resolve(true);
       const write = ++writes;
       latest.set(key, write);
       if (key.length + length <= LOCAL_STORAGE_LIMIT) {
         try {
-          local().setItem(key, wholeText(text));
+          local().setItem(key, joined());
           return Promise.resolve(true);
         } catch {
           // Refused (quota): the old value is still in place; keep the new one whole elsewhere.

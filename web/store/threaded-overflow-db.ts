@@ -7,31 +7,23 @@ import { inSlices } from './work-slices';
 
 type Waiting = { resolve: () => void; reject: (error: Error) => void };
 
-// A lone surrogate, which UTF-8 would not carry as it is.
-const LONE_SURROGATE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
-
-// The engines' own check where they have it: their regular expressions read a long text of wide
-// characters many times slower.
-function isWellFormed(text: string): boolean {
-  const own = (text as { isWellFormed?: () => boolean }).isWellFormed;
-  return own !== undefined ? own.call(text) : !LONE_SURROGATE.test(text);
-}
-
 // As UTF-8, a piece a step: the engines copy a long text that mixes narrow and wide characters
-// slowly the first time it is sent, and encoding it whole would hold the window.
+// slowly the first time it is sent, and encoding it whole would hold the window. A piece with a
+// lone surrogate, which UTF-8 would not carry as it is, goes as text.
 function* encoded(text: string | TextPieces, into: (Uint8Array | string)[]): Generator<void, void, void> {
   const encoder = new TextEncoder();
   for (const piece of typeof text === 'string' ? [text] : text) {
-    into.push(isWellFormed(piece) ? encoder.encode(piece) : piece);
+    into.push(piece.isWellFormed() ? encoder.encode(piece) : piece);
     yield;
   }
 }
 
 /**
  * The overflow store whose writes a worker makes, so that a large list is copied into IndexedDB
- * away from the page's thread; made on the page's own thread where no worker can be made. Puts
- * and deletes keep their order by going the same way. Reads stay on the page: a library is read
- * once, as the page starts, and never a list that a write of this run has touched.
+ * away from the page's thread; made on the page's own thread until the first put, and where no
+ * worker can be made. Writes keep their order: each is sent once the one before it was sent to
+ * the same thread, or was over on the other. Reads stay on the page: a library is read once, as
+ * the page starts, and never a list that a write of this run has touched.
  */
 export function createThreadedOverflowDb(database: () => string): OverflowStore {
   let worker: Worker | null = null;
@@ -90,13 +82,22 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
     return worker;
   }
 
+  // Over before the next call is sent: the worker's connection to the database is another one,
+  // whose transactions keep no order with the page's.
+  async function writeOnPage(call: OverflowWrite): Promise<{ answer: Promise<void> }> {
+    const answer = writeOverflow(onPage, call);
+    await answer.catch(() => undefined);
+    return { answer };
+  }
+
   // Answers, once the call has been sent, what it will answer.
   async function post(call: OverflowWrite): Promise<{ answer: Promise<void> }> {
-    if (writer() === null) return { answer: writeOverflow(onPage, call) };
+    // No worker is started for a delete: most libraries never outgrow local storage.
+    if ((worker === null && call.op === 'delete') || writer() === null) return writeOnPage(call);
     const body = await encodedCall(call);
     // A worker that failed while the text was encoded is started again.
     const target = writer();
-    if (target === null) return { answer: writeOverflow(onPage, call) };
+    if (target === null) return writeOnPage(call);
     const id = ++asked;
     const answer = new Promise<void>((resolve, reject) => waiting.set(id, { resolve, reject }));
     target.postMessage({ ...body, id, database: database() } satisfies OverflowRequest);
