@@ -1,8 +1,8 @@
 #include "damaged_storage.hpp"
 
 #include <glib.h>
-#include <glib/gstdio.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -16,14 +16,13 @@ bool is_damage(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
-
-bool exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
 }  // namespace
 
 std::optional<std::string> sqlite_damage(const std::string& path) {
-  if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   sqlite3* raw = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
   DatabasePtr db(raw);
   if (code != SQLITE_OK) {
     if (is_damage(code)) return std::string(sqlite3_errstr(code));
@@ -56,20 +55,23 @@ std::string damaged_copy_name(const std::string& path, const std::string& stamp,
   return name;
 }
 
-std::optional<std::string> set_aside_if_damaged(const std::string& path, std::string* damage) {
-  std::optional<std::string> found = sqlite_damage(path);
+std::optional<std::string> set_aside_if_damaged(const HeldFolder& folder, std::string_view name, std::string* damage) {
+  const std::string file(name);
+  if (folder.entry(file) != HeldFolder::Entry::file) return std::nullopt;
+  std::optional<std::string> found = sqlite_damage(folder.path_of(file));
   if (!found) return std::nullopt;
   if (damage) *damage = *found;
   GDateTime* now = g_date_time_new_now_utc();
   gchar* stamp = g_date_time_format(now, "%Y%m%d-%H%M%S");
-  const std::string aside = damaged_copy_name(path, stamp, exists);
+  const auto taken = [&folder](const std::string& entry) { return folder.entry(entry) != HeldFolder::Entry::none; };
+  const std::string aside = damaged_copy_name(file, stamp, taken);
   g_free(stamp);
   g_date_time_unref(now);
-  if (g_rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+  if (folder.move(file, aside) != 0) return std::nullopt;
   // The log belongs with the file it was written for; the shared-memory index is rebuilt from it.
-  if (exists(path + "-wal")) g_rename((path + "-wal").c_str(), (aside + "-wal").c_str());
-  g_unlink((path + "-shm").c_str());
-  return aside;
+  if (folder.entry(file + "-wal") != HeldFolder::Entry::none) folder.move(file + "-wal", aside + "-wal");
+  folder.remove(file + "-shm");
+  return folder.path_of(aside);
 }
 
 }  // namespace quillon::shell

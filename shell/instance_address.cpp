@@ -21,13 +21,14 @@ InstanceAddress instance_address(const std::string& folder, const std::string& r
   // Beside the lock while it fits: what every earlier release used, so a later start still
   // finds a program of one of them.
   std::string beside = folder + "/" + kSocketName;
-  if (beside.size() <= kSocketPathRoom) return {std::move(beside), false};
+  if (beside.size() <= kSocketPathRoom) return {std::move(beside), false, folder, kSocketName};
   const std::string digest = folder_digest(folder);
   if (!runtime_folder.empty()) {
-    std::string in_runtime = runtime_folder + "/quillon-" + digest + ".socket";
-    if (in_runtime.size() <= kSocketPathRoom) return {std::move(in_runtime), false};
+    std::string entry = "quillon-" + digest + ".socket";
+    std::string in_runtime = runtime_folder + "/" + entry;
+    if (in_runtime.size() <= kSocketPathRoom) return {std::move(in_runtime), false, runtime_folder, std::move(entry)};
   }
-  return {"quillon-" + std::to_string(user) + "-" + digest, true};
+  return {"quillon-" + std::to_string(user) + "-" + digest, true, {}, {}};
 }
 
 }  // namespace quillon::shell

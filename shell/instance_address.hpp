@@ -11,6 +11,9 @@ namespace quillon::shell {
 struct InstanceAddress {
   std::string name;
   bool abstract = false;
+  // A socket file's folder and its entry there; empty for an abstract name.
+  std::string folder;
+  std::string entry;
 };
 
 inline constexpr std::size_t kSocketPathRoom = 107;  // sun_path less its closing NUL

@@ -39,6 +39,8 @@ inline constexpr std::string_view kSetupFailed = "Failed to setup app: ";
 inline constexpr std::string_view kDataFolderUnusable = "cannot use the data folder ";
 inline constexpr std::string_view kDataFolderInUse =
     "another Quillon keeps running on the data folder and does not answer: ";
+// After a path in the data or runtime folder where the host keeps a file of its own.
+inline constexpr std::string_view kLinkNotFollowed = "it is a symbolic link, which Quillon does not follow";
 // The one line when quitting took longer than its limit and the program ended anyway.
 inline constexpr std::string_view kQuitLimitHit =
     "quit without waiting any longer for the web engine to finish writing (limit reached)";

@@ -6,18 +6,19 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <memory>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "fatal_error.hpp"
+#include "held_folder.hpp"
 #include "instance_address.hpp"
 #include "quit_limits.hpp"
 #include "shell_texts.hpp"
@@ -82,6 +83,11 @@ std::string ask_running_program(const InstanceAddress& where) {
   return answer;
 }
 
+// A link at the socket's path would hand the question to whatever it points at.
+bool linked_socket(const InstanceAddress& where) {
+  return !where.abstract && HeldFolder::open(where.folder).entry(where.entry) == HeldFolder::Entry::link;
+}
+
 bool wait_for_lock(int fd, int limit_ms) {
   for (int waited = 0; waited < limit_ms; waited += kLockPollMs) {
     if (try_lock(fd)) return true;
@@ -100,22 +106,25 @@ struct Peer {
 
 SingleInstance::Claim SingleInstance::claim(const std::string& folder, std::unique_ptr<SingleInstance>& held) {
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
-    throw FatalError(std::string(texts::kDataFolderUnusable) + folder + ": " + std::strerror(errno));
-  const std::string lock_path = folder + "/" + kLockName;
-  int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throw FatalError(std::string(texts::kDataFolderUnusable) + lock_path + ": " + std::strerror(errno));
+    throw FatalError(std::string(texts::kDataFolderUnusable) + open_problem(folder, errno));
+  const HeldFolder data = HeldFolder::open(folder);
+  int fd = data.open_file(kLockName, O_RDWR | O_CREAT, 0600);
+  if (fd < 0) throw FatalError(std::string(texts::kDataFolderUnusable) + open_problem(data.path_of(kLockName), errno));
   const InstanceAddress where = address_for(folder);
 
+  const auto give_up = [fd](const std::string& why) {
+    close(fd);
+    return FatalError(std::string(texts::kDataFolderInUse) + why);
+  };
+
   if (!try_lock(fd)) {
+    if (linked_socket(where)) throw give_up(folder + " (" + open_problem(where.name, ELOOP) + ")");
     if (ask_running_program(where) == kPresented) {
       close(fd);
       return Claim::handed_over;
     }
     // Closing, or not answering yet: it ends within its quit limit and leaves the folder to us.
-    if (!wait_for_lock(fd, kClosingWaitMs)) {
-      close(fd);
-      throw FatalError(std::string(texts::kDataFolderInUse) + folder);
-    }
+    if (!wait_for_lock(fd, kClosingWaitMs)) throw give_up(folder);
   }
   held.reset(new SingleInstance(fd, where));
   return Claim::ours;
@@ -125,13 +134,23 @@ void SingleInstance::listen(std::function<void()> present) {
   present_ = std::move(present);
   sockaddr_un address;
   const socklen_t length = socket_address(address_, address);
-  if (length == 0) return;  // later starts then wait for the lock
-  // Left by a program that crashed; the lock says it is gone.
-  if (!address_.abstract) unlink(address_.name.c_str());
+  if (length == 0) return;  // later starts then cannot reach this one
+  std::optional<HeldFolder> folder;
+  if (!address_.abstract) {
+    folder = HeldFolder::open(address_.folder);
+    const HeldFolder::Entry there = folder->entry(address_.entry);
+    if (there == HeldFolder::Entry::link) {
+      say_link_not_followed(address_.name);
+      return;
+    }
+    // Left by a program that crashed; the lock says it is gone. Should a link be put here after
+    // this, bind fails rather than follow it.
+    if (there != HeldFolder::Entry::none) folder->remove(address_.entry);
+  }
   listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listen_fd_ < 0) return;
   if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      (!address_.abstract && chmod(address_.name.c_str(), 0600) != 0) || ::listen(listen_fd_, 4) != 0) {
+      (folder && folder->set_mode(address_.entry, 0600) != 0) || ::listen(listen_fd_, 4) != 0) {
     close(listen_fd_);
     listen_fd_ = -1;
     return;

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "damaged_storage.hpp"
+#include "held_folder.hpp"
 #include "shell_texts.hpp"
 #include "start_checks.hpp"
-#include "damaged_storage.hpp"
 
 namespace quillon::shell {
 namespace {
@@ -18,12 +19,14 @@ namespace {
 // A database as the engine leaves its local storage: WAL mode, one table, some pages of values.
 class StorageCheck : public ::testing::Test {
  protected:
+  static constexpr const char* kName = "app.localstorage";
+
   void SetUp() override {
     gchar* dir = g_dir_make_tmp("quillon-storage-XXXXXX", nullptr);
     ASSERT_NE(dir, nullptr);
     folder_ = dir;
     g_free(dir);
-    path_ = folder_ + "/app.localstorage";
+    path_ = folder_ + "/" + kName;
   }
   void TearDown() override {
     GDir* dir = g_dir_open(folder_.c_str(), 0, nullptr);
@@ -55,6 +58,10 @@ class StorageCheck : public ::testing::Test {
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   }
 
+  std::optional<std::string> set_aside(std::string* found = nullptr) const {
+    return set_aside_if_damaged(HeldFolder::open(folder_), kName, found);
+  }
+
   std::string read(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -71,7 +78,7 @@ TEST_F(StorageCheck, ASoundFileIsLeftAsItIs) {
   make_database();
   const std::string before = read(path_);
   EXPECT_EQ(sqlite_damage(path_), std::nullopt);
-  EXPECT_EQ(set_aside_if_damaged(path_), std::nullopt);
+  EXPECT_EQ(set_aside(), std::nullopt);
   EXPECT_EQ(read(path_), before);
 }
 
@@ -85,7 +92,7 @@ TEST_F(StorageCheck, WritesStillInTheLogOfAKilledProgramAreSoundAndKept) {
   write(path_, main);
   write(path_ + "-wal", log);
   g_unlink((path_ + "-shm").c_str());
-  EXPECT_EQ(set_aside_if_damaged(path_), std::nullopt);
+  EXPECT_EQ(set_aside(), std::nullopt);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* count = nullptr;
@@ -98,7 +105,7 @@ TEST_F(StorageCheck, WritesStillInTheLogOfAKilledProgramAreSoundAndKept) {
 
 TEST_F(StorageCheck, NothingThereIsNothingDamaged) {
   EXPECT_EQ(sqlite_damage(path_), std::nullopt);
-  EXPECT_EQ(set_aside_if_damaged(path_), std::nullopt);
+  EXPECT_EQ(set_aside(), std::nullopt);
   EXPECT_FALSE(g_file_test(path_.c_str(), G_FILE_TEST_EXISTS));
 }
 
@@ -122,7 +129,7 @@ TEST_F(StorageCheck, DamagedFilesAreFoundAndMovedAsideWithTheirLog) {
     write(path_, bytes);
     write(path_ + "-wal", "");
     std::string found;
-    const std::optional<std::string> aside = set_aside_if_damaged(path_, &found);
+    const std::optional<std::string> aside = set_aside(&found);
     ASSERT_TRUE(aside.has_value());
     EXPECT_FALSE(found.empty());
     EXPECT_NE(aside->find("app.localstorage.damaged-"), std::string::npos) << *aside;
@@ -158,6 +165,74 @@ TEST_F(StorageCheck, AStartTellsOnceOfAnUnfinishedQuitAndOfDamagedStorage) {
   while (const char* name = dir ? g_dir_read_name(dir) : nullptr) g_unlink((local + "/" + name).c_str());
   if (dir) g_dir_close(dir);
   g_rmdir(local.c_str());
+}
+
+TEST_F(StorageCheck, ALinkAtTheDatabaseIsNeitherJudgedNorMoved) {
+  const std::string target = folder_ + "/elsewhere";
+  write(target, std::string(8192, '\x5a'));
+  ASSERT_EQ(symlink(target.c_str(), path_.c_str()), 0);
+  EXPECT_EQ(sqlite_damage(path_), std::nullopt);
+  EXPECT_EQ(set_aside(), std::nullopt);
+  EXPECT_EQ(HeldFolder::open(folder_).entry(kName), HeldFolder::Entry::link);
+  EXPECT_EQ(read(target), std::string(8192, '\x5a'));
+}
+
+// Links where the host would read, move or make its files: each is said once and left alone,
+// and nothing at its target is read, moved or made.
+TEST_F(StorageCheck, LinksInTheDataFolderAreLeftAloneAndSaid) {
+  gchar* made = g_dir_make_tmp("quillon-elsewhere-XXXXXX", nullptr);
+  ASSERT_NE(made, nullptr);
+  const std::string elsewhere = made;
+  g_free(made);
+  const std::string damaged = elsewhere + "/damaged.localstorage";
+  write(damaged, std::string(8192, '\x5a'));
+  const std::string note = folder_ + "/unfinished-quit";
+  const std::string local = folder_ + "/localstorage";
+
+  struct Case {
+    const char* what;
+    std::string link;    // made in the data folder
+    std::string target;  // what it points at
+  };
+  const Case cases[] = {
+      {"the engine's database", local + "/quillon_localhost_0.localstorage", damaged},
+      {"the engine's folder", local, elsewhere},
+      {"the unfinished-quit note, dangling", note, elsewhere + "/unfinished-quit"},
+      {"the unfinished-quit note, to a file", note, damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool in_local = c.link.rfind(local + "/", 0) == 0;
+    if (in_local) {
+      ASSERT_EQ(g_mkdir(local.c_str(), 0700), 0);
+    }
+    ASSERT_EQ(symlink(c.target.c_str(), c.link.c_str()), 0);
+    if (c.link == local) {
+      ASSERT_EQ(symlink(damaged.c_str(), (elsewhere + "/quillon_localhost_0.localstorage").c_str()), 0);
+    }
+    const std::string line = c.link + ": " + std::string(texts::kLinkNotFollowed) + "\n";
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> told = check_data_folder(folder_);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    EXPECT_TRUE(told.empty());
+    if (c.link == note) {
+      testing::internal::CaptureStderr();
+      note_unfinished_quit(folder_);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    }
+    EXPECT_EQ(read(damaged), std::string(8192, '\x5a'));
+    EXPECT_FALSE(g_file_test((elsewhere + "/unfinished-quit").c_str(), G_FILE_TEST_EXISTS));
+    GDir* dir = g_dir_open(elsewhere.c_str(), 0, nullptr);
+    int entries = 0;
+    while (dir && g_dir_read_name(dir)) ++entries;
+    if (dir) g_dir_close(dir);
+    EXPECT_EQ(entries, c.link == local ? 2 : 1) << "something was moved or made beside the target";
+    g_unlink(c.link.c_str());
+    g_unlink((elsewhere + "/quillon_localhost_0.localstorage").c_str());
+    if (in_local) g_rmdir(local.c_str());
+  }
+  g_unlink(damaged.c_str());
+  g_rmdir(elsewhere.c_str());
 }
 
 TEST(DamagedCopyName, TakesTheNextFreeNameAndNeverAnotherCopysLog) {

@@ -19,6 +19,9 @@ TEST(InstanceAddress, StaysBesideTheLockWhileThePathFits) {
   const std::string folder = folder_of(91);
   EXPECT_EQ(instance_address(folder, kRuntime, 1000).name, folder + "/instance.socket");
   EXPECT_FALSE(instance_address(folder, kRuntime, 1000).abstract);
+  // Its file is made and looked at from the folder it is in.
+  EXPECT_EQ(instance_address(folder, kRuntime, 1000).folder, folder);
+  EXPECT_EQ(instance_address(folder, kRuntime, 1000).entry, "instance.socket");
 }
 
 TEST(InstanceAddress, ADeepFolderGetsAShortNameOfItsOwnInTheRuntimeFolder) {
@@ -26,6 +29,8 @@ TEST(InstanceAddress, ADeepFolderGetsAShortNameOfItsOwnInTheRuntimeFolder) {
   EXPECT_FALSE(deep.abstract);
   EXPECT_EQ(deep.name.rfind(kRuntime + "/quillon-", 0), 0u) << deep.name;
   EXPECT_LE(deep.name.size(), kSocketPathRoom);
+  EXPECT_EQ(deep.folder, kRuntime);
+  EXPECT_EQ(deep.folder + "/" + deep.entry, deep.name);
   // The same folder always meets at the same name; another never does.
   EXPECT_EQ(instance_address(folder_of(92), kRuntime, 1000).name, deep.name);
   EXPECT_NE(instance_address(folder_of(93), kRuntime, 1000).name, deep.name);
@@ -40,6 +45,7 @@ TEST(InstanceAddress, WithoutARuntimeFolderThatFitsTheNameIsAbstractAndNamesTheU
     EXPECT_TRUE(address.abstract) << runtime;
     EXPECT_EQ(address.name.rfind("quillon-1000-", 0), 0u) << address.name;
     EXPECT_LE(address.name.size(), kSocketPathRoom);
+    EXPECT_TRUE(address.folder.empty() && address.entry.empty());
   }
   EXPECT_NE(instance_address(deep, "", 1000).name, instance_address(deep, "", 1001).name);
 }

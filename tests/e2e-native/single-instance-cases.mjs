@@ -1,0 +1,70 @@
+// End-to-end cases of the one program per data folder, met by a hostile setup: a symbolic link
+// where the lock belongs, and a later start whose way to the first program is squatted or dead.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { access, mkdir, readFile, realpath, symlink, writeFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+
+import { requireEnv, runDirect, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+
+const DATA_FOLDER = 'io.tarnwick.quillon';
+const NOT_FOLLOWED = 'it is a symbolic link, which Quillon does not follow';
+const DOES_NOT_ANSWER = 'another Quillon keeps running on the data folder and does not answer: ';
+const FATAL_STATUS = 101;
+// What a user waits for a window before starting again; the case's own work around the start
+// (spawning it on a loaded machine) is inside it too.
+const REACH_LIMIT_MS = 5000;
+
+const missing = (path) => access(path).then(() => false, () => true);
+
+// The abstract name the program takes for a data folder too deep for a socket path, without a
+// runtime folder: its user and a digest of the folder's real path.
+async function abstractName(folder) {
+  const digest = createHash('sha256').update(await realpath(folder)).digest('hex').slice(0, 32);
+  return `quillon-${process.getuid()}-${digest}`;
+}
+
+const LISTENER_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'abstract_listener_app');
+
+// A listener of the test's own on `name`, taken exactly as the program asks for it: `answer` is
+// what it writes back whenever it hears something, nothing when it stays silent. `uid` runs it as
+// another user. Answers the way to let it go.
+async function squat(name, { answer, uid } = {}) {
+  const args = answer === undefined ? [name] : [name, answer];
+  const ids = uid === undefined ? {} : { uid, gid: uid };
+  const child = spawn(LISTENER_BIN(), args, { ...ids, stdio: ['ignore', 'pipe', 'inherit'] });
+  let heard = '';
+  child.stdout.on('data', (d) => (heard += d));
+  const ended = new Promise((done) => child.once('exit', done));
+  await waitFor('the listener to take the name', () => (heard.includes('listening') ? true : child.exitCode !== null ? false : undefined));
+  assert.equal(child.exitCode, null, `the listener could not take ${name}`);
+  return async () => {
+    child.kill();
+    await ended;
+  };
+}
+
+export const cases = {
+  async a_symbolic_link_at_the_lock_is_refused_and_its_target_never_made() {
+    const root = await tempDir('lock-link');
+    const userFile = join(root, 'notes.txt');
+    await writeFile(userFile, "the user's own");
+    const rows = [
+      ['a dangling link', join(root, 'made-by-the-link')],
+      ["a link to a file of the user's", userFile],
+    ];
+    for (const [what, target] of rows) {
+      const dataHome = await tempDir('data');
+      const lock = join(dataHome, DATA_FOLDER, 'instance.lock');
+      await mkdir(join(dataHome, DATA_FOLDER), { recursive: true });
+      await symlink(target, lock);
+      const run = await runDirect(requireEnv('QUILLON_BIN'), [], { env: { XDG_DATA_HOME: dataHome }, limitMs: 30_000 });
+      assert.equal(run.code, FATAL_STATUS, `${what}: ${run.stderr}`);
+      assert.ok(run.stderr.includes(`cannot use the data folder ${lock}: ${NOT_FOLLOWED}\n`), `${what}: ${run.stderr}`);
+      assert.ok(await missing(join(root, 'made-by-the-link')), `${what}: the link's target was made`);
+      assert.equal(await readFile(userFile, 'utf8'), "the user's own", what);
+    }
+  },
+
+};
