@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -30,8 +31,9 @@ constexpr const char* kLockName = "instance.lock";
 constexpr std::string_view kPresentAsk = "present\n";
 constexpr std::string_view kPresented = "presented\n";
 constexpr std::string_view kClosing = "closing\n";
-// The running program's answer; it comes from its main loop, busy on a loaded machine.
-constexpr int kAnswerLimitMs = 5000;
+// Reaching the running program, from the first connect to its answer, retried while it may still
+// be starting to listen: well inside the 5 s a user waits for a window before starting again.
+constexpr gint64 kReachLimitUs = 3 * G_USEC_PER_SEC;
 // A closing program ends within its own quit limit; this leaves room beyond it.
 constexpr int kClosingWaitMs = static_cast<int>(kQuitLimitMs) + 15000;
 constexpr int kLockPollMs = 50;
@@ -61,20 +63,28 @@ InstanceAddress address_for(const std::string& folder) {
 
 bool try_lock(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
-// What the running program answered, or nothing when it could not be reached.
-std::string ask_running_program(const InstanceAddress& where) {
+int ms_until(gint64 deadline) {
+  const gint64 left = deadline - g_get_monotonic_time();
+  return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+}
+
+// What the running program answered by `deadline`; nothing when it could not be reached. Never
+// blocks past it: the socket is non-blocking, so a listener that never accepts costs nothing.
+std::string ask_running_program(const InstanceAddress& where, gint64 deadline) {
   sockaddr_un address;
   const socklen_t length = socket_address(where, address);
   if (length == 0) return {};
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return {};
   std::string answer;
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && same_user(fd) &&
       send(fd, kPresentAsk.data(), kPresentAsk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kPresentAsk.size())) {
     pollfd wait{fd, POLLIN, 0};
     char buffer[32];
-    while (answer.find('\n') == std::string::npos && poll(&wait, 1, kAnswerLimitMs) > 0) {
+    while (answer.find('\n') == std::string::npos && answer.size() < kPresented.size() &&
+           poll(&wait, 1, ms_until(deadline)) > 0) {
       ssize_t n = read(fd, buffer, sizeof(buffer));
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       if (n <= 0) break;
       answer.append(buffer, static_cast<std::size_t>(n));
     }
@@ -117,14 +127,24 @@ SingleInstance::Claim SingleInstance::claim(const std::string& folder, std::uniq
     return FatalError(std::string(texts::kDataFolderInUse) + why);
   };
 
-  if (!try_lock(fd)) {
-    if (linked_socket(where)) throw give_up(folder + " (" + open_problem(where.name, ELOOP) + ")");
-    if (ask_running_program(where) == kPresented) {
+  const gint64 deadline = g_get_monotonic_time() + kReachLimitUs;
+  bool ours = try_lock(fd);
+  if (!ours && linked_socket(where)) throw give_up(folder + " (" + open_problem(where.name, ELOOP) + ")");
+  while (!ours) {
+    const std::string answer = ask_running_program(where, deadline);
+    if (answer == kPresented) {
       close(fd);
       return Claim::handed_over;
     }
-    // Closing, or not answering yet: it ends within its quit limit and leaves the folder to us.
-    if (!wait_for_lock(fd, kClosingWaitMs)) throw give_up(folder);
+    // It ends within its quit limit and leaves the folder to us.
+    if (answer == kClosing) {
+      if (!wait_for_lock(fd, kClosingWaitMs)) throw give_up(folder);
+      break;
+    }
+    // Not listening yet, or not reachable at all: a squatted name, a stopped program, a stranger.
+    if (g_get_monotonic_time() >= deadline) throw give_up(folder);
+    g_usleep(static_cast<gulong>(std::min(kLockPollMs, ms_until(deadline))) * 1000);
+    ours = try_lock(fd);
   }
   held.reset(new SingleInstance(fd, where));
   return Claim::ours;

@@ -16,7 +16,8 @@ class SingleInstance {
   enum class Claim { ours, handed_over };
 
   // Takes the folder, or hands over to the program holding it. A program that is already
-  // closing is waited for (bounded): its data is on disk once it has ended.
+  // closing is waited for (bounded): its data is on disk once it has ended. One that cannot be
+  // reached within a few seconds (silent, answering wrong, or another user's) ends this start.
   static Claim claim(const std::string& folder, std::unique_ptr<SingleInstance>& held);
 
   // Answers later starts from the main loop: `present` brings the window to the front.

@@ -67,4 +67,42 @@ export const cases = {
     }
   },
 
+  async a_second_start_that_cannot_reach_the_first_ends_within_five_seconds() {
+    const root = await tempDir('squat');
+    // Too deep for a socket beside the lock, and no runtime folder: the name is abstract, which
+    // anyone may take first.
+    const dataHome = join(root, 'd'.repeat(120));
+    const folder = join(dataHome, DATA_FOLDER);
+    await mkdir(folder, { recursive: true });
+    const name = await abstractName(folder);
+    const env = { XDG_DATA_HOME: dataHome, XDG_RUNTIME_DIR: '' };
+    // Taken before the first program starts, which then cannot listen.
+    let release = await squat(name);
+    await withProgram({ dataHome, env }, async (first) => {
+      const rows = [
+        ['a listener that never answers', () => Promise.resolve(release)],
+        ['a listener that answers wrong', () => squat(name, { answer: 'hello\n' })],
+        ['a listener that answers by halves, never a line', () => squat(name, { answer: 'pres' })],
+        ['nobody listening', () => Promise.resolve(async () => {})],
+      ];
+      // Only root may run a listener as someone else.
+      if (process.getuid() === 0) rows.push(['another user answering as the first would', () => squat(name, { answer: 'presented\n', uid: 65534 })]);
+      for (const [what, listen] of rows) {
+        release = await listen();
+        try {
+          const started = Date.now();
+          const second = await runDirect(requireEnv('QUILLON_BIN'), [], { env: { ...env }, limitMs: 60_000 });
+          const took = Date.now() - started;
+          assert.equal(second.code, FATAL_STATUS, `${what}: ${second.stderr}`);
+          assert.ok(second.stderr.includes(`${DOES_NOT_ANSWER}${folder}\n`), `${what}: ${second.stderr}`);
+          assert.ok(took < REACH_LIMIT_MS, `${what}: ended after ${took} ms`);
+        } finally {
+          await release();
+        }
+      }
+      // The first program is none the worse for it.
+      await first.closeWindow();
+      assert.equal(await first.exitStatus(), 0);
+    });
+  },
 };
