@@ -29,7 +29,7 @@ const LISTENER_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'abstr
 
 // A listener of the test's own on `name`, taken exactly as the program asks for it: `answer` is
 // what it writes back whenever it hears something, nothing when it stays silent. `uid` runs it as
-// another user. Answers the way to let it go.
+// another user. Answers the way to let it go, which may be taken more than once.
 async function squat(name, { answer, uid } = {}) {
   const args = answer === undefined ? [name] : [name, answer];
   const ids = uid === undefined ? {} : { uid, gid: uid };
@@ -77,32 +77,36 @@ export const cases = {
     const name = await abstractName(folder);
     const env = { XDG_DATA_HOME: dataHome, XDG_RUNTIME_DIR: '' };
     // Taken before the first program starts, which then cannot listen.
-    let release = await squat(name);
-    await withProgram({ dataHome, env }, async (first) => {
-      const rows = [
-        ['a listener that never answers', () => Promise.resolve(release)],
-        ['a listener that answers wrong', () => squat(name, { answer: 'hello\n' })],
-        ['a listener that answers by halves, never a line', () => squat(name, { answer: 'pres' })],
-        ['nobody listening', () => Promise.resolve(async () => {})],
-      ];
-      // Only root may run a listener as someone else.
-      if (process.getuid() === 0) rows.push(['another user answering as the first would', () => squat(name, { answer: 'presented\n', uid: 65534 })]);
-      for (const [what, listen] of rows) {
-        release = await listen();
-        try {
-          const started = Date.now();
-          const second = await runDirect(requireEnv('QUILLON_BIN'), [], { env: { ...env }, limitMs: 60_000 });
-          const took = Date.now() - started;
-          assert.equal(second.code, FATAL_STATUS, `${what}: ${second.stderr}`);
-          assert.ok(second.stderr.includes(`${DOES_NOT_ANSWER}${folder}\n`), `${what}: ${second.stderr}`);
-          assert.ok(took < REACH_LIMIT_MS, `${what}: ended after ${took} ms`);
-        } finally {
-          await release();
+    const firstSquatter = await squat(name);
+    try {
+      await withProgram({ dataHome, env }, async (first) => {
+        const rows = [
+          ['a listener that never answers', () => Promise.resolve(firstSquatter)],
+          ['a listener that answers wrong', () => squat(name, { answer: 'hello\n' })],
+          ['a listener that answers by halves, never a line', () => squat(name, { answer: 'pres' })],
+          ['nobody listening', () => Promise.resolve(async () => {})],
+        ];
+        // Only root may run a listener as someone else.
+        if (process.getuid() === 0) rows.push(['another user answering as the first would', () => squat(name, { answer: 'presented\n', uid: 65534 })]);
+        for (const [what, listen] of rows) {
+          const release = await listen();
+          try {
+            const started = Date.now();
+            const second = await runDirect(requireEnv('QUILLON_BIN'), [], { env, limitMs: 60_000 });
+            const took = Date.now() - started;
+            assert.equal(second.code, FATAL_STATUS, `${what}: ${second.stderr}`);
+            assert.ok(second.stderr.includes(`${DOES_NOT_ANSWER}${folder}\n`), `${what}: ${second.stderr}`);
+            assert.ok(took < REACH_LIMIT_MS, `${what}: ended after ${took} ms`);
+          } finally {
+            await release();
+          }
         }
-      }
-      // The first program is none the worse for it.
-      await first.closeWindow();
-      assert.equal(await first.exitStatus(), 0);
-    });
+        // The first program is none the worse for it.
+        await first.closeWindow();
+        assert.equal(await first.exitStatus(), 0);
+      });
+    } finally {
+      await firstSquatter();
+    }
   },
 };
