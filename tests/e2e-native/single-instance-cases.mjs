@@ -1,5 +1,6 @@
-// End-to-end cases of the one program per data folder, met by a hostile setup: a symbolic link
-// where the lock belongs, and a later start whose way to the first program is squatted or dead.
+// End-to-end cases of the one program per data folder, met by a hostile setup: symbolic links
+// where the lock or the socket belongs, and a later start whose way to the first program is
+// squatted or dead.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -65,6 +66,24 @@ export const cases = {
       assert.ok(await missing(join(root, 'made-by-the-link')), `${what}: the link's target was made`);
       assert.equal(await readFile(userFile, 'utf8'), "the user's own", what);
     }
+  },
+
+  async a_symbolic_link_at_the_socket_is_said_and_a_later_start_told_why() {
+    const root = await tempDir('socket-link');
+    const dataHome = join(root, 'data');
+    const socket = join(dataHome, DATA_FOLDER, 'instance.socket');
+    await mkdir(join(dataHome, DATA_FOLDER), { recursive: true });
+    await symlink(join(root, 'made-by-the-link'), socket);
+    await withProgram({ dataHome }, async (first) => {
+      const line = `${socket}: ${NOT_FOLLOWED}`;
+      await waitFor('the line on the link', async () => ((await first.stderr()).includes(`${line}\n`) ? true : undefined));
+      const second = await runDirect(requireEnv('QUILLON_BIN'), [], { env: { XDG_DATA_HOME: dataHome }, limitMs: 60_000 });
+      assert.equal(second.code, FATAL_STATUS, second.stderr);
+      assert.ok(second.stderr.includes(`${DOES_NOT_ANSWER}${join(dataHome, DATA_FOLDER)} (${line})\n`), second.stderr);
+      assert.ok(await missing(join(root, 'made-by-the-link')), "the link's target was made");
+      await first.closeWindow();
+      assert.equal(await first.exitStatus(), 0);
+    });
   },
 
   async a_second_start_that_cannot_reach_the_first_ends_within_five_seconds() {
