@@ -86,6 +86,16 @@ async function connectThroughTokenScreen(program, token = TOKEN) {
   assert.ok(await clickByText(program, 'button', 'Connect'));
 }
 
+// A run connected as a user connects, to the stand-in service, showing the sync section.
+async function withConnectedProgram(dataHome, service, body) {
+  return withE2eProgram(dataHome, async (program) => {
+    await program.run('localStorage.setItem("quillon-e2e-service-origin", args[0]); return true;', service.origin);
+    await connectThroughTokenScreen(program);
+    await openSyncSection(program);
+    return body(program);
+  });
+}
+
 async function closeCleanly(program) {
   await program.closeWindow();
   assert.equal(await program.exitStatus(), 0);
@@ -149,10 +159,7 @@ export const cases = {
     const dataHome = join(await tempDir('sync-data'), 'data');
     const service = await fakeService();
     try {
-      await withE2eProgram(dataHome, async (program) => {
-        await program.run('localStorage.setItem("quillon-e2e-service-origin", args[0]); return true;', service.origin);
-        await connectThroughTokenScreen(program);
-        await openSyncSection(program);
+      await withConnectedProgram(dataHome, service, async (program) => {
         const shown = await program.url();
         // Dragged from another window, in a list of addresses and as a browser's link: the view
         // loads neither, and the page that was shown stays.
@@ -185,10 +192,7 @@ export const cases = {
     const dataHome = join(await tempDir('sync-data'), 'data');
     const service = await fakeService();
     try {
-      await withE2eProgram(dataHome, async (program) => {
-        await program.run('localStorage.setItem("quillon-e2e-service-origin", args[0]); return true;', service.origin);
-        await connectThroughTokenScreen(program);
-        await openSyncSection(program);
+      await withConnectedProgram(dataHome, service, async (program) => {
         await connectThroughTokenScreen(program, REFUSED);
         await waitForToast(program, 'Failed to validate GitHub token');
         await closeCleanly(program);

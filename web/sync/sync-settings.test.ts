@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { repoRefFrom } from './github-records';
 import { loadSyncSettings, repoSettingText } from './sync-settings';
-import { handoffAddress, startHandoff, takeHandoffToken } from './token-handoff';
+import { HANDOFF_NOTE_KEY, handoffAddress, startHandoff, takeHandoffToken } from './token-handoff';
 
 const stored = (items: Record<string, string>) => ({ getItem: (key: string) => items[key] ?? null });
 
@@ -45,7 +45,7 @@ describe('takeHandoffToken', () => {
     const replaced: string[] = [];
     const history = { state: { k: 1 }, replaceState: (_s: unknown, _t: string, url?: string | URL | null) => replaced.push(String(url)) };
     const location = { hash, pathname: '/', search: '?q=1' };
-    const session = noteStorage(noted === null ? {} : { 'quillon-handoff': noted });
+    const session = noteStorage(noted === null ? {} : { [HANDOFF_NOTE_KEY]: noted });
     expect(takeHandoffToken(location, history, session)).toBe(token);
     // A hand-off is taken out of the address whether it is used or not, and the note is used up.
     expect(replaced).toEqual(hash.startsWith('#github_token=') ? ['/?q=1'] : []);
@@ -58,7 +58,7 @@ describe('takeHandoffToken', () => {
     const location = { href: 'quillon://localhost/api/auth/github', assign: (url: string | URL) => void sent.push(String(url)) };
     startHandoff(' ghp_a b\n', location, session);
     expect(sent).toEqual(['/#github_token=ghp_a b']);
-    expect(session.items).toEqual({ 'quillon-handoff': '#github_token=ghp_a%20b' });
+    expect(session.items).toEqual({ [HANDOFF_NOTE_KEY]: '#github_token=ghp_a%20b' });
     // As arriving there: the engine writes the fragment as the note holds it.
     const arrived = new URL(sent[0], location.href);
     const history = { state: null, replaceState: () => {} };
