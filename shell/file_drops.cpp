@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "drop_contents.hpp"
 #include "gobject_ptr.hpp"
 
 namespace quillon::shell {
@@ -13,9 +14,11 @@ namespace {
 // Far beyond any bookmark file; the whole file crosses into the page at once.
 constexpr gsize kLargestFile = 256u * 1024 * 1024;
 constexpr const char* kUriListTarget = "text/uri-list";
+constexpr const char* kNetscapeUrlTarget = "_NETSCAPE_URL";
 
 struct DropState {
-  std::vector<std::string> paths;  // the file addresses of the drag under way
+  GObjectPtr<GdkDragContext> drag;  // the drag whose offers `contents` holds
+  DropContents contents;
 };
 
 // Each file becomes a File; one that cannot be read becomes a File whose reading fails with
@@ -59,25 +62,29 @@ nlohmann::json file_entry(const std::string& path) {
   return entry;
 }
 
-void on_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
-                      DropState* state) {
-  GCharPtr target(gdk_atom_name(gtk_selection_data_get_target(data)));
-  if (g_strcmp0(target.get(), kUriListTarget) != 0) return;
-  state->paths.clear();
-  gchar** uris = gtk_selection_data_get_uris(data);
-  for (gchar** uri = uris; uri && *uri; ++uri) {
-    // Only local files; a dragged web address is the engine's, whose load of it the navigation
-    // guard refuses.
-    if (GCharPtr path{g_filename_from_uri(*uri, nullptr, nullptr)}) state->paths.emplace_back(path.get());
+// The engine asks for the drag's offers as it enters; this sees each before the engine does.
+void on_data_received(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
+                      guint, DropState* state) {
+  if (state->drag.get() != context) {
+    state->drag = retain(context);
+    state->contents = {};
   }
-  g_strfreev(uris);
+  GCharPtr target(gdk_atom_name(gtk_selection_data_get_target(data)));
+  if (g_strcmp0(target.get(), kUriListTarget) == 0) {
+    gchar** uris = gtk_selection_data_get_uris(data);
+    add_uri_list(state->contents, uris);
+    g_strfreev(uris);
+  } else if (g_strcmp0(target.get(), kNetscapeUrlTarget) == 0) {
+    gint length = 0;
+    const guchar* bytes = gtk_selection_data_get_data_with_length(data, &length);
+    if (bytes && length > 0)
+      add_netscape_url(state->contents, {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)});
+  }
 }
 
-gboolean on_drop(GtkWidget* widget, GdkDragContext*, gint x, gint y, guint, DropState* state) {
-  if (state->paths.empty()) return FALSE;
+void deliver_files(GtkWidget* widget, const std::vector<std::string>& paths, gint x, gint y) {
   nlohmann::json files = nlohmann::json::array();
-  for (const std::string& path : state->paths) files.push_back(file_entry(path));
-  state->paths.clear();
+  for (const std::string& path : paths) files.push_back(file_entry(path));
   GVariantDict args;
   g_variant_dict_init(&args, nullptr);
   g_variant_dict_insert(&args, "x", "i", x);
@@ -88,7 +95,19 @@ gboolean on_drop(GtkWidget* widget, GdkDragContext*, gint x, gint y, guint, Drop
   webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(widget), kDropScript, -1,
                                                  g_variant_dict_end(&args), nullptr, nullptr, nullptr,
                                                  nullptr, nullptr);
-  return FALSE;  // the engine finishes the drag as before
+}
+
+gboolean on_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, DropState* state) {
+  DropContents contents;
+  if (state->drag.get() == context) contents = std::move(state->contents);
+  state->drag.reset();
+  state->contents = {};
+  if (!contents.paths.empty()) deliver_files(widget, contents.paths, x, y);
+  if (!contents.has_address) return FALSE;  // the engine finishes the drag as before
+  // The engine would load the address in place of the app: it never gets this drop, and ends the
+  // drag as left instead.
+  gtk_drag_finish(context, FALSE, FALSE, time);
+  return TRUE;
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

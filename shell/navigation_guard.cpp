@@ -14,7 +14,10 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
   const gchar* current = webkit_web_view_get_uri(view);
   const bool link_clicked =
       webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
-  if (page_may_navigate(current ? current : "", target ? target : "", link_clicked)) return FALSE;
+  // A script's click() on a link is a link click too, but made without the user.
+  const bool by_user = webkit_navigation_action_is_user_gesture(action);
+  if (page_may_navigate(current ? current : "", target ? target : "", link_clicked, by_user))
+    return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }

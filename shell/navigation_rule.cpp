@@ -18,11 +18,12 @@ bool in_app(std::string_view address) {
 }
 }  // namespace
 
-bool page_may_navigate(std::string_view current, std::string_view target, bool link_clicked) {
+bool page_may_navigate(std::string_view current, std::string_view target, bool link_clicked,
+                       bool by_user) {
   if (current == target) return true;
   const bool from_app = in_app(current);
   const bool to_app = in_app(target);
-  return from_app == to_app || (from_app && link_clicked);
+  return from_app == to_app || (from_app && link_clicked && by_user);
 }
 
 }  // namespace quillon::shell

@@ -1,6 +1,7 @@
 // A file manager's drag in miniature, for the drop cases: a GTK window offering text/uri-list
-// with the given file addresses, dragged by XTest to a point on the screen and dropped there.
-//   drag_source_app <x> <y> <file-uri>...
+// with the given addresses, dragged by XTest to a point on the screen and dropped there. With
+// --netscape it offers the first address alone as _NETSCAPE_URL, as some browsers drag a link.
+//   drag_source_app <x> <y> [--netscape] <uri>...
 // Exits 0 once the drop has been made and the target has answered, 1 otherwise.
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
@@ -13,6 +14,7 @@
 
 namespace {
 std::vector<std::string> uris;
+bool netscape = false;
 int target_x = 0;
 int target_y = 0;
 int outcome = 1;
@@ -43,6 +45,12 @@ gboolean run_step(gpointer) {
 }
 
 void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
+  if (netscape) {
+    const std::string text = uris.front() + "\nA dragged link";
+    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8,
+                           reinterpret_cast<const guchar*>(text.data()), static_cast<gint>(text.size()));
+    return;
+  }
   std::vector<gchar*> list;
   for (auto& uri : uris) list.push_back(uri.data());
   list.push_back(nullptr);
@@ -79,14 +87,19 @@ void on_shown(GtkWidget* widget, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s x y file-uri...\n", argv[0]);
+  gtk_init(&argc, &argv);
+  int first = 3;
+  if (argc > 3 && std::string(argv[3]) == "--netscape") {
+    netscape = true;
+    first = 4;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: %s x y [--netscape] uri...\n", argv[0]);
     return 2;
   }
-  gtk_init(&argc, &argv);
   target_x = std::atoi(argv[1]);
   target_y = std::atoi(argv[2]);
-  for (int i = 3; i < argc; ++i) uris.emplace_back(argv[i]);
+  for (int i = first; i < argc; ++i) uris.emplace_back(argv[i]);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "drag source");
@@ -94,7 +107,7 @@ int main(int argc, char** argv) {
   GtkWidget* area = gtk_event_box_new();
   gtk_widget_set_size_request(area, 80, 80);
   gtk_container_add(GTK_CONTAINER(window), area);
-  GtkTargetEntry entry{const_cast<gchar*>("text/uri-list"), 0, 0};
+  GtkTargetEntry entry{const_cast<gchar*>(netscape ? "_NETSCAPE_URL" : "text/uri-list"), 0, 0};
   gtk_drag_source_set(area, GDK_BUTTON1_MASK, &entry, 1, GDK_ACTION_COPY);
   g_signal_connect(area, "drag-data-get", G_CALLBACK(on_drag_data_get), nullptr);
   g_signal_connect(area, "drag-end", G_CALLBACK(on_drag_end), nullptr);

@@ -23,12 +23,14 @@ const SLACK_KB = 50_000;
 
 const execute = promisify(execFile);
 
-// Drags a web address from another program onto the window, `at` pixels from its upper left.
-async function dropAddress(address, at) {
+// Drags an address from another program onto the window, `at` pixels from its upper left; with
+// `netscape` as some browsers drag a link, in _NETSCAPE_URL alone.
+export async function dropAddress(address, at, { netscape = false } = {}) {
   const { stdout } = await execute('xwininfo', ['-name', 'Quillon']);
   const corner = (axis) => Number(stdout.match(new RegExp(`Absolute upper-left ${axis}:\\s+(-?\\d+)`))[1]);
   const dragSource = join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'drag_source_app');
-  await execute(dragSource, [String(corner('X') + at[0]), String(corner('Y') + at[1]), address], { timeout: 60_000 });
+  const form = netscape ? ['--netscape'] : [];
+  await execute(dragSource, [String(corner('X') + at[0]), String(corner('Y') + at[1]), ...form, address], { timeout: 60_000 });
 }
 
 async function withProgram(body) {
@@ -259,6 +261,40 @@ export const cases = {
         await program.click(await program.find('#to-app'));
         assert.equal(await program.url(), `${server.origin}/page`);
         assert.deepEqual(server.seen, ['/page']);
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
+  async a_scripts_click_never_leads_the_app_page_out() {
+    const server = await loopbackServer((req, res) => {
+      res.setHeader('content-type', 'text/html');
+      res.end(`<!doctype html><title>${req.url}</title>`);
+    });
+    try {
+      await withProgram(async (program) => {
+        await settledStart(program);
+        // A script clicks links out of the app: by click(), and by a click event of its own making.
+        await program.run(
+          `window.__stayed = true;
+           document.body.insertAdjacentHTML('beforeend',
+             '<div style="position:fixed;top:0;left:0;z-index:2147483647;background:#fff">' +
+             '<a id="called" href="' + args[0] + '/called">called</a> ' +
+             '<a id="dispatched" href="' + args[0] + '/dispatched">dispatched</a> ' +
+             '<a id="user" href="' + args[0] + '/user">user</a></div>');
+           document.getElementById('called').click();
+           document.getElementById('dispatched').dispatchEvent(
+             new MouseEvent('click', { bubbles: true, cancelable: true, view: window, button: 0 }));
+           return true;`,
+          server.origin,
+        );
+        assert.equal(await program.run('return window.__stayed === true;'), true);
+        // The user's own click on a link is still the view's; by the time its page is shown the
+        // script's clicks were decided long before.
+        await program.click(await program.find('#user'));
+        await waitFor('the clicked link to load', async () => ((await program.title()) === '/user' ? true : undefined));
+        assert.deepEqual(server.seen, ['/user']);
       });
     } finally {
       await server.close();

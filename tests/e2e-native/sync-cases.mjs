@@ -5,6 +5,8 @@ import { join } from 'node:path';
 
 import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
 import { loopbackServer } from './support/loopback-server.mjs';
+import { dropAddress } from './host-hardening-cases.mjs';
+import { waitForToast } from './lifecycle-cases.mjs';
 
 const APP = 'quillon://localhost';
 const TOKEN = 'loopback-token-7f3a';
@@ -64,21 +66,34 @@ const clickByText = (program, selector, text) =>
     text,
   );
 
+const storedToken = (program) => program.run('return window.__QUILLON__.invoke("secret_read", { name: "quillon-github-token" });');
+
 const pageText = (program) => program.run('return document.body.innerText;');
 
 async function openSyncSection(program) {
-  await waitFor('the sidebar', async () => ((await clickByText(program, '[data-sidebar="menu-button"]', 'Settings')) ? true : undefined));
+  // A page still leaving (a hand-off under way) fails the script: asked again on the next one.
+  await waitFor('the sidebar', async () => ((await clickByText(program, '[data-sidebar="menu-button"]', 'Settings').catch(() => false)) ? true : undefined));
   // The Settings page follows its fragment while shown.
   await waitFor('the GitHub tab', async () => ((await program.run('location.hash = "github"; return !!document.querySelector(\'[role="tab"]\');')) ? true : undefined));
   await waitFor('the connected section', async () => ((await pageText(program)).includes('Connected') ? true : undefined));
 }
 
 // The way a user connects: the token screen at the sign-in path, the token typed, "Connect".
-async function connectThroughTokenScreen(program) {
+async function connectThroughTokenScreen(program, token = TOKEN) {
   await program.navigate(`${APP}/api/auth/github`);
   const field = await waitFor('the token field', () => program.find('#github-token').catch(() => undefined));
-  await program.call('POST', `/element/${field}/value`, { text: TOKEN });
+  await program.call('POST', `/element/${field}/value`, { text: token });
   assert.ok(await clickByText(program, 'button', 'Connect'));
+}
+
+// A run connected as a user connects, to the stand-in service, showing the sync section.
+async function withConnectedProgram(dataHome, service, body) {
+  return withE2eProgram(dataHome, async (program) => {
+    await program.run('localStorage.setItem("quillon-e2e-service-origin", args[0]); return true;', service.origin);
+    await connectThroughTokenScreen(program);
+    await openSyncSection(program);
+    return body(program);
+  });
 }
 
 async function closeCleanly(program) {
@@ -134,6 +149,61 @@ export const cases = {
       assert.deepEqual(service.seen.filter((r) => r.authorization === `token ${FORGED}`), []);
     } finally {
       await foreign.close();
+      await service.close();
+    }
+  },
+
+  async a_dragged_link_or_a_typed_address_never_hands_a_token_over() {
+    const FORGED = 'ghp_forged0dropped';
+    const HAND_OFF = `${APP}/?from=drop#github_token=${FORGED}`;
+    const dataHome = join(await tempDir('sync-data'), 'data');
+    const service = await fakeService();
+    try {
+      await withConnectedProgram(dataHome, service, async (program) => {
+        const shown = await program.url();
+        // Dragged from another window, in a list of addresses and as a browser's link: the view
+        // loads neither, and the page that was shown stays.
+        for (const netscape of [false, true]) {
+          await program.run('window.__stayed = true; return true;');
+          await dropAddress(HAND_OFF, [400, 30], { netscape });
+          const stayed = await program.run(
+            'return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(window.__stayed === true))));',
+          );
+          assert.equal(stayed, true, netscape ? 'the page went with the dragged link' : 'the page went with the dragged address');
+          assert.equal(await program.url(), shown);
+        }
+        // The same address opened as a typed one would be: its fragment goes, the stored token stays in use.
+        await program.navigate(HAND_OFF);
+        await openSyncSection(program);
+        assert.ok(!(await program.url()).includes('github_token'), 'the fragment is still in the address');
+        await closeCleanly(program);
+      });
+      await withE2eProgram(dataHome, async (program) => {
+        assert.equal(await storedToken(program), TOKEN);
+      });
+      assert.deepEqual(service.seen.filter((r) => r.authorization === `token ${FORGED}`), []);
+    } finally {
+      await service.close();
+    }
+  },
+
+  async a_handed_over_token_the_service_refuses_leaves_the_stored_one() {
+    const REFUSED = 'ghp_refused0typed';
+    const dataHome = join(await tempDir('sync-data'), 'data');
+    const service = await fakeService();
+    try {
+      await withConnectedProgram(dataHome, service, async (program) => {
+        await connectThroughTokenScreen(program, REFUSED);
+        await waitForToast(program, 'Failed to validate GitHub token');
+        await closeCleanly(program);
+      });
+      await withE2eProgram(dataHome, async (program) => {
+        assert.equal(await storedToken(program), TOKEN);
+        await openSyncSection(program);
+      });
+      const checks = service.seen.filter((r) => r.url === '/api.github.com/user').map((r) => r.authorization);
+      assert.deepEqual(checks, [`token ${TOKEN}`, `token ${REFUSED}`, `token ${TOKEN}`]);
+    } finally {
       await service.close();
     }
   },

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { openSession, type Session } from './support/browser';
 import { localItem } from './store-page';
-import { REPO_SETTING, installSecretHost, openSyncSection, routeService, secretLog, showSyncSection, settle, storedSecrets, toasts, withSync, type FakeService } from './sync-page';
+import { REPO_SETTING, handOverThroughTokenScreen, installSecretHost, openSyncSection, routeService, secretLog, showSyncSection, settle, storedSecrets, toasts, withSync, type FakeService } from './sync-page';
 
 let session: Session;
 let service: FakeService;
@@ -53,20 +53,34 @@ describe('connecting', () => {
   });
 
   it.each([
-    ['a good token', 'good-token', 'Connected to GitHub as octo', { 'quillon-github-token': 'good-token' }],
-    ['a refused token', 'stolen-token', 'Failed to validate GitHub token', {}],
-  ])('takes %s from the fragment and removes the fragment at once', async (_name, token, message, secrets) => {
+    ['a good token', 'good-token', 'Connected to GitHub as octo', 'good-token'],
+    // The token stored before stays: it is replaced only by one the service has taken.
+    ['a refused token', 'stolen-token', 'Failed to validate GitHub token', 'old-token'],
+  ])('takes %s handed over by the token screen and removes the fragment at once', async (_name, token, message, kept) => {
     const { page, baseUrl } = session;
     await installSecretHost(page, { 'quillon-github-token': 'old-token' });
     service.tokens.add('old-token');
-    await openSyncSection(page, baseUrl, {}, `/#github_token=${token}`);
+    await handOverThroughTokenScreen(page, baseUrl, token);
     await expect.poll(() => toasts(page)).toContain(message);
     expect(page.url()).not.toContain('github_token');
-    expect(await storedSecrets(page)).toEqual(secrets);
+    expect(await storedSecrets(page)).toEqual({ 'quillon-github-token': kept });
     // The stored token is neither read nor checked when one is handed over.
     expect(service.seen.filter((r) => r.path === '/user').map((r) => r.authorization)).toEqual([`token ${token}`]);
     expect(await secretLog(page)).not.toContain('secret_read quillon-github-token');
+    await showSyncSection(page);
     await page.getByText(token === 'good-token' ? 'Octo Cat' : 'Back up your bookmarks to a GitHub repository').waitFor();
+  });
+
+  it('takes no token from an address the app did not send itself to, and drops its fragment', async () => {
+    const { page, baseUrl } = session;
+    await installSecretHost(page, { 'quillon-github-token': 'good-token' });
+    service.tokens.add('forged-token');
+    await openSyncSection(page, baseUrl, {}, '/?from=drop#github_token=forged-token');
+    await connected(page).waitFor();
+    expect(page.url()).not.toContain('github_token');
+    expect(await storedSecrets(page)).toEqual({ 'quillon-github-token': 'good-token' });
+    expect(service.seen.map((r) => r.authorization)).not.toContain('token forged-token');
+    expect(await toasts(page)).toEqual([]);
   });
 
   it('with nothing after the "=" only drops the fragment and uses the stored token', async () => {
@@ -144,7 +158,8 @@ describe('disconnecting', () => {
     let release!: () => void;
     service.hold = new Promise<void>((done) => (release = done));
     await installSecretHost(page);
-    await openSyncSection(page, baseUrl, {}, '/#github_token=good-token');
+    await handOverThroughTokenScreen(page, baseUrl, 'good-token');
+    await showSyncSection(page);
     await page.getByText('Connecting to GitHub...').waitFor();
     await withSync(page, (sync) => sync.disconnect());
     const answered = page.waitForResponse((r) => r.url() === 'https://api.github.com/user');

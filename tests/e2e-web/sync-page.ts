@@ -134,6 +134,14 @@ export async function openSyncSection(
   await showSyncSection(page);
 }
 
+/** The way the app hands a token over: the token screen at the sign-in path, the token typed, "Connect". */
+export async function handOverThroughTokenScreen(page: Page, baseUrl: string, token: string): Promise<void> {
+  await page.goto(`${baseUrl}/api/auth/github`);
+  await page.getByLabel('Token').fill(token);
+  await page.getByRole('button', { name: 'Connect', exact: true }).click();
+  await page.waitForURL(`${baseUrl}/`);
+}
+
 export async function showSyncSection(page: Page): Promise<void> {
   await page.locator('[data-sidebar="menu-button"]', { hasText: 'Settings' }).click();
   await page.getByRole('tab', { name: 'GitHub' }).click();

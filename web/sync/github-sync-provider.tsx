@@ -74,26 +74,32 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
     setSyncError(null);
   }, []);
 
-  // Applies a validation's outcome only while the token it checked is still the one in use.
+  // Applies a validation's outcome only while the token it checked is still the one in use. A
+  // handed-over token is stored only once the service has taken it, so one it refuses never
+  // replaces or removes the token stored before; success is told once it is stored.
   const validate = useCallback(
-    async (checked: string, announce: boolean) => {
+    async (checked: string, handedOver: boolean) => {
       setIsLoadingUser(true);
       let account: GitHubUser;
       try {
         account = await fetchUser(checked);
       } catch {
         if (current.current.token !== checked) return;
-        removeSecret(GITHUB_TOKEN_SECRET).catch(ignore);
+        if (!handedOver) removeSecret(GITHUB_TOKEN_SECRET).catch(ignore);
         applyToken(null);
         setUser(null);
         setIsLoadingUser(false);
-        if (announce) toast.error(providerTexts.validateFailed);
+        if (handedOver) toast.error(providerTexts.validateFailed);
         return;
       }
       if (current.current.token !== checked) return;
+      if (handedOver) {
+        await writeSecret(GITHUB_TOKEN_SECRET, checked).catch(ignore);
+        if (current.current.token !== checked) return;
+      }
       setUser(account);
       setIsLoadingUser(false);
-      if (announce) toast.success(providerTexts.connectedAs(account.login));
+      if (handedOver) toast.success(providerTexts.connectedAs(account.login));
     },
     [applyToken],
   );
@@ -101,7 +107,7 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
   useEffect(() => {
     if (started.current) return; // StrictMode runs effects twice; loading happens once
     started.current = true;
-    const handedOver = takeHandoffToken(window.location, window.history, document.referrer);
+    const handedOver = takeHandoffToken(window.location, window.history, window.sessionStorage);
     const settings = loadSyncSettings(window.localStorage);
     if (settings !== null) {
       applyRepo(settings.selectedRepo);
@@ -109,7 +115,6 @@ export function GitHubSyncProvider({ children }: { children: ReactNode }) {
       setLastSyncedAt(settings.lastSyncedAt);
     }
     if (handedOver !== null && handedOver !== '') {
-      writeSecret(GITHUB_TOKEN_SECRET, handedOver).catch(ignore);
       applyToken(handedOver);
       void validate(handedOver, true);
       return;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { repoRefFrom } from './github-records';
 import { loadSyncSettings, repoSettingText } from './sync-settings';
-import { handoffAddress, takeHandoffToken } from './token-handoff';
+import { HANDOFF_NOTE_KEY, handoffAddress, startHandoff, takeHandoffToken } from './token-handoff';
 
 const stored = (items: Record<string, string>) => ({ getItem: (key: string) => items[key] ?? null });
 
@@ -26,21 +26,43 @@ describe('loadSyncSettings', () => {
 });
 
 describe('takeHandoffToken', () => {
+  const noteStorage = (items: Record<string, string>) => ({
+    items,
+    getItem: (key: string) => items[key] ?? null,
+    setItem: (key: string, value: string) => void (items[key] = value),
+    removeItem: (key: string) => void delete items[key],
+  });
+
   it.each([
-    ['a token', '#github_token=ghp_A1%2b=', '', 'ghp_A1%2b='],
-    ['nothing after the "="', '#github_token=', '', ''],
-    ['a token from the token screen', '#github_token=ghp_abc', 'quillon://localhost/api/auth/github', 'ghp_abc'],
-    ['a token from a page of another origin', '#github_token=ghp_abc', 'https://elsewhere.example/', null],
-    ['a token from an app look-alike', '#github_token=ghp_abc', 'quillon://local%68ost/', null],
-    ['another fragment', '#github', '', null],
-    ['no fragment', '', 'https://elsewhere.example/', null],
-  ])('%s', (_name, hash, referrer, token) => {
+    ['the hand-off the app started', '#github_token=ghp_A1%2b=', '#github_token=ghp_A1%2b=', 'ghp_A1%2b='],
+    ['nothing after the "="', '#github_token=', '#github_token=', ''],
+    // A drop, a link, a redirect or a typed address: the app noted no hand-off, or another one.
+    ['a hand-off the app did not start', '#github_token=ghp_abc', null, null],
+    ['a token other than the one the app sent', '#github_token=ghp_forged', '#github_token=ghp_abc', null],
+    ['another fragment', '#github', '#github_token=ghp_abc', null],
+    ['no fragment', '', null, null],
+  ])('%s', (_name, hash, noted, token) => {
     const replaced: string[] = [];
     const history = { state: { k: 1 }, replaceState: (_s: unknown, _t: string, url?: string | URL | null) => replaced.push(String(url)) };
-    const location = { hash, pathname: '/', search: '?q=1', origin: 'quillon://localhost' };
-    expect(takeHandoffToken(location, history, referrer)).toBe(token);
-    // A hand-off is taken out of the address whether it is used or not.
+    const location = { hash, pathname: '/', search: '?q=1' };
+    const session = noteStorage(noted === null ? {} : { [HANDOFF_NOTE_KEY]: noted });
+    expect(takeHandoffToken(location, history, session)).toBe(token);
+    // A hand-off is taken out of the address whether it is used or not, and the note is used up.
     expect(replaced).toEqual(hash.startsWith('#github_token=') ? ['/?q=1'] : []);
+    expect(session.items).toEqual({});
+  });
+
+  it('notes the fragment the page will arrive with before sending it there', () => {
+    const session = noteStorage({});
+    const sent: string[] = [];
+    const location = { href: 'quillon://localhost/api/auth/github', assign: (url: string | URL) => void sent.push(String(url)) };
+    startHandoff(' ghp_a b\n', location, session);
+    expect(sent).toEqual(['/#github_token=ghp_a b']);
+    expect(session.items).toEqual({ [HANDOFF_NOTE_KEY]: '#github_token=ghp_a%20b' });
+    // As arriving there: the engine writes the fragment as the note holds it.
+    const arrived = new URL(sent[0], location.href);
+    const history = { state: null, replaceState: () => {} };
+    expect(takeHandoffToken(arrived, history, session)).toBe('ghp_a%20b');
   });
 
   it('sends the token as typed, trimmed', () => {

@@ -6,14 +6,14 @@ import { Label } from '../controls/label';
 import { GITHUB_TOKEN_PAGE } from '../service-addresses';
 import { GitHubMarkIcon } from './github-mark-icon';
 import { tokenScreenTexts } from './sync-texts';
-import { handoffAddress } from './token-handoff';
+import { startHandoff } from './token-handoff';
 
 /** Shown instead of the application at the sign-in path: the user brings a token of their own. */
 export function TokenScreen() {
   const [token, setToken] = useState('');
   const connect = (event: FormEvent) => {
     event.preventDefault();
-    if (token.trim() !== '') window.location.assign(handoffAddress(token));
+    if (token.trim() !== '') startHandoff(token, window.location, window.sessionStorage);
   };
   return (
     <main className="flex min-h-svh items-center justify-center bg-background p-6 text-foreground">
