@@ -14,22 +14,25 @@ if (process.env.QUILLON_TEST_SESSION !== '1') {
   const r = spawnSync(join(root, 'scripts/with-test-session'), [process.execPath, fileURLToPath(import.meta.url)], { stdio: 'inherit' });
   process.exit(r.status ?? 1);
 }
-const { withProgram } = await import('../../tests/e2e-native/support/webdriver.mjs');
+const { waitFor, withProgram } = await import('../../tests/e2e-native/support/webdriver.mjs');
 process.env.QUILLON_BIN ??= join(process.env.QUILLON_BUILD_DIR ?? join(root, 'build'), 'src/quillon');
-const CALLS = Number(process.env.QUILLON_BENCH_CALLS ?? 200);
+// Bridge calls are made one after another for this long, with and without the checks.
+const WINDOW_MS = Number(process.env.QUILLON_BENCH_WINDOW_MS ?? 3000);
 // Local storage counts a character up to U+00FF as a byte: about all its 5 MiB.
-const LIST_CHARS = 5_000_000;
+const LIBRARY_CHARS = 5_000_000;
 
 const figures = (ms) => {
   const sorted = [...ms].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return `median ${at(0.5).toFixed(1)} ms, p95 ${at(0.95).toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms`;
+  const long = sorted.filter((t) => t > 10).length;
+  return `${sorted.length} calls, median ${at(0.5).toFixed(1)} ms, p95 ${at(0.95).toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms, ${long} over 10 ms`;
 };
 
 // In the page: a check of what it holds, by the endpoint, or by the message handler of builds
-// from before the endpoint; and `count` bridge calls one after another, each timed.
+// from before the endpoint; and bridge calls one after another for `windowMs`, each timed.
 const PAGE = `
   const digest = async (value) => {
+    if (value === null) return null;
     const units = new Uint16Array(value.length);
     for (let i = 0; i < value.length; i++) units[i] = value.charCodeAt(i);
     const sum = new Uint8Array(await crypto.subtle.digest('SHA-256', units));
@@ -40,9 +43,9 @@ const PAGE = `
     if (handler) return handler.postMessage({ items });
     return fetch('quillon-storage://localhost/', { method: 'POST', body: JSON.stringify({ items }) }).then((r) => r.json());
   };
-  const calls = async (count) => {
+  const calls = async (windowMs) => {
     const ms = [];
-    for (let i = 0; i < count; i++) {
+    for (const end = performance.now() + windowMs; performance.now() < end; ) {
       const started = performance.now();
       await window.__QUILLON__.invoke('plugin:app|name');
       ms.push(performance.now() - started);
@@ -52,29 +55,56 @@ const PAGE = `
 
 await withProgram({}, async (program) => {
   await program.run('return window.__QUILLON__.invoke("plugin:app|name");');
-  const result = await program.run(
-    `${PAGE}
-     const [chars, count] = args;
-     const list = 'q'.repeat(chars);
-     localStorage.setItem('quillon-bookmarks', list);
-     const items = { 'quillon-bookmarks': await digest(list), 'quillon-folders': await digest(localStorage.getItem('quillon-folders')) };
-     // Until the engine has the list on disk; then once more, timed, with the file as it stays.
-     await check(items);
-     let started = performance.now();
-     const answer = await check(items);
-     const answered = performance.now() - started;
-     const floor = await calls(count);
-     // Never on disk as named: each check polls the file until its limit.
-     const unkept = { ...items, 'quillon-bookmarks': { ...items['quillon-bookmarks'], sha256: '0'.repeat(64) } };
-     const polling = [0, 1, 2, 3].map(() => check(unkept).catch(() => undefined));
-     await new Promise((done) => setTimeout(done, 300));
-     const during = await calls(count);
-     return { answer, answered, floor, during };`,
-    LIST_CHARS,
-    CALLS,
+  // A library as the page keeps it, as large as local storage takes, read by the page at start
+  // so that the page itself leaves it as it is.
+  const chars = await program.run(
+    `const [chars] = args;
+     const list = [];
+     let length = 2;
+     for (let i = 0; length < chars; i++) {
+       const bookmark = { id: 'b' + i, url: 'https://site' + i + '.test/' + 'p'.repeat(150), title: 'Site ' + i, folder: '',
+         tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' };
+       length += JSON.stringify(bookmark).length + 1;
+       list.push(bookmark);
+     }
+     const text = JSON.stringify(list);
+     localStorage.setItem('quillon-bookmarks', text);
+     window.__beforeReload = true;
+     location.reload();
+     return text.length;`,
+    LIBRARY_CHARS,
   );
-  console.log(`storage check, list of ${LIST_CHARS} characters (${process.env.QUILLON_BIN}), load ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+  await waitFor('the page with the library', () =>
+    program.run("return window.__beforeReload === undefined && document.readyState === 'complete' && window.__QUILLON__ ? true : undefined;").catch(() => undefined),
+  );
+  // Each step a script of its own: on a host the checks hold up, one script would outlast the
+  // driver's limit.
+  const inPage = (body, ...args) => program.run(`${PAGE}\n${body}`, ...args);
+  const answered = await inPage(
+    `const list = localStorage.getItem('quillon-bookmarks');
+     window.__items = { 'quillon-bookmarks': await digest(list), 'quillon-folders': await digest(localStorage.getItem('quillon-folders')) };
+     // Until the engine has the list on disk; then once more, timed, with the file as it stays.
+     await check(window.__items);
+     const started = performance.now();
+     const answer = await check(window.__items);
+     return { answer, ms: performance.now() - started };`,
+  );
+  const floor = await inPage('return calls(args[0]);', WINDOW_MS);
+  await inPage(
+    `// Never on disk as named: each check polls the file until its limit.
+     const items = window.__items;
+     const unkept = { ...items, 'quillon-bookmarks': { ...items['quillon-bookmarks'], sha256: '0'.repeat(64) } };
+     window.__settled = [];
+     for (let i = 0; i < 4; i++) check(unkept).then((a) => window.__settled.push(a), (e) => window.__settled.push(String(e)));
+     await new Promise((done) => setTimeout(done, 300));
+     return true;`,
+  );
+  const during = await inPage('return calls(args[0]);', WINDOW_MS);
+  const after = await inPage("return { settled: JSON.stringify(window.__settled), stored: localStorage.getItem('quillon-bookmarks').length };");
+  const result = { answer: answered.answer, answered: answered.ms, floor, during, settled: after.settled, stored: after.stored };
+  console.log(`storage check, a library of ${chars} characters in local storage (${process.env.QUILLON_BIN}), load ${loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+  console.log(`  answers of the polling checks by the end: ${result.settled} (the library still stored whole: ${result.stored === chars})`);
   console.log(`  a check answered (${JSON.stringify(result.answer)}) in ${result.answered.toFixed(1)} ms`);
-  console.log(`  bridge call, ${CALLS} in turn, no check running (floor): ${figures(result.floor)}`);
-  console.log(`  bridge call, ${CALLS} in turn, four checks polling:      ${figures(result.during)}`);
+  console.log(`  bridge calls in turn for ${WINDOW_MS} ms, no check running (floor): ${figures(result.floor)}`);
+  console.log(`  bridge calls in turn for ${WINDOW_MS} ms, four checks polling:      ${figures(result.during)}`);
 });
