@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "config/permissions/permission_checker.hpp"
 #include "call_reader.hpp"
+#include "config/permissions/permission_checker.hpp"
 #include "gobject_ptr.hpp"
 #include "ipc_envelope.hpp"
 #include "module_list.hpp"

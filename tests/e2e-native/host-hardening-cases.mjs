@@ -44,7 +44,7 @@ async function withProgram(body) {
 }
 
 // The host's resident memory now (VmRSS) or at its peak so far (VmHWM), in kB.
-async function residentKb(program, field = 'VmRSS') {
+export async function residentKb(program, field = 'VmRSS') {
   const pid = (await readFile(program.files.pid, 'utf8')).trim();
   const status = await readFile(`/proc/${pid}/status`, 'utf8');
   return Number(status.match(new RegExp(`^${field}:\\s+(\\d+) kB$`, 'm'))[1]);

@@ -3,8 +3,8 @@
 // larger than a check is refused before the host reads it.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { readFile } from 'node:fs/promises';
 
+import { residentKb } from './host-hardening-cases.mjs';
 import { loopbackServer } from './support/loopback-server.mjs';
 import { withProgram } from './support/webdriver.mjs';
 
@@ -69,12 +69,6 @@ const askFromApp = (program, body) =>
 
 const booted = async (program) => assert.equal(await program.run('return window.__QUILLON__.invoke("plugin:app|name");'), 'quillon');
 
-// The host's resident memory at its peak so far (VmHWM), in kB.
-async function peakKb(program) {
-  const pid = (await readFile(program.files.pid, 'utf8')).trim();
-  return Number((await readFile(`/proc/${pid}/status`, 'utf8')).match(/^VmHWM:\s+(\d+) kB$/m)[1]);
-}
-
 const REFUSED = { handler: 'undefined', post: 'refused', viaHandler: 'no handler' };
 
 export const cases = {
@@ -111,7 +105,7 @@ export const cases = {
   async a_storage_check_of_a_million_names_is_refused_at_once() {
     await withProgram({}, async (program) => {
       await booted(program);
-      const peakBefore = await peakKb(program);
+      const peakBefore = await residentKb(program, 'VmHWM');
       const outcome = await program.run(
         `const [endpoint, names] = args;
          const items = {};
@@ -134,7 +128,7 @@ export const cases = {
         ENDPOINT,
         1_000_000,
       );
-      const peakAfter = await peakKb(program);
+      const peakAfter = await residentKb(program, 'VmHWM');
       const floor = Math.max(...outcome.floor);
       console.log(
         `a check of ${outcome.bytes} bytes: refused in ${outcome.check.ms.toFixed(1)} ms; a bridge call meanwhile ` +
