@@ -7,14 +7,14 @@
 
 namespace quillon::shell {
 
+bool is_app_caller(std::string_view engine_origin) { return engine_origin == config::kAppOrigin; }
+
 std::optional<config::Verdict> judge_call(const CallFacts& call, std::string_view expected_key,
                                           const config::PermissionChecker& checker) {
   // The key keeps out frames and pages that never ran this run's bridge.
   if (!invoke_keys_match(call.presented_key, expected_key)) return std::nullopt;
-  // The engine sends the page's origin as it stands; only the exact bytes of the app origin are
-  // the app. A spelling the address parser would decode to it ("local%68ost") is a look-alike,
-  // and gets what a foreign page without a grant gets.
-  if (call.caller.origin != config::kAppOrigin && config::is_app_origin(call.caller.origin)) {
+  // A look-alike of the app origin gets what a foreign page without a grant gets.
+  if (!is_app_caller(call.caller.origin) && config::is_app_origin(call.caller.origin)) {
     config::Verdict refused;
     refused.error = config::not_allowed_text(call.command);
     return refused;

@@ -2,18 +2,21 @@
 
 #include <glib.h>
 
+#include "shell_texts.hpp"
+
 namespace quillon::shell {
 
 namespace {
 struct Reading {
   std::string body;
   CallRead done;
-  std::optional<IpcEnvelope> call;
+  ReadCall read;
 };
 
 void on_read(gpointer data, gpointer) {
   auto* reading = static_cast<Reading*>(data);
-  reading->call = parse_ipc_envelope(reading->body);
+  reading->read.too_deep = !nesting_within(reading->body, texts::kDeepestCallNesting);
+  if (!reading->read.too_deep) reading->read.call = parse_ipc_envelope(reading->body);
   reading->body = {};
   // Always queued on the main context, never run here: the bridge lives on the main thread.
   GSource* source = g_idle_source_new();
@@ -22,7 +25,7 @@ void on_read(gpointer data, gpointer) {
       source,
       [](gpointer data) -> gboolean {
         auto* reading = static_cast<Reading*>(data);
-        reading->done(std::move(reading->call));
+        reading->done(std::move(reading->read));
         return G_SOURCE_REMOVE;
       },
       reading, [](gpointer data) { delete static_cast<Reading*>(data); });
@@ -38,7 +41,7 @@ GThreadPool* reader() {
 }  // namespace
 
 void read_call(std::string body, CallRead done) {
-  g_thread_pool_push(reader(), new Reading{std::move(body), std::move(done), std::nullopt}, nullptr);
+  g_thread_pool_push(reader(), new Reading{std::move(body), std::move(done), {}}, nullptr);
 }
 
 }  // namespace quillon::shell

@@ -1,7 +1,5 @@
 #include "page_bridge.hpp"
 
-#include <libsoup/soup.h>
-
 #include <cstdio>
 
 #include "call_gate.hpp"
@@ -14,29 +12,6 @@
 namespace quillon::shell {
 
 namespace {
-// The body as sent, or nothing once it holds more than `limit` bytes: the rest is never read.
-std::optional<std::string> read_body(WebKitURISchemeRequest* request, std::size_t limit) {
-  std::string body;
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (!stream) return body;
-  GObjectPtr<GInputStream> owned = adopt(stream);
-  char chunk[16384];
-  for (;;) {
-    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
-    if (got <= 0) break;
-    if (body.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
-    body.append(chunk, static_cast<std::size_t>(got));
-  }
-  return body;
-}
-
-// The engine sets Origin on every cross-scheme POST; a page cannot forge it.
-std::string origin_of(WebKitURISchemeRequest* request) {
-  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-  const char* origin = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
-  return origin ? origin : "";
-}
-
 CommandReply reply_to(WebKitURISchemeRequest* request, std::string origin) {
   return CommandReply([request = retain(request), origin = std::move(origin)](CommandAnswer&& answer) {
     finish_scheme_request(request.get(), 200, "application/json", encode_ipc_reply(answer), origin);
@@ -114,8 +89,8 @@ void PageBridge::handle(WebKitURISchemeRequest* request) {
     g_error_free(error);
     return;
   }
-  std::string origin = origin_of(request);
-  std::optional<std::string> body = read_body(request, texts::kLargestCallBytes);
+  std::string origin = request_origin(request);
+  std::optional<std::string> body = read_request_body(request, texts::kLargestCallBytes);
   // Answered at once and never held: the caller learns the limit, and nothing of it is kept.
   if (!body) {
     report(RefusalKind::too_large);
@@ -125,12 +100,19 @@ void PageBridge::handle(WebKitURISchemeRequest* request) {
   const std::size_t bytes = body->size();
   Caller caller{retain(request), std::move(origin), view->second};
   read_call(std::move(*body), [alive = alive_, caller = std::make_shared<Caller>(std::move(caller)),
-                               bytes](std::optional<IpcEnvelope> call) {
-    if (*alive) (*alive)->route(std::move(*caller), std::move(call), bytes);
+                               bytes](ReadCall read) {
+    if (*alive) (*alive)->route(std::move(*caller), std::move(read), bytes);
   });
 }
 
-void PageBridge::route(Caller caller, std::optional<IpcEnvelope> call, std::size_t bytes) {
+void PageBridge::route(Caller caller, ReadCall read, std::size_t bytes) {
+  // Answered like a call past the size limit: the caller learns the limit, nothing is held.
+  if (read.too_deep) {
+    report(RefusalKind::too_deep);
+    reply_to(caller.request.get(), caller.origin).reject(too_deep_reply());
+    return;
+  }
+  std::optional<IpcEnvelope>& call = read.call;
   if (!call) return drop(std::move(caller.request), RefusalKind::no_call, bytes);
   CallFacts facts{call->command, call->key,
                   config::Caller{caller.labels.window, caller.labels.webview, caller.origin}};

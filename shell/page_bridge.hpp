@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "call_reader.hpp"
 #include "config/permissions/permission_checker.hpp"
 #include "gobject_ptr.hpp"
 #include "ipc_envelope.hpp"
@@ -40,7 +41,7 @@ class PageBridge {
   };
   static void on_ipc_request(WebKitURISchemeRequest* request, gpointer self);
   void handle(WebKitURISchemeRequest* request);
-  void route(Caller caller, std::optional<IpcEnvelope> call, std::size_t bytes);
+  void route(Caller caller, ReadCall read, std::size_t bytes);
   void report(RefusalKind kind);
   void drop(GObjectPtr<WebKitURISchemeRequest> request, RefusalKind kind, std::size_t bytes);
   void to_module(const config::Verdict& verdict, CommandArgs args, CommandReply reply);

@@ -10,6 +10,8 @@ std::string_view refusal_line(RefusalKind kind) {
       return texts::kWrongInvokeKey;
     case RefusalKind::too_large:
       return texts::kCallTooLarge;
+    case RefusalKind::too_deep:
+      return texts::kCallTooDeep;
     case RefusalKind::no_call:
       break;
   }
@@ -18,6 +20,11 @@ std::string_view refusal_line(RefusalKind kind) {
 
 std::string too_large_reply() {
   return std::string(texts::kCallTooLargeReply) + std::to_string(texts::kLargestCallBytes) + " bytes";
+}
+
+std::string too_deep_reply() {
+  return std::string(texts::kCallTooDeepReply) + std::to_string(texts::kDeepestCallNesting) +
+         std::string(texts::kCallTooDeepReplyEnd);
 }
 
 bool RefusalReporter::should_report(RefusalKind kind, Clock::time_point now) {

@@ -13,13 +13,15 @@
 
 namespace quillon::shell {
 
-enum class RefusalKind { no_call, wrong_key, too_large };
+enum class RefusalKind { no_call, wrong_key, too_large, too_deep };
 
 // The stderr line for each kind; none ever holds a key.
 std::string_view refusal_line(RefusalKind kind);
 
 // What the caller of a call past the size limit is told.
 std::string too_large_reply();
+// What the caller of a call past the nesting limit is told.
+std::string too_deep_reply();
 
 // Lets the first refusal of each kind through, then at most one per `interval`.
 class RefusalReporter {
@@ -31,7 +33,7 @@ class RefusalReporter {
 
  private:
   Clock::duration interval_;
-  std::array<std::optional<Clock::time_point>, 3> last_{};
+  std::array<std::optional<Clock::time_point>, 4> last_{};
 };
 
 // Holds refused requests open, oldest first, within a count and a total of body bytes. What no

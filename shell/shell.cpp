@@ -72,7 +72,7 @@ class App {
     keep_cookies(web_.get(), context_.config.identifier);
     install_asset_scheme(web_.get(), *context_.assets);
     handle_downloads(web_.get());
-    answer_storage_checks(scripts_.get(), data_folder_path(context_.config.identifier));
+    answer_storage_checks(web_.get(), data_folder_path(context_.config.identifier));
     bridge_->install(web_.get(), scripts_.get());
     if (automation_) enable_automation(web_.get(), context_.packageInfo, [this] { return view_for_automation(); });
     runtime_version_ = probe_();

@@ -21,6 +21,8 @@ inline constexpr std::string_view kNotACall =
     "refused a request to the call scheme that held no page-to-native call";
 inline constexpr std::string_view kCallTooLarge =
     "refused a page-to-native call larger than one call may be";
+inline constexpr std::string_view kCallTooDeep =
+    "refused a page-to-native call nested deeper than one call may be";
 // What the caller of an oversized call is told, followed by the limit in bytes.
 inline constexpr std::string_view kCallTooLargeReply = "the call is larger than the limit of ";
 // The largest call the page sends is a link address for the opener (its secrets are a few hundred
@@ -29,6 +31,9 @@ inline constexpr std::string_view kCallTooLargeReply = "the call is larger than 
 inline constexpr std::size_t kLargestCallBytes = 2u * 1024 * 1024 + 4 * 1024;
 // An envelope is an object of flat arguments; deeper nesting is no call.
 inline constexpr std::size_t kDeepestCallNesting = 32;
+// What the caller of a call nested past that is told, around the limit in levels.
+inline constexpr std::string_view kCallTooDeepReply = "the call nests deeper than the limit of ";
+inline constexpr std::string_view kCallTooDeepReplyEnd = " levels";
 // A refused call is held unanswered; past this many, or this many body bytes in all, the oldest
 // is failed, so memory stays bounded.
 inline constexpr std::size_t kHeldRefusalLimit = 64;
@@ -61,8 +66,13 @@ inline constexpr std::string_view kStorageKeptAsideNoticeEnd = ", and Quillon st
 // Told to the page when a download could not be saved, and when one was saved; the page shows it.
 inline constexpr std::string_view kDownloadFailedEvent = "quillon-download-failed";
 inline constexpr std::string_view kDownloadSavedEvent = "quillon-download-saved";
-// The page asks through this handler whether the data folder still takes writes.
-inline constexpr std::string_view kStorageCheckHandler = "quillonStorage";
+// The page asks whether its lists are on disk by a POST to this scheme, so that the engine
+// stamps each check with its document's origin as it does every call.
+inline constexpr std::string_view kStorageCheckScheme = "quillon-storage";
+// The only keys a check may name: the library's two lists (web/store/storage-keys.ts).
+inline constexpr std::string_view kLibraryKeys[] = {"quillon-bookmarks", "quillon-folders"};
+// A check names those two with a length and a SHA-256 each: a few hundred bytes.
+inline constexpr std::size_t kLargestStorageCheckBytes = 1024;
 // Why a file could not be written, as the page shows it after "Could not save <name>: ".
 inline constexpr std::string_view kWriteFull = "the disk is full";
 inline constexpr std::string_view kWriteReadOnly = "the folder is read-only";

@@ -1,12 +1,16 @@
 #include "storage_check.hpp"
 
+#include <gio/gio.h>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "call_gate.hpp"
 #include "gobject_ptr.hpp"
 #include "shell_texts.hpp"
 #include "start_checks.hpp"
+#include "storage_check_request.hpp"
 #include "stored_items.hpp"
 #include "write_room.hpp"
 
@@ -23,18 +27,17 @@ constexpr gint64 kLimitUs = 30 * G_USEC_PER_SEC;
 constexpr int kChecksAtOnce = 4;
 int checks_running = 0;
 
+// What a poll reads is set before the first one starts and never changes; the request is only
+// touched on the main thread.
 struct Check {
   std::string data_folder;
   ExpectedItems expected;
-  WebKitScriptMessageReply* reply = nullptr;
-  GObjectPtr<JSCContext> context;
   gint64 deadline = 0;
+  GObjectPtr<WebKitURISchemeRequest> request;
+  std::string origin;
 
   Check() { ++checks_running; }
-  ~Check() {
-    --checks_running;
-    webkit_script_message_reply_unref(reply);
-  }
+  ~Check() { --checks_running; }
 };
 
 std::string problem_code(WriteProblem problem) {
@@ -60,65 +63,67 @@ std::optional<std::string> outcome(const Check& check) {
   return std::nullopt;
 }
 
-gboolean on_poll(gpointer data) {
-  auto& check = *static_cast<Check*>(data);
-  const std::optional<std::string> problem = outcome(check);
-  if (!problem) return G_SOURCE_CONTINUE;
-  const std::string answer = nlohmann::json{{"problem", *problem}}.dump();
-  GObjectPtr<JSCValue> value = adopt(jsc_value_new_from_json(check.context.get(), answer.c_str()));
-  webkit_script_message_reply_return_value(check.reply, value.get());
-  return G_SOURCE_REMOVE;
-}
+void poll(Check* check);
 
-std::optional<ExpectedItems> read_request(JSCValue* message) {
-  GCharPtr json(jsc_value_to_json(message, 0));
-  if (!json) return std::nullopt;
-  const auto request = nlohmann::json::parse(json.get(), nullptr, false);
-  if (!request.is_object() || !request.contains("items") || !request["items"].is_object()) return std::nullopt;
-  ExpectedItems items;
-  for (const auto& [key, digest] : request["items"].items()) {
-    if (digest.is_null()) {
-      items[key] = std::nullopt;
-      continue;
-    }
-    if (!digest.is_object() || !digest.value("length", nlohmann::json()).is_number_unsigned() ||
-        !digest.value("sha256", nlohmann::json()).is_string())
-      return std::nullopt;
-    items[key] = ItemDigest{digest["length"].get<std::size_t>(), digest["sha256"].get<std::string>()};
+void on_polled(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Check> check(static_cast<Check*>(data));
+  std::unique_ptr<std::string> problem(static_cast<std::string*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
+  if (!problem) {
+    g_timeout_add_once(kPollMs, [](gpointer check) { poll(static_cast<Check*>(check)); }, check.release());
+    return;
   }
-  return items;
+  finish_scheme_request(check->request.get(), 200, "application/json",
+                        nlohmann::json{{"problem", *problem}}.dump(), check->origin);
 }
 
-// Any page may ask; the answer says only whether what it names is on disk, and the names and
-// digests it sends are only compared.
-gboolean on_check(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+// A library near the 5 MiB local storage holds takes tens of milliseconds to read and digest:
+// that is done on a worker, and only the answer comes back to the main thread.
+void poll(Check* check) {
+  GTask* task = g_task_new(nullptr, nullptr, on_polled, check);
+  g_task_set_task_data(task, check, nullptr);
+  g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
+    std::optional<std::string> problem = outcome(*static_cast<const Check*>(data));
+    g_task_return_pointer(task, problem ? new std::string(std::move(*problem)) : nullptr,
+                          [](gpointer text) { delete static_cast<std::string*>(text); });
+  });
+  g_object_unref(task);
+}
+
+void refuse(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+// Judged as the check arrives, from the origin the engine gives its document, before any of the
+// body is read; of the app's own checks no more than a check ever takes is read.
+void on_check(WebKitURISchemeRequest* request, gpointer data) {
   const auto& data_folder = *static_cast<const std::string*>(data);
-  std::optional<ExpectedItems> expected = read_request(message);
-  if (!expected || data_folder.empty() || checks_running >= kChecksAtOnce) {
-    webkit_script_message_reply_return_error_message(reply, "nothing to check");
-    return TRUE;
-  }
+  std::string origin = request_origin(request);
+  if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0 || !is_app_caller(origin) ||
+      data_folder.empty() || checks_running >= kChecksAtOnce)
+    return refuse(request);
+  const std::optional<std::string> body = read_request_body(request, texts::kLargestStorageCheckBytes);
+  std::optional<ExpectedItems> expected = body ? read_storage_check(*body) : std::nullopt;
+  if (!expected) return refuse(request);
   auto* check = new Check;
   check->data_folder = data_folder;
   check->expected = std::move(*expected);
-  check->reply = webkit_script_message_reply_ref(reply);
-  check->context = retain(jsc_value_get_context(message));
   check->deadline = g_get_monotonic_time() + kLimitUs;
-  if (on_poll(check) == G_SOURCE_REMOVE) {
-    delete check;
-    return TRUE;
-  }
-  g_timeout_add_full(G_PRIORITY_DEFAULT, kPollMs, on_poll, check, [](gpointer p) { delete static_cast<Check*>(p); });
-  return TRUE;
+  check->request = retain(request);
+  check->origin = std::move(origin);
+  poll(check);
 }
 }  // namespace
 
-void answer_storage_checks(WebKitUserContentManager* scripts, std::string data_folder) {
-  const std::string name(texts::kStorageCheckHandler);
-  g_signal_connect_data(scripts, ("script-message-with-reply-received::" + name).c_str(), G_CALLBACK(on_check),
-                        new std::string(std::move(data_folder)),
-                        [](gpointer data, GClosure*) { delete static_cast<std::string*>(data); }, GConnectFlags(0));
-  webkit_user_content_manager_register_script_message_handler_with_reply(scripts, name.c_str(), nullptr);
+void answer_storage_checks(WebKitWebContext* context, std::string data_folder) {
+  const std::string scheme(texts::kStorageCheckScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_check, new std::string(std::move(data_folder)),
+                                         [](gpointer data) { delete static_cast<std::string*>(data); });
+  // Like the call scheme: the app's page may post to it, and the engine stamps its origin.
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 }
 
 }  // namespace quillon::shell

@@ -27,4 +27,25 @@ void finish_scheme_request(WebKitURISchemeRequest* request, int status, std::str
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+std::string request_origin(WebKitURISchemeRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* origin = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+  return origin ? origin : "";
+}
+
+std::optional<std::string> read_request_body(WebKitURISchemeRequest* request, std::size_t limit) {
+  std::string body;
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (!stream) return body;
+  GObjectPtr<GInputStream> owned = adopt(stream);
+  char chunk[16384];
+  for (;;) {
+    gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
+    if (got <= 0) break;
+    if (body.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
+    body.append(chunk, static_cast<std::size_t>(got));
+  }
+  return body;
+}
+
 }  // namespace quillon::shell

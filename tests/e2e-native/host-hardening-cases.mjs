@@ -18,6 +18,9 @@ const MB = 1_000_000;
 const LARGEST_CALL = 2 * 1024 * 1024 + 4 * 1024;
 const LARGEST_BODY = 16 * 1024 * 1024;
 const TOO_LARGE = `the call is larger than the limit of ${LARGEST_CALL} bytes`;
+// The deepest an envelope nests, its own object the first level.
+const DEEPEST_CALL = 32;
+const TOO_DEEP = `the call nests deeper than the limit of ${DEEPEST_CALL} levels`;
 // Room for what a busy engine allocates on its own while a case runs.
 const SLACK_KB = 50_000;
 
@@ -43,7 +46,7 @@ async function withProgram(body) {
 }
 
 // The host's resident memory now (VmRSS) or at its peak so far (VmHWM), in kB.
-async function residentKb(program, field = 'VmRSS') {
+export async function residentKb(program, field = 'VmRSS') {
   const pid = (await readFile(program.files.pid, 'utf8')).trim();
   const status = await readFile(`/proc/${pid}/status`, 'utf8');
   return Number(status.match(new RegExp(`^${field}:\\s+(\\d+) kB$`, 'm'))[1]);
@@ -143,17 +146,39 @@ export const cases = {
          const name = await ask('secret_read', { name: 'n'.repeat(200_000_000) });
          const hugeByHand = await byHand('x'.repeat(300_000_000));
          const brackets = await byHand('['.repeat(10_000_000));
-         // Under the limit but nested as no call is: held like any refused call.
-         fetch('quillon-ipc://localhost/x', { method: 'POST', body: '['.repeat(2_000_000) });
+         // Under the size limit but nested as no call is: refused with the nesting limit.
+         const deep = byHand('['.repeat(2_000_000));
          const started = performance.now();
          const answer = await window.__QUILLON__.invoke('plugin:app|name');
-         return { huge, name, hugeByHand, brackets, answer, ms: performance.now() - started };`,
+         const ms = performance.now() - started;
+         return { huge, name, hugeByHand, brackets, deep: await deep, answer, ms };`,
       );
       assert.deepEqual(
         { ...outcome, ms: undefined },
-        { huge: TOO_LARGE, name: TOO_LARGE, hugeByHand: TOO_LARGE, brackets: TOO_LARGE, answer: 'quillon', ms: undefined },
+        { huge: TOO_LARGE, name: TOO_LARGE, hugeByHand: TOO_LARGE, brackets: TOO_LARGE, deep: TOO_DEEP, answer: 'quillon', ms: undefined },
       );
       assert.ok(outcome.ms < 100, `the next call took ${outcome.ms} ms`);
+    });
+  },
+
+  async an_app_call_nested_too_deep_is_refused_with_the_limit() {
+    await withProgram(async (program) => {
+      await settledStart(program);
+      const answers = await program.run(
+        `const [levels, heldMs] = args;
+         // Arguments that open \`depth\` levels below the envelope's own object.
+         const nested = (depth) => JSON.parse('['.repeat(depth) + ']'.repeat(depth));
+         const held = new Promise((done) => setTimeout(() => done('held'), heldMs));
+         const ask = (depth) => Promise.race([
+           window.__QUILLON__.invoke('plugin:app|name', { nested: nested(depth) }).then((v) => v, (e) => 'rejected: ' + e),
+           held,
+         ]);
+         return { within: await ask(levels - 2), past: await ask(levels - 1), far: await ask(10 * levels) };`,
+        DEEPEST_CALL,
+        20_000,
+      );
+      assert.deepEqual(answers, { within: 'quillon', past: `rejected: ${TOO_DEEP}`, far: `rejected: ${TOO_DEEP}` });
+      assert.match(await program.stderr(), /^refused a page-to-native call nested deeper than one call may be$/m);
     });
   },
 

@@ -24,6 +24,13 @@ TEST(CallGate, AWrongKeyIsDroppedBeforeAnythingElse) {
   EXPECT_FALSE(judge("plugin:opener|open_url", "", "quillon://localhost"));
 }
 
+TEST(CallGate, OnlyTheExactAppOriginIsTheApp) {
+  EXPECT_TRUE(is_app_caller("quillon://localhost"));
+  for (const char* origin : {"quillon://localhost/", "quillon://local%68ost", "quillon://LOCALHOST", "null", "",
+                             "quillon://localhost:80", "http://127.0.0.1:8000"})
+    EXPECT_FALSE(is_app_caller(origin)) << origin;
+}
+
 struct GateCase {
   const char* name;
   const char* command;

@@ -54,6 +54,7 @@ TEST(RefusedCalls, ReportsEachKindAtMostOncePerInterval) {
       {RefusalKind::wrong_key, 1000ms, true},  {RefusalKind::no_call, 1020ms, true},
       {RefusalKind::wrong_key, 1500ms, false}, {RefusalKind::wrong_key, 5000ms, true},
       {RefusalKind::too_large, 5001ms, true},  {RefusalKind::too_large, 5002ms, false},
+      {RefusalKind::too_deep, 5003ms, true},   {RefusalKind::too_deep, 5004ms, false},
   };
   for (const Step& step : steps)
     EXPECT_EQ(reporter.should_report(step.kind, t0 + step.at), step.reported)
@@ -68,6 +69,9 @@ TEST(RefusedCalls, LinesNameWhatWasWrong) {
   EXPECT_EQ(too_large_reply(), "the call is larger than the limit of 2101248 bytes");
   EXPECT_EQ(refusal_line(RefusalKind::too_large),
             "refused a page-to-native call larger than one call may be");
+  EXPECT_EQ(too_deep_reply(), "the call nests deeper than the limit of 32 levels");
+  EXPECT_EQ(refusal_line(RefusalKind::too_deep),
+            "refused a page-to-native call nested deeper than one call may be");
 }
 
 }  // namespace

@@ -6,21 +6,11 @@ import { BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
  */
 export type DataFolderProblem = '' | 'full' | 'unwritable' | 'unkept';
 
-// The program answers through this handler; the name is the one shell_texts.hpp registers.
-export const STORAGE_CHECK_HANDLER = 'quillonStorage';
+// The program answers checks posted here: the scheme shell_texts.hpp registers.
+export const STORAGE_CHECK_ENDPOINT = 'quillon-storage://localhost/';
 
 // The library's own lists; what else the page keeps is a setting that holds for the run anyway.
 const CHECKED_KEYS = [BOOKMARKS_KEY, FOLDERS_KEY];
-
-interface ReplyingHandler {
-  postMessage(message: unknown): Promise<unknown>;
-}
-
-declare global {
-  interface Window {
-    webkit?: { messageHandlers?: Record<string, ReplyingHandler | undefined> };
-  }
-}
 
 type ItemDigest = { length: number; sha256: string } | null;
 
@@ -49,12 +39,14 @@ const sameItems = (a: Record<string, ItemDigest>, b: Record<string, ItemDigest>)
  * the page holds now, or plainly will not. Without the program there is nothing to ask.
  */
 export async function dataFolderProblem(storage: () => Storage = () => window.localStorage): Promise<DataFolderProblem> {
-  const handler = window.webkit?.messageHandlers?.[STORAGE_CHECK_HANDLER];
-  if (handler === undefined) return '';
+  // The program's bridge is in the app's own pages alone, and the program answers only them.
+  if (window.__QUILLON__ === undefined) return '';
   try {
     for (;;) {
       const items = await heldNow(storage());
-      const reply = await handler.postMessage({ items });
+      const response = await fetch(STORAGE_CHECK_ENDPOINT, { method: 'POST', body: JSON.stringify({ items }) });
+      if (!response.ok) return '';
+      const reply: unknown = await response.json();
       const problem = (reply as { problem?: unknown } | null)?.problem;
       // Changes made while the engine was waited for are checked in their turn.
       if (problem === 'unkept' && !sameItems(items, await heldNow(storage()))) continue;
