@@ -103,4 +103,11 @@ WindowParts create_window(const config::WindowConfig& config, const ViewSetup& s
   return {window, view};
 }
 
+void withdraw_window(GtkWidget* window) {
+  // Only the screen's window, behind GTK's back: a view that GTK unmaps is a hidden page to the
+  // engine, which then draws no frames and holds its timers back, and a quit waits on that page.
+  if (GdkWindow* surface = gtk_widget_get_window(window)) gdk_window_hide(surface);
+  gdk_display_flush(gtk_widget_get_display(window));
+}
+
 }  // namespace quillon::shell

@@ -1,0 +1,80 @@
+// End-to-end cases of how a close looks: the window leaves the screen at once while the page's
+// writes finish behind it, and the program ends once they are made.
+import assert from 'node:assert/strict';
+import { dirname, join } from 'node:path';
+
+import { programPid } from './lifecycle-cases.mjs';
+import { shownCount, storedLibrary } from './stored-library-cases.mjs';
+import { requireEnv, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+import { endAndWatch } from './support/window-close.mjs';
+
+const CLOSE_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'window_close_app');
+// The goal is half a second; this leaves room for a machine with two busy loops per core.
+const OFF_SCREEN_BOUND_MS = 2500;
+const LARGE = 100_000;
+// A library that large loads and draws slowly on a busy machine.
+const LARGE_LIMIT_MS = 240_000;
+const PACED_FRAMES = 60;
+
+const freshDataHome = async (label) => join(await tempDir(label), 'data');
+
+async function endProgram(program, how) {
+  const seen = await endAndWatch(CLOSE_BIN(), await programPid(program), how);
+  console.log(`${how}: off the screen after ${seen.unmapped} ms, destroyed after ${seen.destroyed} ms, ended after ${seen.ended} ms`);
+  // Destroyed only once the page's writes are made: still there, they were still being made.
+  assert.ok(seen.stillThere, `the window was destroyed before it left the screen (${seen.unmapped} ms)`);
+  assert.ok(seen.unmapped <= OFF_SCREEN_BOUND_MS, `off the screen only after ${seen.unmapped} ms`);
+  assert.equal(await program.exitStatus(), 0);
+  assert.equal(await program.stderr(), '');
+  return seen;
+}
+
+export const cases = {
+  async a_close_right_after_a_delete_at_100000_takes_the_window_away_at_once_and_keeps_the_delete() {
+    const dataHome = await freshDataHome('close-large');
+    await storedLibrary(dataHome, { count: LARGE, prefix: 'c', overflow: true }, LARGE_LIMIT_MS);
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program, LARGE_LIMIT_MS), LARGE);
+      await waitFor('a bookmark deleted', () =>
+        program.run(`const remove = document.querySelector('[aria-label^="Delete "]'); remove?.click(); return remove ? true : undefined;`),
+      );
+      await waitFor('the count to drop', async () => ((await shownCount(program, LARGE_LIMIT_MS)) === LARGE - 1 ? true : undefined), LARGE_LIMIT_MS);
+      await endProgram(program, 'close');
+    });
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program, LARGE_LIMIT_MS), LARGE - 1);
+    });
+  },
+
+  // A page the engine takes for hidden draws no frames and holds its timers back; a quit waiting
+  // on such a page would wait to its limit.
+  async a_closed_or_signalled_window_goes_at_once_while_its_page_keeps_the_pace_of_a_shown_one() {
+    for (const how of ['close', 'SIGTERM']) {
+      const dataHome = await freshDataHome('close-paced');
+      await withProgram({ dataHome }, async (program) => {
+        await program.run(
+          `// Kept in place even if the page's own store sets its flush later.
+           const paced = async () => {
+             const seen = { before: document.visibilityState, frames: 0 };
+             const frames = new Promise((done) => {
+               const next = () => (++seen.frames >= args[0] ? done() : requestAnimationFrame(next));
+               requestAnimationFrame(next);
+             });
+             // Bounded, so that a page that gets no frames still lets the program end.
+             await Promise.race([frames, new Promise((done) => setTimeout(done, 15000))]);
+             seen.after = document.visibilityState;
+             localStorage.setItem('quillon-e2e-pace', JSON.stringify(seen));
+           };
+           Object.defineProperty(window, '__QUILLON_FLUSH__', { get: () => paced, set: () => {}, configurable: true });
+           return true;`,
+          PACED_FRAMES,
+        );
+        await endProgram(program, how);
+      });
+      await withProgram({ dataHome }, async (program) => {
+        const seen = JSON.parse(await program.run('return localStorage.getItem("quillon-e2e-pace");'));
+        assert.deepEqual(seen, { before: 'visible', frames: PACED_FRAMES, after: 'visible' }, how);
+      });
+    }
+  },
+};
