@@ -104,8 +104,8 @@ WindowParts create_window(const config::WindowConfig& config, const ViewSetup& s
 }
 
 void withdraw_window(GtkWidget* window) {
-  // Only the screen's window, behind GTK's back: a view that GTK unmaps is a hidden page to the
-  // engine, which then draws no frames and holds its timers back, and a quit waits on that page.
+  // Hidden on the screen alone, behind GTK's back: a view that GTK unmaps is a hidden page to the
+  // engine, which then gives it no frames and holds its timers back, and the quit waits on it.
   if (GdkWindow* surface = gtk_widget_get_window(window)) gdk_window_hide(surface);
   gdk_display_flush(gtk_widget_get_display(window));
 }

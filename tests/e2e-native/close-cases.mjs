@@ -5,7 +5,7 @@ import { dirname, join } from 'node:path';
 
 import { programPid } from './lifecycle-cases.mjs';
 import { shownCount, storedLibrary } from './stored-library-cases.mjs';
-import { requireEnv, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+import { requireEnv, tempDir, waitFor, withAttachedProgram, withProgram } from './support/webdriver.mjs';
 import { endAndWatch } from './support/window-close.mjs';
 
 const CLOSE_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'window_close_app');
@@ -18,8 +18,12 @@ const PACED_FRAMES = 60;
 
 const freshDataHome = async (label) => join(await tempDir(label), 'data');
 
+async function ending(program, how) {
+  return endAndWatch(CLOSE_BIN(), await programPid(program), how);
+}
+
 async function endProgram(program, how) {
-  const seen = await endAndWatch(CLOSE_BIN(), await programPid(program), how);
+  const seen = await (await ending(program, how)).done;
   console.log(`${how}: off the screen after ${seen.unmapped} ms, destroyed after ${seen.destroyed} ms, ended after ${seen.ended} ms`);
   // Destroyed only once the page's writes are made: still there, they were still being made.
   assert.ok(seen.stillThere, `the window was destroyed before it left the screen (${seen.unmapped} ms)`);
@@ -76,5 +80,40 @@ export const cases = {
         assert.deepEqual(seen, { before: 'visible', frames: PACED_FRAMES, after: 'visible' }, how);
       });
     }
+  },
+
+  // One program per data folder: a start while the last one still writes behind its closed
+  // window waits for it to end, and then finds what it wrote.
+  async a_start_while_a_closed_window_still_writes_waits_for_it_and_finds_the_write() {
+    const dataHome = await freshDataHome('close-restart');
+    const value = 'b'.repeat(1_000_000);
+    await withProgram({ dataHome }, async (first) => {
+      // The write goes on until the test lets it end.
+      await first.run(
+        `const held = () => new Promise((done) => {
+           window.__quillonEndWrite = () => {
+             localStorage.setItem('quillon-e2e-behind', args[0]);
+             done();
+           };
+         });
+         Object.defineProperty(window, '__QUILLON_FLUSH__', { get: () => held, set: () => {}, configurable: true });
+         return true;`,
+        value,
+      );
+      const closing = await ending(first, 'close');
+      await closing.offScreen;
+      await withAttachedProgram(dataHome, async (second) => {
+        await first.run('window.__quillonEndWrite(); return true;');
+        assert.ok((await closing.done).stillThere);
+        assert.equal(await first.exitStatus(), 0);
+        assert.equal(await first.stderr(), '');
+        // Had it handed over to the first, it would have ended and no session would come.
+        const session = await second.session();
+        assert.equal(await session.run('return (localStorage.getItem("quillon-e2e-behind") ?? "").length;'), value.length);
+        await session.closeWindow();
+        assert.equal(await second.exited(), 0);
+        assert.equal(await second.stderr(), '');
+      });
+    });
   },
 };
