@@ -6,7 +6,6 @@
 // "unmapped <ms> <1 when the window still existed then, else 0>", "destroyed <ms>" and
 // "ended <ms>". Exits 0 once the program has ended, 1 on a display error, no such window, or
 // when it has not ended within five minutes.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,26 +18,11 @@
 #include <iterator>
 #include <string>
 
+#include "window_pid.hpp"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kLimit = std::chrono::minutes(5);
-
-unsigned long window_pid(Display* display, Window window) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
-  if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
-          Success ||
-      data == nullptr) {
-    return 0;
-  }
-  const unsigned long pid = count == 1 && format == 32 ? *reinterpret_cast<unsigned long*>(data) : 0;
-  XFree(data);
-  return pid;
-}
 
 Window find_window(Display* display, unsigned long pid) {
   Window root = None;
