@@ -1,6 +1,7 @@
 // End-to-end cases of how a close looks: the window leaves the screen at once while the page's
 // writes finish behind it, and the program ends once they are made.
 import assert from 'node:assert/strict';
+import { readdir, readlink } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 
 import { programPid } from './lifecycle-cases.mjs';
@@ -9,8 +10,8 @@ import { requireEnv, tempDir, waitFor, withAttachedProgram, withProgram } from '
 import { endAndWatch } from './support/window-close.mjs';
 
 const CLOSE_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'window_close_app');
-// The goal is half a second; this leaves room for a machine with two busy loops per core.
-const OFF_SCREEN_BOUND_MS = 2500;
+// The goal is half a second; twice that leaves room for a machine with two busy loops per core.
+const OFF_SCREEN_BOUND_MS = 1000;
 const LARGE = 100_000;
 // A library that large loads and draws slowly on a busy machine.
 const LARGE_LIMIT_MS = 240_000;
@@ -103,6 +104,12 @@ export const cases = {
       const closing = await ending(first, 'close');
       await closing.offScreen;
       await withAttachedProgram(dataHome, async (second) => {
+        // Once it holds the lock file open it finds the first still there, whatever its pace.
+        await waitFor('the second start at the lock', async () => {
+          const fds = await readdir(`/proc/${second.pid}/fd`).catch(() => []);
+          const links = await Promise.all(fds.map((fd) => readlink(`/proc/${second.pid}/fd/${fd}`).catch(() => '')));
+          return links.some((link) => link.endsWith('/instance.lock')) ? true : undefined;
+        });
         await first.run('window.__quillonEndWrite(); return true;');
         assert.ok((await closing.done).stillThere);
         assert.equal(await first.exitStatus(), 0);
