@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -111,7 +110,6 @@ int main(int argc, char** argv) {
         destroyed = true;
       }
     }
-    if (destroyed) break;
     if (Clock::now() - start > kLimit) return 1;
     if (poll(&fd, 1, 1000) < 0) return 1;
   }
