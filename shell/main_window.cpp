@@ -103,4 +103,11 @@ WindowParts create_window(const config::WindowConfig& config, const ViewSetup& s
   return {window, view};
 }
 
+void withdraw_window(GtkWidget* window) {
+  // Hidden on the screen alone, behind GTK's back: a view that GTK unmaps is a hidden page to the
+  // engine, which then gives it no frames and holds its timers back, and the quit waits on it.
+  if (GdkWindow* surface = gtk_widget_get_window(window)) gdk_window_hide(surface);
+  gdk_display_flush(gtk_widget_get_display(window));
+}
+
 }  // namespace quillon::shell

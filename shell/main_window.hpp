@@ -26,4 +26,7 @@ std::string start_address(const config::WindowUrl& url);
 // A window and its web view, shown and loading its page.
 WindowParts create_window(const config::WindowConfig& window, const ViewSetup& setup);
 
+// Takes the window off the screen at once while its page runs on at the pace of a shown one.
+void withdraw_window(GtkWidget* window);
+
 }  // namespace quillon::shell

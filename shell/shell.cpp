@@ -121,7 +121,7 @@ class App {
     g_signal_connect_swapped(parts.window, "delete-event",
                              G_CALLBACK(+[](App* self) -> gboolean {
                                self->request_quit();
-                               return TRUE;  // the window goes once the page's writes are made
+                               return TRUE;  // off the screen at once, destroyed once the page's writes are made
                              }), this);
     g_signal_connect(parts.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                        static_cast<App*>(self)->on_window_destroyed();
@@ -147,6 +147,8 @@ class App {
     if (quitting_) return;
     quitting_ = true;
     if (instance_) instance_->closing();
+    // The window goes at once; the page writes behind it and the program ends once it has.
+    for (GtkWidget* window : windows_) withdraw_window(window);
     g_timeout_add_once(kQuitLimitMs, [](gpointer self) {
       static_cast<App*>(self)->quit_unfinished(texts::kQuitLimitHit);
       gtk_main_quit();

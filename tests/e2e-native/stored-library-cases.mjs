@@ -15,14 +15,15 @@ const OVERFLOWING = 30_000;
 const freshDataHome = async () => join(await tempDir('storage'), 'data');
 
 // What the Bookmarks page shows as the library's size, once the library has loaded.
-async function shownCount(program) {
+export async function shownCount(program, limitMs = 60_000) {
   await waitFor('the library', () =>
     program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("nav button") ? true : undefined;'),
+    limitMs,
   );
   const shown = await waitFor('the bookmark count', async () => {
     const text = await program.run('return document.querySelector("[data-bookmark-count]")?.textContent ?? "";');
     return /\d/.test(text) ? text : undefined;
-  });
+  }, limitMs);
   return Number(shown.replace(/\D/g, ''));
 }
 
@@ -71,10 +72,10 @@ async function seed(program, { count, prefix, overflow = false, text }) {
 }
 
 /** Seeds a library in `dataHome` and closes the program, so that the library is on disk. */
-async function storedLibrary(dataHome, seeding) {
+export async function storedLibrary(dataHome, seeding, limitMs) {
   await withProgram({ dataHome }, async (program) => {
     await seed(program, seeding);
-    assert.equal(await shownCount(program), seeding.count);
+    assert.equal(await shownCount(program, limitMs), seeding.count);
     await program.closeWindow();
     assert.equal(await program.exitStatus(), 0);
   });

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <string>
 
+#include "window_pid.hpp"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -28,19 +30,7 @@ bool large_top_level(Display* display, Window window) {
 
 // Whether the window's program (its _NET_WM_PID) has `entry` in its environment.
 bool owned_by(Display* display, Window window, const std::string& entry) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
-  if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
-          Success ||
-      data == nullptr) {
-    return false;
-  }
-  const unsigned long pid = count == 1 && format == 32 ? *reinterpret_cast<unsigned long*>(data) : 0;
-  XFree(data);
+  const unsigned long pid = window_pid(display, window);
   if (pid == 0) return false;
   std::ifstream environ("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
