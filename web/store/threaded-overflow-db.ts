@@ -1,21 +1,30 @@
 import type { OverflowStore } from './list-storage';
-import { textLength, type TextPieces } from './list-text';
+import { pieceRefs, type PieceRef, type SentPieces } from './held-pieces';
+import { textLength } from './list-text';
 import { createOverflowDb, writeOverflow } from './overflow-db';
 import type { OverflowReply, OverflowRequest, OverflowSent, OverflowWrite } from './overflow-db-messages';
 import OverflowDbWorker from './overflow-db.worker?worker&inline';
-import { inSlices } from './work-slices';
+import { UNSAVED_SLICING_MS, inSlices } from './work-slices';
 
 type Waiting = { resolve: () => void; reject: (error: Error) => void };
 
-// As UTF-8, a piece a step: the engines copy a long text that mixes narrow and wide characters
-// slowly the first time it is sent, and encoding it whole would hold the window. A piece with a
-// lone surrogate, which UTF-8 would not carry as it is, goes as text.
-function* encoded(text: string | TextPieces, into: (Uint8Array | string)[]): Generator<void, void, void> {
-  const encoder = new TextEncoder();
-  for (const piece of typeof text === 'string' ? [text] : text) {
-    into.push(piece.isWellFormed() ? encoder.encode(piece) : piece);
+// New text sent in one message at most: a first put of a large list crosses in many tasks.
+const BATCH_LENGTH = 1 << 20;
+
+// The references of one text in messages of bounded size, a message a step.
+function* batches(refs: readonly PieceRef[], send: (batch: PieceRef[]) => void): Generator<void, void, void> {
+  let batch: PieceRef[] = [];
+  let length = 0;
+  for (const ref of refs) {
+    batch.push(ref);
+    if (typeof ref === 'string') length += ref.length;
+    if (length < BATCH_LENGTH) continue;
+    send(batch);
+    batch = [];
+    length = 0;
     yield;
   }
+  send(batch);
 }
 
 /**
@@ -34,11 +43,14 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   const waiting = new Map<number, Waiting>();
   // Calls are sent in the order they are made, each once the one before it has been sent.
   let lastPosted = Promise.resolve();
+  // What the worker holds of the text put last: only pieces it lacks cross again.
+  let sent: SentPieces = new Map();
 
   // A worker that failed may be in any state: what it held fails, the next call gets a new one.
   function fail(message: string): void {
     worker?.terminate();
     worker = null;
+    sent = new Map();
     const failed = [...waiting.values()];
     waiting.clear();
     for (const call of failed) call.reject(new Error(message));
@@ -55,8 +67,13 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
       const call = waiting.get(reply.id);
       if (call === undefined) return;
       waiting.delete(reply.id);
-      if (reply.ok) call.resolve();
-      else call.reject(new Error(reply.message));
+      if (reply.ok) {
+        call.resolve();
+        return;
+      }
+      // What the worker holds is no longer known: the next text crosses whole.
+      sent = new Map();
+      call.reject(new Error(reply.message));
     };
     started.onerror = (event) => {
       event.preventDefault();
@@ -64,13 +81,6 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
     };
     started.onmessageerror = () => fail('the overflow store could not be answered');
     return started;
-  }
-
-  async function encodedCall(call: OverflowWrite): Promise<OverflowSent> {
-    if (call.op !== 'put') return call;
-    const encodedText: (Uint8Array | string)[] = [];
-    await inSlices(encoded(call.text, encodedText));
-    return { op: 'put', key: call.key, encoded: encodedText, length: textLength(call.text) };
   }
 
   // The worker that writes; none once no worker can be made, when the page writes itself.
@@ -93,15 +103,27 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   // Answers, once the call has been sent, what it will answer.
   async function post(call: OverflowWrite): Promise<{ answer: Promise<void> }> {
     // No worker is started for a delete: most libraries never outgrow local storage.
-    if ((worker === null && call.op === 'delete') || writer() === null) return writeOnPage(call);
-    const body = await encodedCall(call);
-    // A worker that failed while the text was encoded is started again.
-    const target = writer();
-    if (target === null) return writeOnPage(call);
-    const id = ++asked;
-    const answer = new Promise<void>((resolve, reject) => waiting.set(id, { resolve, reject }));
-    target.postMessage({ ...body, id, database: database() } satisfies OverflowRequest);
-    return { answer };
+    if (worker === null && call.op === 'delete') return writeOnPage(call);
+    for (;;) {
+      const target = writer();
+      if (target === null) return writeOnPage(call);
+      let body: OverflowSent;
+      if (call.op === 'put') {
+        const made = pieceRefs(typeof call.text === 'string' ? [call.text] : call.text, sent);
+        const send = (refs: PieceRef[]) => target.postMessage({ op: 'pieces', refs } satisfies OverflowRequest);
+        await inSlices(batches(made.refs, send), undefined, UNSAVED_SLICING_MS);
+        // A worker that failed while the text was sent holds none of it: the next one gets it whole.
+        if (worker !== target) continue;
+        sent = made.sent;
+        body = { op: 'put', key: call.key, length: textLength(call.text) };
+      } else {
+        body = call;
+      }
+      const id = ++asked;
+      const answer = new Promise<void>((resolve, reject) => waiting.set(id, { resolve, reject }));
+      target.postMessage({ ...body, id, database: database() } satisfies OverflowRequest);
+      return { answer };
+    }
   }
 
   function write(call: OverflowWrite): Promise<void> {
