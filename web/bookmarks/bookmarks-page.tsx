@@ -42,10 +42,15 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
   const tags = useMemo(() => (filtersOpen ? tagFacet(bookmarks) : []), [bookmarks, filtersOpen]);
 
   // The search index is built in slices after a change has painted: effects of a click or a
-  // keystroke run before the paint, and a task queued from them may run before it too.
+  // keystroke run before the paint, and a task queued from them may run before it too. It waits
+  // for the store's writes queued for the same paint: a crash loses what is not written.
   useEffect(() => {
     let wanted = true;
-    const cancel = afterNextPaint(() => void inSlices(searchPreparation(searchIndexFor(bookmarks)), () => wanted));
+    const cancel = afterNextPaint(() =>
+      setTimeout(() => {
+        if (wanted) void inSlices(searchPreparation(searchIndexFor(bookmarks)), () => wanted);
+      }, 0),
+    );
     return () => {
       wanted = false;
       cancel();

@@ -42,6 +42,12 @@ scope.addEventListener('message', ({ data: request }) => {
     }
     return;
   }
+  if (request.op === 'hold') {
+    held = broken === undefined ? coming : [];
+    coming = [];
+    broken = undefined;
+    return;
+  }
   database = request.database;
   const done = () => scope.postMessage({ id: request.id, ok: true });
   const fail = (error: unknown) => scope.postMessage({ id: request.id, ok: false, message: error instanceof Error ? error.message : String(error) });

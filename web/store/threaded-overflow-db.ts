@@ -1,6 +1,6 @@
 import type { OverflowStore } from './list-storage';
 import { pieceRefs, type PieceRef, type SentPieces } from './held-pieces';
-import { textLength } from './list-text';
+import { textLength, type TextPieces } from './list-text';
 import { createOverflowDb, writeOverflow } from './overflow-db';
 import type { OverflowReply, OverflowRequest, OverflowSent, OverflowWrite } from './overflow-db-messages';
 import OverflowDbWorker from './overflow-db.worker?worker&inline';
@@ -100,6 +100,17 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
     return { answer };
   }
 
+  // Answers whether the worker that was sent the pieces is still the one that writes: one that
+  // failed meanwhile holds none of them, and the next one is sent the text whole.
+  async function sendPieces(target: Worker, text: string | TextPieces, limitMs: number): Promise<boolean> {
+    const made = pieceRefs(typeof text === 'string' ? [text] : text, sent);
+    const send = (refs: PieceRef[]) => target.postMessage({ op: 'pieces', refs } satisfies OverflowRequest);
+    await inSlices(batches(made.refs, send), undefined, limitMs);
+    if (worker !== target) return false;
+    sent = made.sent;
+    return true;
+  }
+
   // Answers, once the call has been sent, what it will answer.
   async function post(call: OverflowWrite): Promise<{ answer: Promise<void> }> {
     // No worker is started for a delete: most libraries never outgrow local storage.
@@ -109,12 +120,7 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
       if (target === null) return writeOnPage(call);
       let body: OverflowSent;
       if (call.op === 'put') {
-        const made = pieceRefs(typeof call.text === 'string' ? [call.text] : call.text, sent);
-        const send = (refs: PieceRef[]) => target.postMessage({ op: 'pieces', refs } satisfies OverflowRequest);
-        await inSlices(batches(made.refs, send), undefined, UNSAVED_SLICING_MS);
-        // A worker that failed while the text was sent holds none of it: the next one gets it whole.
-        if (worker !== target) continue;
-        sent = made.sent;
+        if (!(await sendPieces(target, call.text, UNSAVED_SLICING_MS))) continue;
         body = { op: 'put', key: call.key, length: textLength(call.text) };
       } else {
         body = call;
@@ -126,18 +132,32 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
     }
   }
 
-  function write(call: OverflowWrite): Promise<void> {
-    const posted = lastPosted.then(() => post(call));
+  function inTurn<T>(send: () => Promise<T>): Promise<T> {
+    const posted = lastPosted.then(send);
     lastPosted = posted.then(
       () => undefined,
       () => undefined,
     );
-    return posted.then(({ answer }) => answer);
+    return posted;
+  }
+
+  function write(call: OverflowWrite): Promise<void> {
+    return inTurn(() => post(call)).then(({ answer }) => answer);
+  }
+
+  // A large library read at the start is sent to the worker ahead, in slices, so that the
+  // first edit sends only what it changed.
+  function holding(text: string | TextPieces): void {
+    void inTurn(async () => {
+      const target = writer();
+      if (target !== null && (await sendPieces(target, text, Infinity))) target.postMessage({ op: 'hold' } satisfies OverflowRequest);
+    });
   }
 
   return {
     get: (key) => onPage.get(key),
     put: (key, text) => write({ op: 'put', key, text }),
     delete: (key) => write({ op: 'delete', key }),
+    holding: (_key, text) => holding(text),
   };
 }
