@@ -4,6 +4,9 @@ import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
+import { generateLibrary } from './library.mjs';
+import { installPageProbes, installProbes, storeLibrary } from './page-probes.mjs';
+import { LOCAL_STORAGE_LIMIT } from './program-driver.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2' };
@@ -28,4 +31,14 @@ export function serveApp(folder, pages = {}) {
     }
   });
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+/** A page of the app in `context` over a generated library of `count`, with the page probes and `probes` in place before it starts. */
+export async function openLibraryPage(context, base, count, probes = []) {
+  const page = await context.newPage();
+  await page.goto(`${base}/__blank`);
+  await page.evaluate(`(${storeLibrary})({ text: JSON.stringify((${generateLibrary})(${count})), overflow: ${count > LOCAL_STORAGE_LIMIT} })`);
+  for (const probe of [installProbes, installPageProbes, ...probes]) await page.addInitScript(probe);
+  await page.goto(`${base}/`);
+  return page;
 }

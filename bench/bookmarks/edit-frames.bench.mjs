@@ -12,10 +12,8 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { buildApp, serveApp } from './app-server.mjs';
+import { buildApp, openLibraryPage, serveApp } from './app-server.mjs';
 import { installWriteProbe, plainWrite, showPage, watchEdit } from './edit-watch-probes.mjs';
-import { generateLibrary } from './library.mjs';
-import { installPageProbes, installProbes, storeLibrary } from './page-probes.mjs';
 import { LOCAL_STORAGE_LIMIT, PROGRAM, inTestSession, probeBeforeStart, seedProgram, startProgram, untilInPage } from './program-driver.mjs';
 
 inTestSession(import.meta.url);
@@ -103,13 +101,7 @@ async function realProgram(work, count) {
 async function inChromium(browser, base, count) {
   const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
   try {
-    const page = await context.newPage();
-    await page.goto(`${base}/__blank`);
-    await page.evaluate(`(${storeLibrary})({ text: JSON.stringify((${generateLibrary})(${count})), overflow: ${count > LOCAL_STORAGE_LIMIT} })`);
-    await page.addInitScript(installProbes);
-    await page.addInitScript(installPageProbes);
-    await page.addInitScript(installWriteProbe);
-    await page.goto(`${base}/`);
+    const page = await openLibraryPage(context, base, count, [installWriteProbe]);
     await page.waitForFunction(() => window.benchProbe.marks.painted !== undefined && window.__QUILLON_FLUSH__ !== undefined, null, { timeout: 300_000 });
     await page.evaluate(() => window.__QUILLON_FLUSH__());
     // The driver's call: a script whose `args` are given after it, as in WebDriver.

@@ -7,11 +7,11 @@ export type OverflowWrite = { op: 'put'; key: string; text: string | TextPieces 
 
 /**
  * A text crosses as a run of `pieces` messages, each a few pieces, new ones as text and the rest
- * as places in the text put last, then its `put` with its length in UTF-16 units to check it by,
+ * as places in the text put last under the same key, then its `put` with its length in UTF-16 units to check it by,
  * or `hold` for a text already stored, kept only for the next text to refer to.
  * Structured cloning carries every text unchanged, lone surrogates included.
  */
-export type OverflowRequest = { op: 'pieces'; refs: PieceRef[] } | { op: 'hold' } | ({ id: number; database: string } & OverflowSent);
+export type OverflowRequest = { op: 'pieces'; key: string; refs: PieceRef[] } | { op: 'hold'; key: string } | ({ id: number; database: string } & OverflowSent);
 
 export type OverflowSent = { op: 'put'; key: string; length: number } | { op: 'delete'; key: string };
 

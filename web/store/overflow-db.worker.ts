@@ -13,8 +13,8 @@ interface WorkerScope {
 const scope = self as unknown as WorkerScope;
 let database = '';
 const store = createOverflowDb(() => indexedDB, () => database);
-// The pieces of the text put last, which the next text refers to, and those of the text coming.
-let held: string[] = [];
+// The pieces of the text put last under each key, which the next text refers to, and those of the text coming.
+const held = new Map<string, string[]>();
 let coming: string[] = [];
 let broken: Error | undefined;
 
@@ -25,7 +25,7 @@ function received(request: OverflowSent): OverflowWrite {
   coming = [];
   broken = undefined;
   // The page sends the whole text again after a failure: nothing is kept from it.
-  held = failure === undefined ? pieces : [];
+  held.set(request.key, failure === undefined ? pieces : []);
   if (failure !== undefined) throw failure;
   const text = pieces.join('');
   if (text.length !== request.length) throw new Error('the text did not arrive whole');
@@ -36,14 +36,14 @@ function received(request: OverflowSent): OverflowWrite {
 scope.addEventListener('message', ({ data: request }) => {
   if (request.op === 'pieces') {
     try {
-      if (broken === undefined) coming.push(...resolvedPieces(request.refs, held));
+      if (broken === undefined) coming.push(...resolvedPieces(request.refs, held.get(request.key) ?? []));
     } catch (error) {
       broken = error instanceof Error ? error : new Error(String(error));
     }
     return;
   }
   if (request.op === 'hold') {
-    held = broken === undefined ? coming : [];
+    held.set(request.key, broken === undefined ? coming : []);
     coming = [];
     broken = undefined;
     return;

@@ -43,14 +43,14 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   const waiting = new Map<number, Waiting>();
   // Calls are sent in the order they are made, each once the one before it has been sent.
   let lastPosted = Promise.resolve();
-  // What the worker holds of the text put last: only pieces it lacks cross again.
-  let sent: SentPieces = new Map();
+  // What the worker holds of the text put last under each key: only pieces it lacks cross again.
+  const sent = new Map<string, SentPieces>();
 
   // A worker that failed may be in any state: what it held fails, the next call gets a new one.
   function fail(message: string): void {
     worker?.terminate();
     worker = null;
-    sent = new Map();
+    sent.clear();
     const failed = [...waiting.values()];
     waiting.clear();
     for (const call of failed) call.reject(new Error(message));
@@ -72,7 +72,7 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
         return;
       }
       // What the worker holds is no longer known: the next text crosses whole.
-      sent = new Map();
+      sent.clear();
       call.reject(new Error(reply.message));
     };
     started.onerror = (event) => {
@@ -102,12 +102,12 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
 
   // Answers whether the worker that was sent the pieces is still the one that writes: one that
   // failed meanwhile holds none of them, and the next one is sent the text whole.
-  async function sendPieces(target: Worker, text: string | TextPieces, limitMs: number): Promise<boolean> {
-    const made = pieceRefs(typeof text === 'string' ? [text] : text, sent);
-    const send = (refs: PieceRef[]) => target.postMessage({ op: 'pieces', refs } satisfies OverflowRequest);
+  async function sendPieces(target: Worker, key: string, text: string | TextPieces, limitMs: number): Promise<boolean> {
+    const made = pieceRefs(typeof text === 'string' ? [text] : text, sent.get(key) ?? new Map());
+    const send = (refs: PieceRef[]) => target.postMessage({ op: 'pieces', key, refs } satisfies OverflowRequest);
     await inSlices(batches(made.refs, send), undefined, limitMs);
     if (worker !== target) return false;
-    sent = made.sent;
+    sent.set(key, made.sent);
     return true;
   }
 
@@ -120,7 +120,7 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
       if (target === null) return writeOnPage(call);
       let body: OverflowSent;
       if (call.op === 'put') {
-        if (!(await sendPieces(target, call.text, UNSAVED_SLICING_MS))) continue;
+        if (!(await sendPieces(target, call.key, call.text, UNSAVED_SLICING_MS))) continue;
         body = { op: 'put', key: call.key, length: textLength(call.text) };
       } else {
         body = call;
@@ -147,10 +147,10 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
 
   // A large library read at the start is sent to the worker ahead, in slices, so that the
   // first edit sends only what it changed.
-  function holding(text: string | TextPieces): void {
+  function holding(key: string, text: string | TextPieces): void {
     void inTurn(async () => {
       const target = writer();
-      if (target !== null && (await sendPieces(target, text, Infinity))) target.postMessage({ op: 'hold' } satisfies OverflowRequest);
+      if (target !== null && (await sendPieces(target, key, text, Infinity))) target.postMessage({ op: 'hold', key } satisfies OverflowRequest);
     });
   }
 
@@ -158,6 +158,6 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
     get: (key) => onPage.get(key),
     put: (key, text) => write({ op: 'put', key, text }),
     delete: (key) => write({ op: 'delete', key }),
-    holding: (_key, text) => holding(text),
+    holding,
   };
 }
