@@ -16,8 +16,12 @@ export async function buildApp(outDir, alias = []) {
   await build({ configFile: join(root, 'vite.config.ts'), root: join(root, 'web'), logLevel: 'silent', resolve: { alias }, build: { outDir, emptyOutDir: true } });
 }
 
-/** Serves `folder` as the app origin; `pages` maps a path to a document of its own. Any other path gets the page. */
-export function serveApp(folder, pages = {}) {
+/**
+ * Serves `folder` as the app origin; `pages` maps a path to a document of its own, and "/__blank"
+ * is an empty one, where a library is seeded with no application running. Any other path gets the page.
+ */
+export function serveApp(folder, extraPages = {}) {
+  const pages = { '/__blank': '<!doctype html>', ...extraPages };
   const server = createServer(async (req, res) => {
     const path = new URL(req.url ?? '/', 'http://x').pathname;
     if (Object.hasOwn(pages, path)) return res.writeHead(200, { 'Content-Type': 'text/html' }).end(pages[path]);

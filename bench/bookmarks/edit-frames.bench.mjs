@@ -114,7 +114,7 @@ async function inChromium(browser, base, count) {
 function report(engine, count, figures) {
   const floorFrame = median(figures.floorFrame);
   const floorWrite = median(figures.floorWrite);
-  console.log(`\n${engine}, ${count.toLocaleString('en')} bookmarks (${count > LOCAL_STORAGE_LIMIT ? 'IndexedDB' : 'local storage'}), median of ${RUNS}`);
+  console.log(`\n${engine}, ${count.toLocaleString('en')} bookmarks (${count > LOCAL_STORAGE_LIMIT ? 'IndexedDB' : 'local storage'}), median of ${RUNS}, load ${load()} after`);
   console.log(`  floor: longest frame after a click that changes nothing ${ms(floorFrame)} (runs ${figures.floorFrame.map(ms).join(', ')}); plain write of the list's text ${ms(floorWrite)} (runs ${figures.floorWrite.map(ms).join(', ')})`);
   for (const [key, label] of Object.entries(LABELS)) {
     const runs = figures[key];
@@ -129,11 +129,11 @@ function report(engine, count, figures) {
 }
 
 const loops = Array.from({ length: BUSY_LOOPS }, () => spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
-const loadAtStart = load();
 const work = await mkdtemp(join(tmpdir(), 'quillon-edit-frames-'));
-const results = [];
+console.log(`One edit at a time: longest gap between painted frames in the ${WATCH_MS / 1000} s after the click, and the time until storage took the list`);
+console.log(`load average (1, 5, 15 min) on ${cpus().length} cores at the start: ${load()}; ${BUSY_LOOPS} busy loops beside the run`);
 try {
-  if (ENGINES.includes('real')) for (const count of SIZES) results.push(['real program (WebKitGTK)', count, await realProgram(work, count)]);
+  if (ENGINES.includes('real')) for (const count of SIZES) report('real program (WebKitGTK)', count, await realProgram(work, count));
   if (ENGINES.includes('chromium')) {
     const dist = join(work, 'dist');
     await buildApp(dist);
@@ -146,7 +146,7 @@ try {
     });
     try {
       const base = `http://127.0.0.1:${server.address().port}`;
-      for (const count of SIZES) results.push(['Chromium', count, await inChromium(browser, base, count)]);
+      for (const count of SIZES) report('Chromium', count, await inChromium(browser, base, count));
     } finally {
       await browser.close();
       server.close();
@@ -156,8 +156,5 @@ try {
   for (const loop of loops) loop.kill();
   await rm(work, { recursive: true, force: true });
 }
-
-console.log(`One edit at a time: longest gap between painted frames in the ${WATCH_MS / 1000} s after the click, and the time until storage took the list`);
-console.log(`load average (1, 5, 15 min) on ${cpus().length} cores: ${loadAtStart} at the start, ${load()} at the end; ${BUSY_LOOPS} busy loops beside the run`);
-for (const [engine, count, figures] of results) report(engine, count, figures);
-console.log(`\ngoals: no frame over ${LONG_FRAME_MS} ms after any edit at 100,000; in storage within 1.5x of the plain write at 30,000 and 100,000`);
+console.log(`\nload average (1, 5, 15 min) at the end: ${load()}`);
+console.log(`goals: no frame over ${LONG_FRAME_MS} ms after any edit at 100,000; in storage within 1.5x of the plain write at 30,000 and 100,000`);
