@@ -4,7 +4,9 @@
 // Folder Tree shown. For each, the longest gap between painted frames in the 4 s after the click
 // beside that of a click that changes nothing, and the time from the click until storage took
 // the list beside the same text written the plain way (one `setItem`, or one IndexedDB put from
-// the page), each floor from the same page and run.
+// the page), each floor from the same page and run. The moves are the store's operations called
+// from a click while the tree is shown, not pointer drags: a folder drop draws a predicted tree
+// first and hands the move to the store after that paint.
 // `--busy N` runs N busy loops beside the whole run; QUILLON_BENCH_SIZES, QUILLON_BENCH_RUNS and
 // QUILLON_BENCH_ENGINES (real,chromium) choose what is measured.
 import { spawn } from 'node:child_process';
