@@ -7,8 +7,8 @@
 // the page), each floor from the same page and run. The moves are the store's operations called
 // from a click while the tree is shown, not pointer drags: a folder drop draws a predicted tree
 // first and hands the move to the store after that paint.
-// `--busy N` runs N busy loops beside the whole run; QUILLON_BENCH_SIZES, QUILLON_BENCH_RUNS and
-// QUILLON_BENCH_ENGINES (real,chromium) choose what is measured.
+// QUILLON_BENCH_BUSY=N runs N busy loops beside the whole run; QUILLON_BENCH_SIZES,
+// QUILLON_BENCH_RUNS and QUILLON_BENCH_ENGINES (real,chromium) choose what is measured.
 import { spawn } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
@@ -23,8 +23,7 @@ inTestSession(import.meta.url);
 const SIZES = (process.env.QUILLON_BENCH_SIZES ?? '2000,30000,100000').split(',').map(Number);
 const RUNS = Number(process.env.QUILLON_BENCH_RUNS ?? 3);
 const ENGINES = (process.env.QUILLON_BENCH_ENGINES ?? 'real,chromium').split(',');
-const busyAt = process.argv.indexOf('--busy');
-const BUSY_LOOPS = busyAt > 0 ? Number(process.argv[busyAt + 1]) : 0;
+const BUSY_LOOPS = Number(process.env.QUILLON_BENCH_BUSY ?? 0);
 const WATCH_MS = 4000;
 // A busy machine may take many seconds; a write never seen is printed as such.
 const STORE_LIMIT_MS = 120_000;
