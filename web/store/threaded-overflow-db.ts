@@ -115,8 +115,9 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   async function post(call: OverflowWrite): Promise<{ answer: Promise<void> }> {
     // No worker is started for a delete: most libraries never outgrow local storage.
     if (worker === null && call.op === 'delete') return writeOnPage(call);
-    for (;;) {
-      const target = writer();
+    // A worker that fails while a text is sent is started again once; the page writes after that.
+    for (let tries = 0; ; tries++) {
+      const target = tries < 2 ? writer() : null;
       if (target === null) return writeOnPage(call);
       let body: OverflowSent;
       if (call.op === 'put') {
