@@ -4,6 +4,9 @@ import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
+import { generateLibrary } from './library.mjs';
+import { installPageProbes, installProbes, storeLibrary } from './page-probes.mjs';
+import { LOCAL_STORAGE_LIMIT } from './program-driver.mjs';
 
 const root = fileURLToPath(new URL('../..', import.meta.url));
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.woff2': 'font/woff2' };
@@ -13,8 +16,12 @@ export async function buildApp(outDir, alias = []) {
   await build({ configFile: join(root, 'vite.config.ts'), root: join(root, 'web'), logLevel: 'silent', resolve: { alias }, build: { outDir, emptyOutDir: true } });
 }
 
-/** Serves `folder` as the app origin; `pages` maps a path to a document of its own. Any other path gets the page. */
-export function serveApp(folder, pages = {}) {
+/**
+ * Serves `folder` as the app origin; `pages` maps a path to a document of its own, and "/__blank"
+ * is an empty one, where a library is seeded with no application running. Any other path gets the page.
+ */
+export function serveApp(folder, extraPages = {}) {
+  const pages = { '/__blank': '<!doctype html>', ...extraPages };
   const server = createServer(async (req, res) => {
     const path = new URL(req.url ?? '/', 'http://x').pathname;
     if (Object.hasOwn(pages, path)) return res.writeHead(200, { 'Content-Type': 'text/html' }).end(pages[path]);
@@ -28,4 +35,14 @@ export function serveApp(folder, pages = {}) {
     }
   });
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+/** A page of the app in `context` over a generated library of `count`, with the page probes and `probes` in place before it starts. */
+export async function openLibraryPage(context, base, count, probes = []) {
+  const page = await context.newPage();
+  await page.goto(`${base}/__blank`);
+  await page.evaluate(`(${storeLibrary})({ text: JSON.stringify((${generateLibrary})(${count})), overflow: ${count > LOCAL_STORAGE_LIMIT} })`);
+  for (const probe of [installProbes, installPageProbes, ...probes]) await page.addInitScript(probe);
+  await page.goto(`${base}/`);
+  return page;
 }

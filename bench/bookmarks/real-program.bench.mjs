@@ -11,14 +11,13 @@
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { BARE_VIEW, LOCAL_STORAGE_LIMIT, PROGRAM, inTestSession, probeBeforeStart, seedProgram, startProgram, untilInPage } from './program-driver.mjs';
+import { BARE_VIEW, PROGRAM, inTestSession, probeBeforeStart, seedProgram, startProgram, untilInPage } from './program-driver.mjs';
 
 inTestSession(import.meta.url);
 
 const { chromium } = await import('playwright-core');
-const { buildApp, serveApp } = await import('./app-server.mjs');
-const { generateLibrary } = await import('./library.mjs');
-const { installPageProbes, installProbes, storeLibrary } = await import('./page-probes.mjs');
+const { buildApp, openLibraryPage, serveApp } = await import('./app-server.mjs');
+const { installPageProbes } = await import('./page-probes.mjs');
 
 const SIZES = (process.env.QUILLON_BENCH_SIZES ?? '10000,100000').split(',').map(Number);
 const RUNS = Number(process.env.QUILLON_BENCH_RUNS ?? 3);
@@ -188,12 +187,7 @@ async function floorInChromium(browser, base) {
 async function measureChromium(browser, base, count) {
   const context = await browser.newContext({ viewport: WINDOW });
   try {
-    const page = await context.newPage();
-    await page.goto(`${base}/__blank`);
-    await page.evaluate(`(${storeLibrary})({ text: JSON.stringify((${generateLibrary})(${count})), overflow: ${count > LOCAL_STORAGE_LIMIT} })`);
-    await page.addInitScript(installProbes);
-    await page.addInitScript(installPageProbes);
-    await page.goto(`${base}/`);
+    const page = await openLibraryPage(context, base, count);
     await page.waitForFunction(() => window.benchProbe.marks.painted !== undefined, null, { timeout: 120_000 });
     const { painted } = await page.evaluate(() => window.benchProbe.marks);
     const typed = await typeInChromium(page, SEARCH_FIELD);

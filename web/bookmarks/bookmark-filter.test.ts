@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { findShown, searchIndexFor, type BookmarkFilters, type ShownList } from './bookmark-filter';
+import { findShown, searchIndexFor, searchPreparation, type BookmarkFilters, type ShownList } from './bookmark-filter';
 import type { Bookmark } from '../store';
 import { makeBookmark } from '../../tests/web-support/bookmark-fixture';
 
@@ -126,6 +126,24 @@ describe('findShown', () => {
     const before = findShown(searchIndexFor(library), { ...noFilter, search: 'blan' });
     const after = findShown(searchIndexFor(other), { ...noFilter, search: 'blank' }, before);
     expect(after.bookmarks.map((b) => b.title)).toEqual(['Two  blanks', 'one blank', 'blank extra']);
+  });
+
+  // Several thousand texts are joined a chunk at a time: matches at the chunks' edges, the last
+  // text, and a search made while the preparation is halfway.
+  it.each([
+    ['prepared in steps', 'all'],
+    ['searched halfway through the steps', 'half'],
+    ['searched with no preparation', 'none'],
+  ])('finds across a library joined in chunks when %s', (_, prepared) => {
+    const large = Array.from({ length: 10_001 }, (_, i) => makeBookmark({ title: i % 4000 === 3999 || i % 4000 === 0 ? `edge ${i}` : `filler ${i}` }));
+    const index = searchIndexFor(large);
+    const steps = searchPreparation(index);
+    if (prepared === 'all') for (const _ of steps);
+    if (prepared === 'half') steps.next();
+    const found = findShown(index, { ...noFilter, search: 'edge' }).bookmarks.map((b) => b.title);
+    if (prepared === 'half') for (const _ of steps);
+    expect(found).toEqual(large.filter((b) => b.title.startsWith('edge')).map((b) => b.title));
+    expect(findShown(index, { ...noFilter, search: 'filler 10000' }).bookmarks.map((b) => b.title)).toEqual(['filler 10000']);
   });
 
   it('indexes each edited library as a fresh index would', () => {

@@ -46,22 +46,36 @@ interface JoinedTexts {
 }
 const joinedTexts = new WeakMap<readonly string[], JoinedTexts>();
 
-function joinedTextsOf(texts: readonly string[]): JoinedTexts {
-  let joined = joinedTexts.get(texts);
-  if (joined === undefined) {
-    const starts = new Int32Array(texts.length + 1);
-    let at = 0;
-    for (let i = 0; i < texts.length; i += 1) {
+// Texts joined between two steps of `joinSteps`.
+const TEXTS_PER_STEP = 4000;
+
+// Joins a few thousand texts a step; once the steps have run, `joinedTexts` holds the whole.
+function* joinSteps(texts: readonly string[]): Generator<void, void, void> {
+  if (joinedTexts.has(texts)) return;
+  const starts = new Int32Array(texts.length + 1);
+  const chunks: string[] = [];
+  let at = 0;
+  for (let from = 0; from < texts.length; from += TEXTS_PER_STEP) {
+    const to = Math.min(texts.length, from + TEXTS_PER_STEP);
+    for (let i = from; i < to; i += 1) {
       starts[i] = at;
       at += texts[i].length + RECORD_END.length;
     }
-    starts[texts.length] = at;
-    // One join with the closing mark as its last part: a join with the mark added after it
-    // leaves a rope that the first search then flattens, tens of ms on its keystroke.
-    joined = { text: texts.concat('').join(RECORD_END), starts };
-    joinedTexts.set(texts, joined);
+    // Each chunk ends with its closing mark, so one last join of the chunks is the whole.
+    chunks.push(texts.slice(from, to).concat('').join(RECORD_END));
+    yield;
   }
-  return joined;
+  starts[texts.length] = at;
+  // Made meanwhile by a search: that one stands.
+  if (joinedTexts.has(texts)) return;
+  // One join of flat parts: a text added after a join leaves a rope that the first search then
+  // flattens, tens of ms on its keystroke.
+  joinedTexts.set(texts, { text: chunks.join(''), starts });
+}
+
+function joinedTextsOf(texts: readonly string[]): JoinedTexts {
+  for (const _ of joinSteps(texts));
+  return joinedTexts.get(texts)!;
 }
 
 // Below this share of the library, the last result's bookmarks are searched one by one.
@@ -108,10 +122,13 @@ function textsAfterEdit(previous: SearchIndex | undefined, bookmarks: readonly B
   return previous.texts.slice(0, start).concat(changed, previous.texts.slice(beforeEnd));
 }
 
-/** Builds ahead what the first search of this index would otherwise build on the keystroke. */
-export function prepareSearch(index: SearchIndex): void {
-  joinedTextsOf(index.texts);
+/**
+ * Builds ahead, a step at a time, what the first search of this index would otherwise build on
+ * the keystroke.
+ */
+export function* searchPreparation(index: SearchIndex): Generator<void, void, void> {
   makeRoom(index.texts.length);
+  yield* joinSteps(index.texts);
 }
 
 export function isFiltering(filters: BookmarkFilters): boolean {

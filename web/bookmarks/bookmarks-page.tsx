@@ -1,12 +1,13 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { Search } from 'lucide-react';
 import { afterNextPaint, useBookmarks } from '../store';
+import { inSlices } from '../store/work-slices';
 import { Badge, Input } from '../controls';
 import type { RoutePath } from '../frame/route-path';
 import { saveExport } from '../import-export/download-file';
 import { BookmarkGrid } from './bookmark-grid';
 import type { ViewMode } from './bookmark-card';
-import { findShown, isFiltering, prepareSearch, searchIndexFor, type ShownList } from './bookmark-filter';
+import { findShown, isFiltering, searchIndexFor, searchPreparation, type ShownList } from './bookmark-filter';
 import { EmptyLibrary } from './empty-library';
 import type { ExportFormat } from './export-formats';
 import { folderFacet, tagFacet } from './facets';
@@ -40,9 +41,21 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
   const folders = useMemo(() => (filtersOpen ? folderFacet(bookmarks) : []), [bookmarks, filtersOpen]);
   const tags = useMemo(() => (filtersOpen ? tagFacet(bookmarks) : []), [bookmarks, filtersOpen]);
 
-  // The search index is built in a task of its own after a change has painted: effects of a
-  // click or a keystroke run before the paint, and a task queued from them may run before it too.
-  useEffect(() => afterNextPaint(() => prepareSearch(searchIndexFor(bookmarks))), [bookmarks]);
+  // The search index is built in slices after a change has painted: effects of a click or a
+  // keystroke run before the paint, and a task queued from them may run before it too. It waits
+  // for the store's writes queued for the same paint: a crash loses what is not written.
+  useEffect(() => {
+    let wanted = true;
+    const cancel = afterNextPaint(() =>
+      setTimeout(() => {
+        if (wanted) void inSlices(searchPreparation(searchIndexFor(bookmarks)), () => wanted);
+      }, 0),
+    );
+    return () => {
+      wanted = false;
+      cancel();
+    };
+  }, [bookmarks]);
 
   // Read through refs, so that the header's callbacks keep their identity from keystroke to keystroke.
   const latest = useRef({ shown, onNavigate });

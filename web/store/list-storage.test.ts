@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { LOCAL_STORAGE_LIMIT, OVERFLOW_MARKER, createListStorage } from './list-storage';
+import type { StoredKey } from './storage-keys';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 
 const BIG = 'x'.repeat(200);
@@ -142,5 +143,26 @@ describe('list storage', () => {
     void lists.write('quillon-folders', '["A"]');
     expect(setItem).toHaveBeenCalledWith('quillon-folders', '["A"]');
   });
-});
 
+  // The overflow store keeps what it was told it holds, to send only what a later put changes.
+  it.each<[string, StoredKey, string, string[]]>([
+    ['the very text read from IndexedDB', 'quillon-bookmarks', list(10), [list(10)]],
+    ['a changed text', 'quillon-bookmarks', list(11), []],
+    ['the very text read from local storage', 'quillon-folders', '["A"]', []],
+  ])('tells the overflow store it holds %s only', async (_, key, text, told) => {
+    const { local, overflow, lists } = setUp();
+    local.setItem('quillon-folders', '["A"]');
+    overflow.data.set('quillon-bookmarks', list(10));
+    local.setItem('quillon-bookmarks', OVERFLOW_MARKER);
+    const holding = vi.fn();
+    overflow.store.holding = (_key, held) => holding(_key, typeof held === 'string' ? held : held.join(''));
+    lists.read('quillon-folders');
+    lists.read('quillon-bookmarks');
+    await lists.readOverflow('quillon-bookmarks');
+    void lists.write(key, text);
+    expect(holding.mock.calls).toEqual(told.map((held) => [key, held]));
+    // Only the first write after the read.
+    void lists.write(key, text);
+    expect(holding).toHaveBeenCalledTimes(told.length);
+  });
+});

@@ -19,6 +19,8 @@ export interface OverflowStore {
   /** Keeps the text whole, given whole or in pieces. */
   put(key: string, text: string | TextPieces): Promise<void>;
   delete(key: string): Promise<void>;
+  /** Told the text it holds under the key, read and found unchanged: the next put likely shares most of it. */
+  holding?(key: string, text: string | TextPieces): void;
 }
 
 export interface KeyValueStorage {
@@ -62,6 +64,8 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
   // What a read found, until the key is first written: writing the same text back would only
   // cost a copy of the whole list (a second of IndexedDB work at 100,000 bookmarks).
   const asRead = new Map<string, string>();
+  // Keys whose text was read from IndexedDB.
+  const readFromOverflow = new Set<string>();
   let writes = 0;
   let warned = false;
   const warnOnce = () => {
@@ -98,7 +102,10 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
 
     async readOverflow(key) {
       const text = await overflow.get(key);
-      if (text !== undefined) asRead.set(key, text);
+      if (text !== undefined) {
+        asRead.set(key, text);
+        readFromOverflow.add(key);
+      }
       return text;
     },
 
@@ -109,7 +116,11 @@ export function createListStorage(local: () => KeyValueStorage, overflow: Overfl
       const read = asRead.get(key);
       const unchanged = read !== undefined && read.length === length && read === joined();
       asRead.delete(key);
-      if (unchanged) return Promise.resolve(true);
+      const fromOverflow = readFromOverflow.delete(key);
+      if (unchanged) {
+        if (fromOverflow) overflow.holding?.(key, text);
+        return Promise.resolve(true);
+      }
       const write = ++writes;
       latest.set(key, write);
       if (key.length + length <= LOCAL_STORAGE_LIMIT) {

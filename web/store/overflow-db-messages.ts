@@ -1,3 +1,4 @@
+import type { PieceRef } from './held-pieces';
 import type { TextPieces } from './list-text';
 
 // What the page and the overflow store's worker say to each other.
@@ -5,11 +6,13 @@ import type { TextPieces } from './list-text';
 export type OverflowWrite = { op: 'put'; key: string; text: string | TextPieces } | { op: 'delete'; key: string };
 
 /**
- * A write, numbered for its reply, with the database it is meant for. A text goes in pieces,
- * each as UTF-8 where that carries it unchanged, with its length in UTF-16 units to check it by.
+ * A text crosses as a run of `pieces` messages, each a few pieces, new ones as text and the rest
+ * as places in the text put last under the same key, then its `put` with its length in UTF-16 units to check it by,
+ * or `hold` for a text already stored, kept only for the next text to refer to.
+ * Structured cloning carries every text unchanged, lone surrogates included.
  */
-export type OverflowRequest = { id: number; database: string } & OverflowSent;
+export type OverflowRequest = { op: 'pieces'; key: string; refs: PieceRef[] } | { op: 'hold'; key: string } | ({ id: number; database: string } & OverflowSent);
 
-export type OverflowSent = { op: 'put'; key: string; encoded: (Uint8Array | string)[]; length: number } | { op: 'delete'; key: string };
+export type OverflowSent = { op: 'put'; key: string; length: number } | { op: 'delete'; key: string };
 
 export type OverflowReply = { id: number; ok: true } | { id: number; ok: false; message: string };

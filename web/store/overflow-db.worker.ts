@@ -1,5 +1,6 @@
+import { resolvedPieces } from './held-pieces';
 import { createOverflowDb, writeOverflow } from './overflow-db';
-import type { OverflowReply, OverflowRequest, OverflowWrite } from './overflow-db-messages';
+import type { OverflowReply, OverflowRequest, OverflowSent, OverflowWrite } from './overflow-db-messages';
 
 // Keeps the overflow store on a thread of its own: IndexedDB copies a value of many megabytes
 // on the thread that puts it, which on the page's would hold the window for several frames.
@@ -12,17 +13,41 @@ interface WorkerScope {
 const scope = self as unknown as WorkerScope;
 let database = '';
 const store = createOverflowDb(() => indexedDB, () => database);
+// The pieces of the text put last under each key, which the next text refers to, and those of the text coming.
+const held = new Map<string, string[]>();
+let coming: string[] = [];
+let broken: Error | undefined;
 
-function received(request: OverflowRequest): OverflowWrite {
+function received(request: OverflowSent): OverflowWrite {
   if (request.op !== 'put') return request;
-  const decoder = new TextDecoder();
-  const text = request.encoded.map((piece) => (typeof piece === 'string' ? piece : decoder.decode(piece))).join('');
+  const pieces = coming;
+  const failure = broken;
+  coming = [];
+  broken = undefined;
+  // The page sends the whole text again after a failure: nothing is kept from it.
+  held.set(request.key, failure === undefined ? pieces : []);
+  if (failure !== undefined) throw failure;
+  const text = pieces.join('');
   if (text.length !== request.length) throw new Error('the text did not arrive whole');
   return { op: 'put', key: request.key, text };
 }
 
 // Requests are begun in the order they come, so their transactions keep the page's order.
 scope.addEventListener('message', ({ data: request }) => {
+  if (request.op === 'pieces') {
+    try {
+      if (broken === undefined) coming.push(...resolvedPieces(request.refs, held.get(request.key) ?? []));
+    } catch (error) {
+      broken = error instanceof Error ? error : new Error(String(error));
+    }
+    return;
+  }
+  if (request.op === 'hold') {
+    held.set(request.key, broken === undefined ? coming : []);
+    coming = [];
+    broken = undefined;
+    return;
+  }
   database = request.database;
   const done = () => scope.postMessage({ id: request.id, ok: true });
   const fail = (error: unknown) => scope.postMessage({ id: request.id, ok: false, message: error instanceof Error ? error.message : String(error) });

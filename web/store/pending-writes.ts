@@ -2,7 +2,7 @@ import { afterNextPaint } from './after-paint';
 import type { ListStorage } from './list-storage';
 import type { TextPieces } from './list-text';
 import type { ListKey } from './storage-keys';
-import { inSlices } from './work-slices';
+import { UNSAVED_SLICING_MS, inSlices } from './work-slices';
 
 const SETTLING_TASKS = 3;
 
@@ -69,7 +69,7 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
       const next = [...waiting.values()].find((write) => write.steps !== undefined && !made.has(write));
       if (next === undefined) break;
       made.add(next);
-      await inSlices(next.steps!(), () => cancel === round);
+      await inSlices(next.steps!(), () => cancel === round, UNSAVED_SLICING_MS);
       if (cancel !== round) return;
     }
     writeWaiting();

@@ -1,21 +1,30 @@
 import type { OverflowStore } from './list-storage';
+import { pieceRefs, type PieceRef, type SentPieces } from './held-pieces';
 import { textLength, type TextPieces } from './list-text';
 import { createOverflowDb, writeOverflow } from './overflow-db';
 import type { OverflowReply, OverflowRequest, OverflowSent, OverflowWrite } from './overflow-db-messages';
 import OverflowDbWorker from './overflow-db.worker?worker&inline';
-import { inSlices } from './work-slices';
+import { UNSAVED_SLICING_MS, inSlices } from './work-slices';
 
 type Waiting = { resolve: () => void; reject: (error: Error) => void };
 
-// As UTF-8, a piece a step: the engines copy a long text that mixes narrow and wide characters
-// slowly the first time it is sent, and encoding it whole would hold the window. A piece with a
-// lone surrogate, which UTF-8 would not carry as it is, goes as text.
-function* encoded(text: string | TextPieces, into: (Uint8Array | string)[]): Generator<void, void, void> {
-  const encoder = new TextEncoder();
-  for (const piece of typeof text === 'string' ? [text] : text) {
-    into.push(piece.isWellFormed() ? encoder.encode(piece) : piece);
+// New text sent in one message at most: a first put of a large list crosses in many tasks.
+const BATCH_LENGTH = 1 << 20;
+
+// The references of one text in messages of bounded size, a message a step.
+function* batches(refs: readonly PieceRef[], send: (batch: PieceRef[]) => void): Generator<void, void, void> {
+  let batch: PieceRef[] = [];
+  let length = 0;
+  for (const ref of refs) {
+    batch.push(ref);
+    if (typeof ref === 'string') length += ref.length;
+    if (length < BATCH_LENGTH) continue;
+    send(batch);
+    batch = [];
+    length = 0;
     yield;
   }
+  send(batch);
 }
 
 /**
@@ -34,11 +43,14 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   const waiting = new Map<number, Waiting>();
   // Calls are sent in the order they are made, each once the one before it has been sent.
   let lastPosted = Promise.resolve();
+  // What the worker holds of the text put last under each key: only pieces it lacks cross again.
+  const sent = new Map<string, SentPieces>();
 
   // A worker that failed may be in any state: what it held fails, the next call gets a new one.
   function fail(message: string): void {
     worker?.terminate();
     worker = null;
+    sent.clear();
     const failed = [...waiting.values()];
     waiting.clear();
     for (const call of failed) call.reject(new Error(message));
@@ -55,8 +67,13 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
       const call = waiting.get(reply.id);
       if (call === undefined) return;
       waiting.delete(reply.id);
-      if (reply.ok) call.resolve();
-      else call.reject(new Error(reply.message));
+      if (reply.ok) {
+        call.resolve();
+        return;
+      }
+      // What the worker holds is no longer known: the next text crosses whole.
+      sent.clear();
+      call.reject(new Error(reply.message));
     };
     started.onerror = (event) => {
       event.preventDefault();
@@ -64,13 +81,6 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
     };
     started.onmessageerror = () => fail('the overflow store could not be answered');
     return started;
-  }
-
-  async function encodedCall(call: OverflowWrite): Promise<OverflowSent> {
-    if (call.op !== 'put') return call;
-    const encodedText: (Uint8Array | string)[] = [];
-    await inSlices(encoded(call.text, encodedText));
-    return { op: 'put', key: call.key, encoded: encodedText, length: textLength(call.text) };
   }
 
   // The worker that writes; none once no worker can be made, when the page writes itself.
@@ -90,32 +100,65 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
     return { answer };
   }
 
+  // Answers whether the worker that was sent the pieces is still the one that writes: one that
+  // failed meanwhile holds none of them, and the next one is sent the text whole.
+  async function sendPieces(target: Worker, key: string, text: string | TextPieces, limitMs: number): Promise<boolean> {
+    const made = pieceRefs(typeof text === 'string' ? [text] : text, sent.get(key) ?? new Map());
+    const send = (refs: PieceRef[]) => target.postMessage({ op: 'pieces', key, refs } satisfies OverflowRequest);
+    await inSlices(batches(made.refs, send), undefined, limitMs);
+    if (worker !== target) return false;
+    sent.set(key, made.sent);
+    return true;
+  }
+
   // Answers, once the call has been sent, what it will answer.
   async function post(call: OverflowWrite): Promise<{ answer: Promise<void> }> {
     // No worker is started for a delete: most libraries never outgrow local storage.
-    if ((worker === null && call.op === 'delete') || writer() === null) return writeOnPage(call);
-    const body = await encodedCall(call);
-    // A worker that failed while the text was encoded is started again.
-    const target = writer();
-    if (target === null) return writeOnPage(call);
-    const id = ++asked;
-    const answer = new Promise<void>((resolve, reject) => waiting.set(id, { resolve, reject }));
-    target.postMessage({ ...body, id, database: database() } satisfies OverflowRequest);
-    return { answer };
+    if (worker === null && call.op === 'delete') return writeOnPage(call);
+    // A worker that fails while a text is sent is started again once; the page writes after that.
+    for (let tries = 0; ; tries++) {
+      const target = tries < 2 ? writer() : null;
+      if (target === null) return writeOnPage(call);
+      let body: OverflowSent;
+      if (call.op === 'put') {
+        if (!(await sendPieces(target, call.key, call.text, UNSAVED_SLICING_MS))) continue;
+        body = { op: 'put', key: call.key, length: textLength(call.text) };
+      } else {
+        body = call;
+      }
+      const id = ++asked;
+      const answer = new Promise<void>((resolve, reject) => waiting.set(id, { resolve, reject }));
+      target.postMessage({ ...body, id, database: database() } satisfies OverflowRequest);
+      return { answer };
+    }
   }
 
-  function write(call: OverflowWrite): Promise<void> {
-    const posted = lastPosted.then(() => post(call));
+  function inTurn<T>(send: () => Promise<T>): Promise<T> {
+    const posted = lastPosted.then(send);
     lastPosted = posted.then(
       () => undefined,
       () => undefined,
     );
-    return posted.then(({ answer }) => answer);
+    return posted;
+  }
+
+  function write(call: OverflowWrite): Promise<void> {
+    return inTurn(() => post(call)).then(({ answer }) => answer);
+  }
+
+  // A large library read at the start is sent to the worker ahead, in slices, so that the
+  // first edit sends only what it changed.
+  function holding(key: string, text: string | TextPieces): void {
+    void inTurn(async () => {
+      const target = writer();
+      if (target !== null && (await sendPieces(target, key, text, Infinity))) target.postMessage({ op: 'hold', key } satisfies OverflowRequest);
+    });
   }
 
   return {
     get: (key) => onPage.get(key),
     put: (key, text) => write({ op: 'put', key, text }),
     delete: (key) => write({ op: 'delete', key }),
+    holding,
   };
 }

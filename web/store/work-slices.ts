@@ -1,6 +1,13 @@
 /** Work done between two chances for the page to draw. */
 export const SLICE_MS = 30;
 
+/**
+ * How long work whose loss a crash would cost (a change not yet written) may be drawn out in
+ * slices: on a busy machine every slice waits its turn, and the window in which a crash loses
+ * the change would grow with them.
+ */
+export const UNSAVED_SLICING_MS = 1000;
+
 // A message to itself, not a timer: timers that follow one another are held back by several
 // milliseconds each, which a long run of slices would pay on every one.
 export function nextTask(): Promise<void> {
@@ -17,12 +24,15 @@ export function nextTask(): Promise<void> {
 /**
  * Runs `steps` to its end in slices of about `SLICE_MS`, each in a task of its own, so that the
  * page draws between them. Each step of the generator must be short. Stops before the next
- * slice once `wanted` says no; answers whether the steps ran to their end.
+ * slice once `wanted` says no; answers whether the steps ran to their end. Past `limitMs` from
+ * the first step, what is left runs at once.
  */
-export async function inSlices(steps: Iterator<void, void, void>, wanted: () => boolean = () => true): Promise<boolean> {
-  let sliceStart = performance.now();
+export async function inSlices(steps: Iterator<void, void, void>, wanted: () => boolean = () => true, limitMs = Infinity): Promise<boolean> {
+  const began = performance.now();
+  let sliceStart = began;
   while (!steps.next().done) {
-    if (performance.now() - sliceStart < SLICE_MS) continue;
+    const now = performance.now();
+    if (now - sliceStart < SLICE_MS || now - began >= limitMs) continue;
     await nextTask();
     if (!wanted()) return false;
     sliceStart = performance.now();

@@ -1,0 +1,34 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { SLICE_MS, inSlices } from './work-slices';
+
+describe('work in slices', () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  // Steps of a tenth of a slice each on a clock of the test's own; counts the tasks they ran in.
+  async function slicesTaken(steps: number, limitMs?: number): Promise<number> {
+    let now = 0;
+    vi.spyOn(performance, 'now').mockImplementation(() => now);
+    let tasks = 0;
+    let inTask = false;
+    function* work(): Generator<void, void, void> {
+      for (let i = 0; i < steps; i++) {
+        if (!inTask) {
+          tasks += 1;
+          inTask = true;
+          queueMicrotask(() => (inTask = false));
+        }
+        now += SLICE_MS / 10;
+        yield;
+      }
+    }
+    expect(await inSlices(work(), undefined, limitMs)).toBe(true);
+    return tasks;
+  }
+
+  it.each([
+    ['with no limit, a task a slice to the end', undefined, 10],
+    ['past its limit, the rest at once', SLICE_MS * 3, 3],
+  ])('runs %s', async (_, limitMs, tasks) => {
+    expect(await slicesTaken(100, limitMs)).toBe(tasks);
+  });
+});
