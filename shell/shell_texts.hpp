@@ -39,6 +39,16 @@ inline constexpr std::string_view kSetupFailed = "Failed to setup app: ";
 inline constexpr std::string_view kDataFolderUnusable = "cannot use the data folder ";
 inline constexpr std::string_view kDataFolderInUse =
     "another Quillon keeps running on the data folder and does not answer: ";
+// The data folder's disk without room for the engine to open its storage: told in the error
+// dialog, then as the fatal error that ends the start; each between the two sizes.
+inline constexpr std::string_view kStartDiskFull = "The disk that holds your Quillon library is full. Quillon needs ";
+inline constexpr std::string_view kStartDiskFullFree = " free on it to open your library safely, and ";
+inline constexpr std::string_view kStartDiskFullEnd =
+    " is free. Free some space on that disk, then start Quillon again. Your library was not changed.";
+inline constexpr std::string_view kStartDiskFullError =
+    "the data folder's disk is full; not opening the web engine's storage in ";
+inline constexpr std::string_view kStartDiskFullErrorFree = " free needed to open it, ";
+inline constexpr std::string_view kStartDiskFullErrorEnd = " free; free some space and start again";
 // The one line when quitting took longer than its limit and the program ended anyway.
 inline constexpr std::string_view kQuitLimitHit =
     "quit without waiting any longer for the web engine to finish writing (limit reached)";
