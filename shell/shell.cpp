@@ -165,8 +165,10 @@ class App {
     }
     auto pending = std::make_shared<std::size_t>(views_.size());
     auto all_written = std::make_shared<bool>(true);
-    for (WebKitWebView* view : views_) {
-      flush_page(view, kPageStallMs, [this, pending, all_written](bool written) {
+    // A copy: the last flush to end takes the windows, and the views with them.
+    const std::vector<WebKitWebView*> views = views_;
+    for (WebKitWebView* view : views) {
+      auto flushed = [this, pending, all_written](bool written) {
         *all_written = *all_written && written;
         if (--*pending > 0) return;
         if (!*all_written) {
@@ -175,7 +177,10 @@ class App {
           for (WebKitWebView* page : views_) webkit_web_view_terminate_web_process(page);
         }
         destroy_windows();
-      });
+      };
+      // A page left after ending too often has no process that could still hold a write.
+      if (page_given_up(view)) flushed(true);
+      else flush_page(view, kPageStallMs, flushed);
     }
   }
 

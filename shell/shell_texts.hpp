@@ -91,6 +91,9 @@ inline constexpr std::string_view kPageTerminated = "it was ended";
 inline constexpr std::string_view kPageRestarting = "; loading the page again";
 inline constexpr std::string_view kPageNotRestarted = "; not loading it again, it ended too often within a minute";
 inline constexpr std::string_view kPageRestartedNotice = "The page stopped unexpectedly and was restarted.";
+// Shown in the window in place of the page once it ended too often to be loaded again.
+inline constexpr std::string_view kPageGivenUpLine =
+    "The page stopped again and again and was not restarted. Close Quillon and start it again.";
 
 inline constexpr std::string_view kAutomationSwitch = "QUILLON_WEBVIEW_AUTOMATION";
 
