@@ -1,15 +1,15 @@
 #include "launch_guard.hpp"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <glib-unix.h>
 #include <glib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <cstdlib>
 #include <memory>
-#include <string>
+#include <set>
 
 namespace quillon::shell {
 
@@ -26,6 +26,18 @@ bool is_launch_socket(int fd) {
   if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &size) != 0 || domain != AF_UNIX) return false;
   size = sizeof passcred;
   return getsockopt(fd, SOL_SOCKET, SO_PASSCRED, &passcred, &size) == 0 && passcred == 1;
+}
+
+// The descriptors open now, but the one the listing itself takes.
+std::set<int> open_descriptors() {
+  std::set<int> found;
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return found;
+  while (const dirent* entry = readdir(dir))
+    if (entry->d_name[0] != '.') found.insert(std::atoi(entry->d_name));
+  found.erase(dirfd(dir));
+  closedir(dir);
+  return found;
 }
 
 gboolean on_ready(gint fd, GIOCondition, gpointer data) {
@@ -51,15 +63,6 @@ gboolean on_ready(gint fd, GIOCondition, gpointer data) {
   return G_SOURCE_REMOVE;
 }
 }  // namespace
-
-std::set<int> open_descriptors() {
-  std::set<int> found;
-  GDir* dir = g_dir_open("/proc/self/fd", 0, nullptr);
-  if (!dir) return found;
-  while (const gchar* name = g_dir_read_name(dir)) found.insert(std::atoi(name));
-  g_dir_close(dir);
-  return found;
-}
 
 void guard_launches(const std::function<void()>& start, std::function<void()> ended_unheard) {
   const std::set<int> before = open_descriptors();

@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <set>
 
 namespace quillon::shell {
 
@@ -10,8 +9,5 @@ namespace quillon::shell {
 // the engine: one whose process ended unheard is given a socket that never answers, so the engine
 // waits on it instead of aborting, and `ended_unheard` runs to bring the page back another way.
 void guard_launches(const std::function<void()>& start, std::function<void()> ended_unheard);
-
-// The descriptors open now (for the watch above; exposed for its test).
-std::set<int> open_descriptors();
 
 }  // namespace quillon::shell
