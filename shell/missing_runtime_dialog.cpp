@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "error_dialog.hpp"
 #include "shell_texts.hpp"
 #include "webkit_compat.hpp"
 
@@ -22,13 +23,7 @@ void show_missing_runtime_dialog() {
   g_free(markup);
   g_free(link);
 
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                             GTK_BUTTONS_OK, nullptr);
-  gtk_message_dialog_set_markup(GTK_MESSAGE_DIALOG(dialog), text.c_str());
-  const std::string title(texts::kErrorDialogTitle);
-  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-  gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
+  show_error_dialog(text);
 }
 
 }  // namespace quillon::shell

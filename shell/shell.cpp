@@ -12,6 +12,7 @@
 #include "data_folder.hpp"
 #include "storage_check.hpp"
 #include "downloads.hpp"
+#include "error_dialog.hpp"
 #include "file_drops.hpp"
 #include "fatal_error.hpp"
 #include "gobject_ptr.hpp"
@@ -28,6 +29,7 @@
 #include "shell_texts.hpp"
 #include "single_instance.hpp"
 #include "start_checks.hpp"
+#include "start_room.hpp"
 #include "webkit_compat.hpp"
 
 namespace quillon::shell {
@@ -64,6 +66,12 @@ class App {
   void start() {
     automation_ = automation_switch_on();
     folder_ = data_folder_path(context_.config.identifier);
+    // Before anything there is changed: the engine would replace storage it cannot open.
+    if (const std::optional<StartRoom> room = start_room_shortfall(folder_)) {
+      GCharPtr notice(g_markup_escape_text(start_room_notice(*room).c_str(), -1));
+      show_error_dialog(notice.get());
+      throw FatalError(start_room_error(folder_, *room));
+    }
     // Before the engine has opened anything there.
     for (std::string& notice : check_data_folder(folder_)) notices_.add(std::move(notice));
     data_ = make_data_manager(context_.config.identifier);
@@ -159,8 +167,10 @@ class App {
     }
     auto pending = std::make_shared<std::size_t>(views_.size());
     auto all_written = std::make_shared<bool>(true);
-    for (WebKitWebView* view : views_) {
-      flush_page(view, kPageStallMs, [this, pending, all_written](bool written) {
+    // A copy: the last flush to end takes the windows, and the views with them.
+    const std::vector<WebKitWebView*> views = views_;
+    for (WebKitWebView* view : views) {
+      auto flushed = [this, pending, all_written](bool written) {
         *all_written = *all_written && written;
         if (--*pending > 0) return;
         if (!*all_written) {
@@ -169,7 +179,10 @@ class App {
           for (WebKitWebView* page : views_) webkit_web_view_terminate_web_process(page);
         }
         destroy_windows();
-      });
+      };
+      // A page left after ending too often has no process that could still hold a write.
+      if (page_given_up(view)) flushed(true);
+      else flush_page(view, kPageStallMs, flushed);
     }
   }
 

@@ -46,6 +46,16 @@ inline constexpr std::string_view kDataFolderInUse =
     "another Quillon keeps running on the data folder and does not answer: ";
 // After a path in the data or runtime folder where the host keeps a file of its own.
 inline constexpr std::string_view kLinkNotFollowed = "it is a symbolic link, which Quillon does not follow";
+// The data folder's disk without room for the engine to open its storage: told in the error
+// dialog, then as the fatal error that ends the start; each between the two sizes.
+inline constexpr std::string_view kStartDiskFull = "The disk that holds your Quillon library is full. Quillon needs ";
+inline constexpr std::string_view kStartDiskFullFree = " free on it to open your library safely, and ";
+inline constexpr std::string_view kStartDiskFullEnd =
+    " is free. Free some space on that disk, then start Quillon again. Your library was not changed.";
+inline constexpr std::string_view kStartDiskFullError =
+    "the data folder's disk is full; not opening the web engine's storage in ";
+inline constexpr std::string_view kStartDiskFullErrorFree = " free needed to open it, ";
+inline constexpr std::string_view kStartDiskFullErrorEnd = " free; free some space and start again";
 // The one line when quitting took longer than its limit and the program ended anyway.
 inline constexpr std::string_view kQuitLimitHit =
     "quit without waiting any longer for the web engine to finish writing (limit reached)";
@@ -93,6 +103,9 @@ inline constexpr std::string_view kPageTerminated = "it was ended";
 inline constexpr std::string_view kPageRestarting = "; loading the page again";
 inline constexpr std::string_view kPageNotRestarted = "; not loading it again, it ended too often within a minute";
 inline constexpr std::string_view kPageRestartedNotice = "The page stopped unexpectedly and was restarted.";
+// Shown in the window in place of the page once it ended too often to be loaded again.
+inline constexpr std::string_view kPageGivenUpLine =
+    "The page stopped again and again and was not restarted. Close Quillon and start it again.";
 
 inline constexpr std::string_view kAutomationSwitch = "QUILLON_WEBVIEW_AUTOMATION";
 

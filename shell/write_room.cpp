@@ -77,6 +77,12 @@ int probe_write(const std::string& folder, std::uint64_t bytes) {
 }
 }  // namespace
 
+std::optional<std::uint64_t> folder_free_bytes(const std::string& folder) {
+  struct statvfs fs {};
+  if (statvfs(folder.c_str(), &fs) != 0) return std::nullopt;
+  return free_bytes(fs);
+}
+
 int folder_room_error(const std::string& folder, std::uint64_t bytes) {
   struct statvfs fs {};
   if (statvfs(folder.c_str(), &fs) != 0) return errno;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ WriteProblem write_problem_of(int error_number);
 
 // The words for it (shell_texts.hpp); empty for none.
 std::string_view write_problem_text(WriteProblem problem);
+
+// The bytes a process of this user may still write on `folder`'s file system; none when its
+// file system cannot be read.
+std::optional<std::uint64_t> folder_free_bytes(const std::string& folder);
 
 // Whether `folder` looks able to take `bytes` more now, from its file system's free room and
 // flags and the folder's mode: cheap enough to ask often. Answers an errno, or 0.

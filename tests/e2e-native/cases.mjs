@@ -7,6 +7,7 @@ import { promisify } from 'node:util';
 
 import { requireEnv, runDirect, sleep, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 import { loopbackServer } from './support/loopback-server.mjs';
+import { runShowingWindows } from './support/window-texts.mjs';
 
 const APP = 'quillon://localhost';
 const FAULT_BIN = () => requireEnv('QUILLON_FAULT_BIN');
@@ -275,9 +276,10 @@ export const cases = {
   },
 
   async missing_runtime_dialog_then_101() {
-    const run = await runDirect(FAULT_BIN(), ['missing-runtime']);
+    const run = await runShowingWindows(FAULT_BIN(), ['missing-runtime']);
     assert.equal(run.code, 101);
-    const dialog = JSON.parse(run.stdout.trim().split('\n').at(-1));
+    assert.equal(run.dialogs.length, 1);
+    const [dialog] = run.dialogs;
     assert.equal(dialog.title, 'Error');
     assert.equal(dialog.modal, true);
     assert.equal(dialog.hasOwner, false);

@@ -8,12 +8,14 @@ import { join } from 'node:path';
 import { toasts, waitForToast } from './lifecycle-cases.mjs';
 import { seedLibrary } from './support/library.mjs';
 import { requireEnv, runDirect, tempDir, waitFor, withAttachedProgram, withProgram } from './support/webdriver.mjs';
+import { windowTexts } from './support/window-texts.mjs';
 
 const DATA_FOLDER = 'io.tarnwick.quillon';
 const LOCAL_STORAGE = join('localstorage', 'quillon_localhost_0.localstorage');
 const RESTARTED = 'The page stopped unexpectedly and was restarted.';
 const KEPT_AT = 'The damaged file was kept at ';
 const MAY_BE_MISSING = 'Quillon was closed before it finished saving. Your last changes may be missing.';
+const GIVEN_UP = 'The page stopped again and again and was not restarted. Close Quillon and start it again.';
 
 const freshDataHome = async () => join(await tempDir('data'), 'data');
 
@@ -43,6 +45,18 @@ async function pageProcesses(rootPid) {
 async function ownLines(program) {
   return (await program.stderr()).split('\n').filter((l) => l && !l.includes('(WebKitWebProcess:'));
 }
+
+// Ends the page's processes, then waits for the driver to drop the session that showed them.
+async function killPage(program, session) {
+  const pages = await pageProcesses(program.pid);
+  assert.ok(pages.length > 0, 'no page process found');
+  for (const pid of pages) process.kill(pid, 'SIGKILL');
+  await waitFor('the session to go', () => session.run('return false;').then(() => undefined, () => true));
+  await session.end();
+  return pages;
+}
+
+const stillRunning = (program) => Promise.race([program.exited().then(() => false), new Promise((done) => setTimeout(() => done(true), 500))]);
 
 export const cases = {
   async a_damaged_local_storage_database_is_kept_aside_and_told_once() {
@@ -166,6 +180,70 @@ export const cases = {
     await withProgram({ dataHome }, async (program) => {
       await waitFor('the page', () => program.run("return document.querySelector('nav button') ? true : undefined;").catch(() => undefined));
       assert.equal(await program.run('return (localStorage.getItem("quillon-e2e-slow") ?? "").length;'), value.length);
+      assert.ok(!(await toasts(program)).some((t) => t.includes(MAY_BE_MISSING)));
+    });
+  },
+
+  async a_page_process_that_ends_as_it_starts_again_leaves_the_program_running_and_the_page_back() {
+    const dataHome = await freshDataHome();
+    // Each page process takes seconds to start, as on a busy machine: time to end it while the
+    // engine still waits to hear from it.
+    const slow = { LD_PRELOAD: requireEnv('QUILLON_SLOW_PAGE_START'), QUILLON_SLOW_PAGE_START_MS: '3000' };
+    await withAttachedProgram(
+      dataHome,
+      async (program) => {
+        let session = await program.session();
+        await seedLibrary(session, 5);
+        const ended = await killPage(program, session);
+        const starting = await waitFor('the page process of the restart', async () =>
+          (await pageProcesses(program.pid)).find((pid) => !ended.includes(pid)),
+        );
+        process.kill(starting, 'SIGKILL');
+        const back = await Promise.race([program.exited().then((code) => ({ code })), program.session().then((next) => ({ next }))]);
+        assert.ok(back.next, `the program ended with ${back.code}: ${await program.stderr()}`);
+        session = back.next;
+        await waitForToast(session, RESTARTED);
+        assert.equal((await storedUrls(session)).length, 5);
+        assert.ok(await stillRunning(program));
+        // The one that never started is ended through the engine, and told like any other.
+        assert.deepEqual(await ownLines(program), [
+          "the page's web process ended: it crashed; loading the page again",
+          "the page's web process ended: it was ended; loading the page again",
+        ]);
+        await session.closeWindow();
+        assert.equal(await program.exited(), 0);
+      },
+      slow,
+    );
+  },
+
+  async a_page_that_ends_too_often_says_so_in_the_window_and_nothing_is_said_lost_at_the_next_start() {
+    const dataHome = await freshDataHome();
+    const texts = await windowTexts();
+    await withAttachedProgram(
+      dataHome,
+      async (program) => {
+        let session = await program.session();
+        await seedLibrary(session, 5);
+        // Three restarts a minute, then the page is left.
+        for (let round = 0; round < 3; round++) {
+          await killPage(program, session);
+          session = await program.session();
+          await waitForToast(session, RESTARTED);
+        }
+        await killPage(program, session);
+        await waitFor('the line in the window', async () => ((await texts.shown()).some((r) => r.label === GIVEN_UP) ? true : undefined));
+        assert.ok(await stillRunning(program));
+        // Closed as the line says (the signal takes the close path).
+        process.kill(program.pid, 'SIGTERM');
+        assert.equal(await program.exited(), 0);
+        const lines = await ownLines(program);
+        assert.equal(lines.at(-1), "the page's web process ended: it crashed; not loading it again, it ended too often within a minute");
+      },
+      texts.env,
+    );
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal((await storedUrls(program)).length, 5);
       assert.ok(!(await toasts(program)).some((t) => t.includes(MAY_BE_MISSING)));
     });
   },

@@ -1,13 +1,14 @@
 // End-to-end cases of writes the disk cannot take: exports to a full or read-only folder, and a
 // data folder whose file system fills up. Each tells the user, and none is announced as saved.
 import assert from 'node:assert/strict';
-import { readdir, writeFile } from 'node:fs/promises';
+import { readdir, rm, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
 import { button, downloadsSetting, dragFiles, dropZoneOnScreen, exportJson, toasts, waitForToast } from './lifecycle-cases.mjs';
 import { seedLibrary } from './support/library.mjs';
-import { remount, withSmallFileSystem } from './support/small-file-system.mjs';
-import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+import { filesBelow, fillUp, remount, withSmallFileSystem } from './support/small-file-system.mjs';
+import { requireEnv, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+import { runShowingWindows } from './support/window-texts.mjs';
 
 // A browser's bookmark export of `count` links.
 function bookmarkExport(count, label) {
@@ -72,8 +73,54 @@ export const cases = {
           (await program.run('return document.body.textContent.includes("Import Complete");')) || undefined,
         );
         assert.deepEqual((await toasts(program)).filter((t) => t.includes('Successfully imported')), []);
+        // The engine's processes are gone once the program has ended: nothing changes the files after.
+        await program.closeWindow();
+        await program.exitStatus();
       });
-      // What the warning said: the library on disk is the one from before.
+      // A start while the disk is full opens nothing and leaves every file as it was.
+      const filler = await fillUp(dataHome);
+      const before = await filesBelow(dataHome, filler);
+      const run = await runShowingWindows(requireEnv('QUILLON_BIN'), [], { XDG_DATA_HOME: dataHome });
+      assert.equal(run.code, 101, run.stderr);
+      assert.match(run.stderr, /the data folder's disk is full/);
+      assert.deepEqual(await filesBelow(dataHome, filler), before);
+      // What the warning said: once there is room, the library on disk is the one from before.
+      await rm(filler);
+      await remount(dataHome, 'size=8192k');
+      await withProgram({ dataHome }, async (program) => {
+        assert.equal(await waitFor('the stored library', async () => (await storedCount(program)) || undefined), 2000);
+      });
+    });
+  },
+
+  async a_full_disk_at_start_opens_nothing_says_so_and_keeps_every_file() {
+    const dataHome = join(await tempDir('data'), 'data');
+    await withSmallFileSystem(dataHome, 8192, async () => {
+      await withProgram({ dataHome }, async (program) => {
+        await seedLibrary(program, 2000);
+        await program.closeWindow();
+        assert.equal(await program.exitStatus(), 0);
+      });
+      // As after a close that folded the log in: the engine must make the log's index anew.
+      await rm(join(dataHome, 'io.tarnwick.quillon', 'localstorage', 'quillon_localhost_0.localstorage-shm'), { force: true });
+      const filler = await fillUp(dataHome);
+      const before = await filesBelow(dataHome, filler);
+      const run = await runShowingWindows(requireEnv('QUILLON_BIN'), [], { XDG_DATA_HOME: dataHome });
+      assert.equal(run.code, 101, run.stderr);
+      const { dialogs } = run;
+      assert.equal(dialogs.length, 1, JSON.stringify(dialogs));
+      assert.deepEqual([dialogs[0].title, dialogs[0].modal, dialogs[0].hasOwner], ['Error', true, false]);
+      assert.match(
+        dialogs[0].text,
+        /^The disk that holds your Quillon library is full\. Quillon needs \d[\d.]*\s[kM]B free on it to open your library safely, and 0 bytes is free\. Free some space on that disk, then start Quillon again\. Your library was not changed\.$/,
+      );
+      assert.match(
+        run.stderr,
+        /^thread 'main' stopped with a fatal error:\nthe data folder's disk is full; not opening the web engine's storage in \S+io\.tarnwick\.quillon: \d[\d.]*\s[kM]B free needed to open it, 0 bytes free; free some space and start again\n$/,
+      );
+      // Nothing moved, shrunk or grew.
+      assert.deepEqual(await filesBelow(dataHome, filler), before);
+      await rm(filler);
       await withProgram({ dataHome }, async (program) => {
         assert.equal(await waitFor('the stored library', async () => (await storedCount(program)) || undefined), 2000);
       });

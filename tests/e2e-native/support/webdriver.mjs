@@ -194,16 +194,17 @@ export async function withProgram(options, body) {
 /**
  * The program started on its own with the engine's automation server on, and a driver that
  * attaches to it: sessions come and go (the driver drops one whose page process ended) while
- * the program, and what it holds, stays. Ends the program whatever happens.
+ * the program, and what it holds, stays. `env` adds to its environment. Ends the program
+ * whatever happens.
  */
-export async function withAttachedProgram(dataHome, body) {
+export async function withAttachedProgram(dataHome, body, env = {}) {
   const work = await tempDir('attached');
   const stderrFile = join(work, 'stderr');
   const [inspector, port] = [await freePort(), await freePort()];
   const errors = await open(stderrFile, 'w');
   const child = spawn(requireEnv('QUILLON_BIN'), [], {
     stdio: ['ignore', 'ignore', errors.fd],
-    env: { ...process.env, XDG_DATA_HOME: dataHome, QUILLON_WEBVIEW_AUTOMATION: 'true', WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspector}` },
+    env: { ...process.env, ...env, XDG_DATA_HOME: dataHome, QUILLON_WEBVIEW_AUTOMATION: 'true', WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspector}` },
   });
   const exit = new Promise((done) => child.once('exit', (code) => done(code)));
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, `--target=127.0.0.1:${inspector}`], { stdio: 'ignore' });
