@@ -5,8 +5,8 @@ export const TEST_LIMIT_MS = 120_000;
 export const WAIT_LIMIT_MS = 60_000;
 
 /**
- * Workers for a run with `cores` to use: half of them, at least one. The runner's own process
- * serves every worker; beside more workers on a busy machine it answers their start too late.
+ * Workers for a run with `cores` to use: half of them, at least one. The runner gives a worker a
+ * fixed minute to start, and its own process serves every worker: on a busy machine both need room.
  */
 export function workersFor(cores: number, most = Infinity): number {
   return Math.max(1, Math.min(most, Math.floor(cores / 2)));
