@@ -3,6 +3,9 @@
 // a test takes several times what it takes alone. Every wait still ends on its condition.
 export const TEST_LIMIT_MS = 120_000;
 export const WAIT_LIMIT_MS = 60_000;
+// The few tests that move tens of megabytes or walk every pair of the page's classes.
+export const HEAVY_TEST_MS = 300_000;
+export const HEAVY_WAIT_MS = 180_000;
 
 /**
  * Workers for a run with `cores` to use: half of them, at least one. The runner gives a worker a
