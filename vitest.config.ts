@@ -1,6 +1,8 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { classOverridesPlugin } from './page-build/class-overrides';
+import { TEST_LIMIT_MS, WAIT_LIMIT_MS, workersFor } from './tests/web-support/run-limits';
 
 // Unit tests sit beside the modules they test.
 export default defineConfig({
@@ -10,10 +12,10 @@ export default defineConfig({
     include: ['web/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
     setupFiles: ['tests/web-support/test-setup.ts'],
-    // Mounting the whole page takes seconds on a busy 2-core machine; polls still end on their condition.
-    testTimeout: 30_000,
-    hookTimeout: 30_000,
-    expect: { poll: { timeout: 10_000 } },
+    maxWorkers: workersFor(availableParallelism()),
+    testTimeout: TEST_LIMIT_MS,
+    hookTimeout: TEST_LIMIT_MS,
+    expect: { poll: { timeout: WAIT_LIMIT_MS } },
     passWithNoTests: false,
     reporters: ['default', 'json'],
     outputFile: { json: 'test-results/web-unit.json' },

@@ -1,4 +1,6 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
+import { TEST_LIMIT_MS, WAIT_LIMIT_MS, workersFor } from './tests/web-support/run-limits';
 
 // Browser tests: the built dist/ served on 127.0.0.1 and driven in Debian's Chromium.
 export default defineConfig({
@@ -6,12 +8,12 @@ export default defineConfig({
     include: ['tests/e2e-web/**/*.test.ts'],
     environment: 'node',
     globalSetup: ['tests/e2e-web/support/global-setup.ts'],
-    testTimeout: 60_000,
-    hookTimeout: 60_000,
-    // A poll ends on its condition; the default second is too short for a busy 2-core machine.
-    expect: { poll: { timeout: 30_000 } },
+    testTimeout: TEST_LIMIT_MS,
+    hookTimeout: TEST_LIMIT_MS,
+    expect: { poll: { timeout: WAIT_LIMIT_MS } },
     fileParallelism: true,
-    maxWorkers: 4,
+    // Each worker drives a browser of its own, itself several processes.
+    maxWorkers: workersFor(availableParallelism(), 4),
     passWithNoTests: false,
     reporters: ['default', 'json'],
     outputFile: { json: 'test-results/web-e2e.json' },

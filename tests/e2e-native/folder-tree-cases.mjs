@@ -45,10 +45,10 @@ async function seedLibrary(program, bookmarks, folders) {
   await settledPage(program, first);
 }
 
-// A real mouse drag of one folder row onto the middle of another.
-async function dragFolder(program, from, onto) {
-  const source = await program.find(`[data-drag-id="a:folder:${from}"]`);
-  const target = await program.find(`[data-drag-id="a:folder:${onto}"]`);
+// A real mouse drag of one row onto the middle of another, each named by its drag id.
+async function dragRow(program, fromId, ontoId) {
+  const source = await program.find(`[data-drag-id="${fromId}"]`);
+  const target = await program.find(`[data-drag-id="${ontoId}"]`);
   const at = (element, y = 0) => ({ type: 'pointerMove', duration: 50, origin: { [ELEMENT]: element }, x: 0, y });
   await program.actions([
     {
@@ -70,6 +70,8 @@ async function dragFolder(program, from, onto) {
     },
   ]);
 }
+
+const dragFolder = (program, from, onto) => dragRow(program, `a:folder:${from}`, `a:folder:${onto}`);
 
 // Finds the store the page's root offers, in React's committed tree, as \`store\`.
 const FIND_STORE = `const container = document.getElementById('root');
@@ -192,6 +194,37 @@ export const cases = {
       await settledPage(program);
       await openFolderTree(program, '[data-drag-id="a:folder:Reading"]');
       assert.deepEqual(await storedLists(program), repaired);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+  },
+
+  async folder_tree_bookmark_dropped_into_a_folder_of_two_texts_leaves_the_folder_count() {
+    const dataHome = join(await tempDir('two-texts'), 'data');
+    const record = (id, folder) => ({ id, title: id, url: `https://${id}.test/`, folder, tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' });
+    // As an importer writes the levels; the tree names the folder by its plain path.
+    const news = 'Bookmarks bar / News';
+    const bookmarks = [record('n1', news), record('n2', news), record('top', 'Bookmarks bar'), record('r1', 'Reading'), record('r2', 'Reading')];
+    const stats = (program) =>
+      program.run(`return [...document.querySelectorAll('[data-stats] > div:last-child > div')].map((line) => line.textContent.trim());`);
+    await withProgram({ dataHome }, async (program) => {
+      await seedLibrary(program, bookmarks, ['Bookmarks bar', news, 'Reading']);
+      await openFolderTree(program, '[data-drag-id="a:folder:Reading"]');
+      assert.deepEqual(await stats(program), ['5links', '3folders', '0tags']);
+      for (const folder of ['Bookmarks bar', 'Reading']) {
+        await program.run('document.querySelector(`[data-drag-id="a:folder:${args[0]}"] [data-folder-toggle]`).click(); return true;', folder);
+      }
+      await waitFor('the rows the two folders open', async () =>
+        (await drawn(program, '[data-drag-id="a:r2"]')) && drawn(program, '[data-drag-id="a:folder:Bookmarks bar/News"]'),
+      );
+      await dragRow(program, 'a:r2', 'a:folder:Bookmarks bar/News');
+      const moved = await waitFor('the drop to be stored', async () => {
+        const lists = await storedLists(program);
+        return lists.bookmarks.some(([id, folder]) => id === 'r2' && folder !== 'Reading') ? lists : undefined;
+      });
+      // The dropped record takes the plain path; the others keep the text they had.
+      assert.deepEqual(Object.fromEntries(moved.bookmarks), { n1: news, n2: news, top: 'Bookmarks bar', r1: 'Reading', r2: 'Bookmarks bar/News' });
+      assert.deepEqual(await stats(program), ['5links', '3folders', '0tags']);
       await program.closeWindow();
       assert.equal(await program.exitStatus(), 0);
     });

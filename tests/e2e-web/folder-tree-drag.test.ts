@@ -3,6 +3,7 @@ import type { Page } from 'playwright-core';
 import { openSession, type Session } from './support/browser';
 import { flushStore, localItem, withStore } from './store-page';
 import { record } from './bookmarks-library';
+import { statsOf } from './frame-helpers';
 import { bookmarkRow, drag, dropStates, folderRow, libraryOf, openTree, paneRows, toggle } from './folder-tree-helpers';
 
 const FOLDERS = ['A', 'A/Sub', 'B', 'C'];
@@ -144,6 +145,28 @@ describe('folder tree drag-and-drop', () => {
     expect(await paneRows(page, 'a')).toEqual(['B/', 'C/', 'u1']);
     await toggle(page, 'C', 'a');
     expect(await paneRows(page, 'a')).toEqual(['B/', 'C/', 'C/A/', 'C/A/Sub/', 'a1', 'a2', 'u1']);
+  });
+
+  it('keeps the sidebar’s folder count when a bookmark is dropped into it, and every text as stored', async () => {
+    // Levels as an importer joins them; the tree names the folder by its plain path.
+    const news = 'Bookmarks bar / News';
+    const library = [
+      record(1, { id: 'n1', folder: news }),
+      record(2, { id: 'n2', folder: news }),
+      record(3, { id: 'top', folder: 'Bookmarks bar' }),
+      record(4, { id: 'r1', folder: 'Reading' }),
+      record(5, { id: 'r2', folder: 'Reading' }),
+    ];
+    await openTree(page, session.baseUrl, library, ['Bookmarks bar', news, 'Reading']);
+    await expect.poll(() => statsOf(page)).toEqual(['5links', '3folders', '0tags']);
+    await toggle(page, 'Bookmarks bar');
+    await toggle(page, 'Reading');
+    await drag(page, bookmarkRow(page, 'r2'), folderRow(page, 'Bookmarks bar/News'));
+    await expect.poll(async () => folderOf(await libraryOf(page)).r2).toBe('Bookmarks bar/News');
+    await expect.poll(() => statsOf(page)).toEqual(['5links', '3folders', '0tags']);
+    await flushStore(page);
+    const stored = JSON.parse((await localItem(page, 'quillon-bookmarks'))!) as { id: string; folder: string }[];
+    expect(folderOf({ bookmarks: stored })).toEqual({ n1: news, n2: news, top: 'Bookmarks bar', r1: 'Reading', r2: 'Bookmarks bar/News' });
   });
 
   it('changes nothing for a bookmark dropped on its own row in the other pane', async () => {

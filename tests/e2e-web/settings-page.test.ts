@@ -94,7 +94,7 @@ describe('Settings page', () => {
     expect(await withStore(page, (store) => store.apiKey, null)).toBe('sk-typed-KEY-42');
     await page.locator('[data-key-active]').waitFor();
     // The flag clears by itself after a while.
-    await expect.poll(() => saveButton().innerText(), { timeout: 10_000 }).toBe('Save');
+    await expect.poll(() => saveButton().innerText()).toBe('Save');
 
     await goTo('Bookmarks');
     await goTo('Settings');

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { OVERFLOW_MARKER } from '../../web/store/list-storage';
-import { BOOKMARKS_LEFT_OUT, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from '../../web/store/messages';
+import { BOOKMARKS_LEFT_OUT, FOLDERS_LEFT_OUT, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from '../../web/store/messages';
 import { openSession, type Session } from './support/browser';
 import { flushStore, localItem, overflowItem, seedOrigin, type StoredSeed } from './store-page';
 
@@ -56,6 +56,13 @@ const cases: DamagedCase[] = [
     notice: FOLDERS_UNREADABLE,
     copy: { key: 'quillon-folders.unreadable', text: '["Docs","Emp' },
     list: { key: 'quillon-folders', text: '["Docs"]' },
+  },
+  {
+    name: 'a folder list with entries that are not paths',
+    seed: { local: { 'quillon-bookmarks': good, 'quillon-folders': '["A","",5,"B"]' } },
+    notice: FOLDERS_LEFT_OUT(2),
+    copy: { key: 'quillon-folders.unreadable', text: '["A","",5,"B"]' },
+    list: { key: 'quillon-folders', text: '["A","B","Docs"]' },
   },
   {
     name: 'a marker whose IndexedDB copy is missing',

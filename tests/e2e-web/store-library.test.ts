@@ -64,13 +64,13 @@ describe('the store in the built page', () => {
     });
     const { page } = session;
     // Read after the first paint and written after the next: a busy machine takes its time.
-    await expect.poll(() => localItem(page, 'quillon-folders'), { timeout: 30_000 }).not.toBe(JSON.stringify(['Web', '', 5, 'Empty folder', null]));
+    await expect.poll(() => localItem(page, 'quillon-folders')).not.toBe(JSON.stringify(['Web', '', 5, 'Empty folder', null]));
 
     expect(await localItem(page, 'quillon-bookmarks')).toBe(
       JSON.stringify([rustBook, { ...mdn, tags: ['reference'] }, { id: 'n3w5', url: 'https://news.example.org', title: '', folder: '', tags: [] }, cafe]),
     );
     expect(await localItem(page, 'quillon-folders')).toBe('["Web","Empty folder","Programming/Rust","Lecture / Français"]');
-    await expect.poll(() => localItem(page, 'quillon-api-key'), { timeout: 30_000 }).toBeNull();
+    await expect.poll(() => localItem(page, 'quillon-api-key')).toBeNull();
     expect(
       await withStore(page, (s) => ({ provider: s.aiProvider, model: s.aiModel, key: s.apiKey, count: s.bookmarks.length }), null),
     ).toEqual({ provider: 'deepseek', model: 'llama-3.3-70b', key: 'sk-legacy-4242', count: 4 });
@@ -81,7 +81,7 @@ describe('the store in the built page', () => {
   it('keeps a library larger than local storage whole across reloads, edits included', async () => {
     const { page } = session;
     await startWith({});
-    await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: 30_000 }).toBe('[]');
+    await expect.poll(() => localItem(page, 'quillon-bookmarks')).toBe('[]');
 
     await withStore(
       page,

@@ -37,8 +37,7 @@ function Harness({ onOrganize, bookmarks = [], apiKey = 'k', onNavigate = () => 
 
 const open = () => fireEvent.click(screen.getByRole('button', { name: 'AI Actions' }));
 
-// The first render of the kit's dialog is slow on a busy machine.
-describe('AiActionsDialog', { timeout: 30_000 }, () => {
+describe('AiActionsDialog', () => {
   it('disables Organize with every action cleared', async () => {
     render(<Harness />);
     open();

@@ -1,5 +1,5 @@
 import type { Bookmark } from '../store';
-import { plainPath } from '../store/folder-path';
+import { countsByFolder, plainPath } from '../store/folder-path';
 import { libraryTallies } from '../store/library-tallies';
 
 export interface FacetEntry {
@@ -30,15 +30,11 @@ function rank(counts: ReadonlyMap<string, number>, bookmarks: readonly Bookmark[
 /** Texts that differ only in the blanks around "/" name one folder: counted together, shown as first met. */
 export function folderFacet(bookmarks: readonly Bookmark[]): FacetEntry[] {
   const byText = libraryTallies(bookmarks).folders;
+  const byFolder = countsByFolder(byText);
+  if (byFolder.size === byText.size) return rank(byText, bookmarks, (b) => b.folder);
   const counts = new Map<string, number>();
-  const shown = new Map<string, string>();
-  for (const [text, count] of byText) {
-    const path = plainPath(text);
-    counts.set(path, (counts.get(path) ?? 0) + count);
-    if (!shown.has(path)) shown.set(path, text);
-  }
-  if (counts.size === byText.size) return rank(byText, bookmarks, (b) => b.folder);
-  return rank(counts, bookmarks, (b) => plainPath(b.folder)).map(({ value, count }) => ({ value: shown.get(value)!, count }));
+  for (const [path, { count }] of byFolder) counts.set(path, count);
+  return rank(counts, bookmarks, (b) => plainPath(b.folder)).map(({ value, count }) => ({ value: byFolder.get(value)!.text, count }));
 }
 
 const NO_TAGS: readonly string[] = [];

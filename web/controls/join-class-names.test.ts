@@ -4,6 +4,7 @@ import { twMerge } from 'tailwind-merge';
 import { describe, expect, it } from 'vitest';
 import { classOverrides, sourceWords, wordsOfSource } from '../../page-build/class-overrides';
 import { joinClassNames, type ClassValue } from './join-class-names';
+import { HEAVY_TEST_MS } from '../../tests/web-support/run-limits';
 
 describe('joinClassNames', () => {
   it.each<[string, ClassValue[], string]>([
@@ -60,5 +61,5 @@ describe('the class table made from the sources', () => {
       }
     }
     expect(differing).toEqual([]);
-  });
+  }, HEAVY_TEST_MS);
 });

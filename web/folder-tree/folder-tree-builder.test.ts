@@ -149,6 +149,5 @@ describe('createFolderTreeBuilder', () => {
       }
       expect(shape(build(state.bookmarks, state.folders)), `step ${step}`).toBe(shape(buildFolderTree(state.bookmarks, state.folders)));
     }
-    // Generous for a busy machine: the fresh builds it compares with grow with the library.
-  }, 60_000);
+  });
 });

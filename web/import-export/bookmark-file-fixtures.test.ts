@@ -5,6 +5,8 @@ import { describe, expect, it } from 'vitest';
 import type { Bookmark } from '../store';
 import { exportNetscapeHtml } from './export-writers';
 import { parseHtmlBookmarks } from './parse-html-bookmarks';
+// The largest shared file holds 10,000 links; the test parser is slow on slow machines.
+import { HEAVY_TEST_MS } from '../../tests/web-support/run-limits';
 
 // Tests run from the work tree's root. The shared files sit beside it in a full checkout only;
 // the project's own small files show the same behaviours everywhere.
@@ -15,8 +17,6 @@ const SKIPPED = SHARED_PRESENT ? '' : ' [skipped: ../shared/fixtures is absent b
 const readFrom = (folder: string) => (name: string) => new TextDecoder().decode(readFileSync(folder + name));
 const read = readFrom(SHARED);
 const readOwn = readFrom(OWN);
-// The largest shared file holds 10,000 links; the test parser is slow on slow machines.
-const LARGE_FILE_MS = 60_000;
 const ISO = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
 
 // Links a reader of each file gets under the reader's rules; comments say where a browser shows more.
@@ -73,7 +73,7 @@ sharedSuite(`shared bookmark files${SKIPPED}`, () => {
       expect(bookmark.addedAt).toMatch(/^[+]?\d{4,6}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
       expect(bookmark.tags.every((tag) => tag !== '' && tag === tag.trim())).toBe(true);
     }
-  }, LARGE_FILE_MS);
+  }, HEAVY_TEST_MS);
 
   const find = (name: string, url: string) => parseHtmlBookmarks(read(name)).find((b) => b.url === url) as Bookmark;
 
@@ -124,7 +124,7 @@ function expectRoundTrip(html: string) {
 sharedSuite(`shared browser-file round trip${SKIPPED}`, () => {
   it.each(['shaarli/chromium_nested.htm', 'shaarli/delicious.htm', 'netscape-go/flat1000.htm'])('%s comes back from its export', (name) => {
     expectRoundTrip(read(name));
-  }, LARGE_FILE_MS);
+  }, HEAVY_TEST_MS);
 });
 
 describe('the project\'s own browser files', () => {
@@ -167,7 +167,7 @@ describe('the project\'s own browser files', () => {
     const bookmarks = parseHtmlBookmarks(`<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n${links.join('\n')}\n</DL><p>\n`);
     expect(bookmarks).toHaveLength(10_000);
     expect(bookmarks[9_999]).toMatchObject({ title: 'Flat 9999', url: 'https://flat9999.test/', addedAt: '2020-09-13T15:13:19.000Z' });
-  }, LARGE_FILE_MS);
+  }, HEAVY_TEST_MS);
 
   it('comes back from its export', () => {
     expectRoundTrip(readOwn('browser-export.html'));

@@ -26,6 +26,9 @@ describe('import summary', () => {
   it('lists folders once each, unsorted included, and folds past twelve chips', () => {
     const folders = distinctFolders(['', 'A', '', 'B', 'A'].map((f, i) => bookmark(`https://${i}.test/`, f)));
     expect(folders).toEqual(['', 'A', 'B']);
+    // A file may write one folder in more than one text: it is one folder, shown by its first.
+    const texts = ['A / B', 'A/B', 'C', 'A /B', 'a/b'].map((f, i) => bookmark(`https://t${i}.test/`, f));
+    expect(distinctFolders(texts)).toEqual(['A / B', 'C', 'a/b']);
     const many = Array.from({ length: 15 }, (_, i) => `F${i}`);
     expect(folderChips(many)).toEqual({ shown: many.slice(0, 12), more: 3 });
   });

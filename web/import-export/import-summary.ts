@@ -1,4 +1,5 @@
 import type { Bookmark } from '../store';
+import { countsByFolder } from '../store/folder-path';
 
 export type BookmarkFileKind = 'json' | 'html';
 
@@ -8,7 +9,7 @@ export const MAX_FOLDER_CHIPS = 12;
 export interface ImportResult {
   count: number;
   duplicates: number;
-  /** File imports only: distinct folder texts in order of first appearance, "" included. */
+  /** File imports only: the file's folders in order of first appearance, each by its first text, "" included. */
   folders?: string[];
   replaced: boolean;
 }
@@ -28,7 +29,9 @@ export function countDuplicates(imported: readonly Bookmark[], library: readonly
 }
 
 export function distinctFolders(imported: readonly Bookmark[]): string[] {
-  return [...new Set(imported.map((bookmark) => bookmark.folder))];
+  const byText = new Map<string, number>();
+  for (const { folder } of imported) byText.set(folder, (byText.get(folder) ?? 0) + 1);
+  return Array.from(countsByFolder(byText).values(), ({ text }) => text);
 }
 
 /** The chips a result card shows: the first folders and how many are left over. */

@@ -33,6 +33,28 @@ export function plainPath(path: FolderPath): FolderPath {
   return path;
 }
 
+/** One folder's share of a count taken per folder text. */
+export interface FolderCount {
+  /** The first of the folder's texts met, the one it is shown by. */
+  text: FolderPath;
+  count: number;
+}
+
+/**
+ * Counts taken per folder text, gathered by the folder the texts name (keyed by plain path):
+ * whatever counts or lists folders counts each folder once, however many texts name it.
+ */
+export function countsByFolder(countByText: Iterable<readonly [FolderPath, number]>): Map<FolderPath, FolderCount> {
+  const byFolder = new Map<FolderPath, FolderCount>();
+  for (const [text, count] of countByText) {
+    const plain = plainPath(text);
+    const known = byFolder.get(plain);
+    if (known === undefined) byFolder.set(plain, { text, count });
+    else known.count += count;
+  }
+  return byFolder;
+}
+
 export function samePath(a: FolderPath, b: FolderPath): boolean {
   return a === b || plainPath(a) === plainPath(b);
 }

@@ -21,8 +21,8 @@ export interface LoadedLibrary extends LibraryState {
    * reading rules leave out); the first write-back would replace that text.
    */
   unreadable: ListKey[];
-  /** How many stored bookmark records the reading rules left out. */
-  leftOut: number;
+  /** How many entries of each stored list the reading rules left out. */
+  leftOut: Record<ListKey, number>;
 }
 
 export type ErrorLog = (message: string, error: unknown) => void;
@@ -39,14 +39,14 @@ export function loadLibrary(stored: StoredTexts, logError: ErrorLog): LoadedLibr
     return { list, leftOut };
   };
   const bookmarks = read(BOOKMARKS_KEY, stored.bookmarks, BOOKMARKS_PARSE_ERROR, readBookmarkList);
-  const folders = read(FOLDERS_KEY, stored.folders, FOLDERS_PARSE_ERROR, readFolderList).list;
+  const folders = read(FOLDERS_KEY, stored.folders, FOLDERS_PARSE_ERROR, readFolderList);
   return {
     bookmarks: bookmarks.list,
-    folders: repairFolders(folders, bookmarks.list),
+    folders: repairFolders(folders.list, bookmarks.list),
     aiProvider: readAiProvider(stored.aiProvider),
     aiModel: stored.aiModel ?? '',
     unreadable,
-    leftOut: bookmarks.leftOut,
+    leftOut: { [BOOKMARKS_KEY]: bookmarks.leftOut, [FOLDERS_KEY]: folders.leftOut },
   };
 }
 

@@ -16,6 +16,8 @@ export const FOLDERS_UNREADABLE =
   'Your stored folder list could not be read and was rebuilt from your bookmarks. A copy of the unreadable data was kept.';
 export const BOOKMARKS_LEFT_OUT = (count: number) =>
   `${count} of your stored bookmarks could not be read and were left out. A copy of the stored data was kept.`;
+export const FOLDERS_LEFT_OUT = (count: number) =>
+  `${count} of the entries in your stored folder list were not folders and were left out; the rest of the list was kept. A copy of the stored data was kept.`;
 export const LIBRARY_MISSING = 'Your stored library could not be found, so it starts empty.';
 export const FOLDERS_MISSING = 'Your stored folder list could not be found and was rebuilt from your bookmarks.';
 

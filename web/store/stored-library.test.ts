@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
-import { BOOKMARKS_LEFT_OUT, FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from './messages';
+import { BOOKMARKS_LEFT_OUT, FOLDERS_LEFT_OUT, FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from './messages';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 import { readStoredLibrary, type StoredLibrary, type UnreadLibrary } from './stored-library';
 
@@ -69,7 +69,7 @@ describe('reading the stored library', () => {
     ['bookmarks of which the reading rules drop some', { 'quillon-bookmarks': withNumberIds }, 'quillon-bookmarks.unreadable', BOOKMARKS_LEFT_OUT(2), 2],
     ['folders that are not JSON', { 'quillon-bookmarks': good, 'quillon-folders': '["A",' }, 'quillon-folders.unreadable', FOLDERS_UNREADABLE, 1],
     ['folders that are no list', { 'quillon-bookmarks': good, 'quillon-folders': '{"A":1}' }, 'quillon-folders.unreadable', FOLDERS_UNREADABLE, 1],
-    ['folders with entries that are no path', { 'quillon-bookmarks': good, 'quillon-folders': '["A",3]' }, 'quillon-folders.unreadable', FOLDERS_UNREADABLE, 1],
+    ['folders with entries that are no path', { 'quillon-bookmarks': good, 'quillon-folders': '["A",3]' }, 'quillon-folders.unreadable', FOLDERS_LEFT_OUT(1), 1],
   ])('keeps the text of %s under a key of its own before answering', async (_name, items, copyKey, notice, count) => {
     const { local, read } = setUp();
     for (const [key, value] of Object.entries(items)) local.setItem(key, value);
@@ -77,6 +77,27 @@ describe('reading the stored library', () => {
     expect(stored.notice).toBe(notice);
     expect(stored.library.bookmarks).toHaveLength(count);
     expect(local.items.get(copyKey)).toBe(Object.values(items).at(-1));
+  });
+
+  // Bookmarks in F and G; what the folder list ends as, and what the user is told of it.
+  const inTwoFolders = JSON.stringify([
+    { id: 'a', url: 'https://a.example/', folder: 'F' },
+    { id: 'b', url: 'https://b.example/', folder: 'G' },
+  ]);
+  it.each([
+    ['entries that are not paths: those left out, the rest kept', '["A","",5,"B"]', ['A', 'B', 'F', 'G'], FOLDERS_LEFT_OUT(2), true],
+    ['only entries that are not paths', '[null,7]', ['F', 'G'], FOLDERS_LEFT_OUT(2), true],
+    ['JSON that is not a list: rebuilt', '{"A":1}', ['F', 'G'], FOLDERS_UNREADABLE, true],
+    ['no JSON: rebuilt', '["A",', ['F', 'G'], FOLDERS_UNREADABLE, true],
+    ['a good list: nothing to tell', '["B","A"]', ['B', 'A', 'F', 'G'], null, false],
+  ])('a stored folder list with %s', async (_name, text, folders, notice, keptAside) => {
+    const { local, read } = setUp();
+    local.setItem('quillon-bookmarks', inTwoFolders);
+    local.setItem('quillon-folders', text);
+    const stored = await read();
+    expect(stored.notice).toBe(notice);
+    expect(stored.library.folders).toEqual(folders);
+    expect(local.items.get('quillon-folders.unreadable')).toBe(keptAside ? text : undefined);
   });
 
   it('keeps a damaged IndexedDB copy in IndexedDB when local storage has no room for it', async () => {

@@ -2,6 +2,7 @@ import { loadLibrary, type ErrorLog, type LoadedLibrary } from './load-library';
 import type { ListStorage, StoredList } from './list-storage';
 import {
   BOOKMARKS_LEFT_OUT,
+  FOLDERS_LEFT_OUT,
   FOLDERS_MISSING,
   FOLDERS_UNREADABLE,
   KEEP_ERROR,
@@ -71,9 +72,11 @@ export async function readStoredLibrary(
 
 function noticeFor({ unreadable, leftOut }: LoadedLibrary, missing: readonly ListKey[]): string | null {
   // One notice a start: the bookmarks matter more than the folder list.
-  if (leftOut > 0) return BOOKMARKS_LEFT_OUT(leftOut);
+  if (leftOut[BOOKMARKS_KEY] > 0) return BOOKMARKS_LEFT_OUT(leftOut[BOOKMARKS_KEY]);
   if (unreadable.includes(BOOKMARKS_KEY)) return LIBRARY_UNREADABLE;
   if (missing.includes(BOOKMARKS_KEY)) return LIBRARY_MISSING;
+  // A list read with a few entries left out kept the rest: only an unreadable one was rebuilt.
+  if (leftOut[FOLDERS_KEY] > 0) return FOLDERS_LEFT_OUT(leftOut[FOLDERS_KEY]);
   if (unreadable.includes(FOLDERS_KEY)) return FOLDERS_UNREADABLE;
   if (missing.includes(FOLDERS_KEY)) return FOLDERS_MISSING;
   return null;

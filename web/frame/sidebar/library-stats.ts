@@ -1,3 +1,4 @@
+import { countsByFolder } from '../../store/folder-path';
 import { libraryTallies, type TalliedRecord } from '../../store/library-tallies';
 
 export interface LibraryStatsCounts {
@@ -8,11 +9,10 @@ export interface LibraryStatsCounts {
 
 type CountedBookmark = TalliedRecord;
 
-/** Folders are the distinct non-empty folder texts in use; tags compare as exact text. */
+/** Folders are the folders in use other than the unsorted one, each once whatever its texts; tags compare as exact text. */
 export function countLibraryStats(bookmarks: readonly CountedBookmark[]): LibraryStatsCounts {
   // Kept up to date by the records each edit changed, so a large library is not walked per edit.
   const tallies = libraryTallies(bookmarks);
-  let folders = 0;
-  for (const folder of tallies.folders.keys()) if (folder) folders++;
-  return { links: bookmarks.length, folders, tags: tallies.tags.size };
+  const folders = countsByFolder(tallies.folders);
+  return { links: bookmarks.length, folders: folders.size - (folders.has('') ? 1 : 0), tags: tallies.tags.size };
 }
