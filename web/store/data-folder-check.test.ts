@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { dataFolderProblem, itemDigest } from './data-folder-check';
+import { CHECK_ATTEMPTS, dataFolderProblem, itemDigest } from './data-folder-check';
 
 afterEach(() => {
   delete window.webkit;
@@ -43,9 +43,35 @@ describe('the data folder check', () => {
     expect(post).toHaveBeenCalledTimes(2);
   });
 
-  it('finds nothing to ask without the program, or when the check fails', async () => {
+  it('finds nothing to ask without the program', async () => {
     expect(await dataFolderProblem()).toBe('');
-    window.webkit = { messageHandlers: { quillonStorage: { postMessage: () => Promise.reject(new Error('nothing to check')) } } };
-    expect(await dataFolderProblem()).toBe('');
+  });
+
+  const noAnswer = () => Promise.reject(new Error('nothing to check'));
+  const emptyAnswer = async () => null;
+  const unknownAnswer = async () => ({ problem: 'maybe' });
+
+  it.each<[string, () => Promise<unknown>]>([
+    ['a refused check', noAnswer],
+    ['an empty answer', emptyAnswer],
+    ['an answer it does not know', unknownAnswer],
+  ])('asks again after %s and takes the answer that comes', async (_, first) => {
+    const post = vi.fn(async (): Promise<unknown> => ({ problem: '' }));
+    post.mockImplementationOnce(first).mockImplementationOnce(first);
+    window.webkit = { messageHandlers: { quillonStorage: { postMessage: post } } };
+    const pauses: number[] = [];
+    expect(await dataFolderProblem(undefined, async (ms) => void pauses.push(ms))).toBe('');
+    expect(post).toHaveBeenCalledTimes(3);
+    expect(pauses).toHaveLength(2);
+  });
+
+  it('never takes a check that cannot be made for one that found the changes kept', async () => {
+    const post = vi.fn(noAnswer);
+    window.webkit = { messageHandlers: { quillonStorage: { postMessage: post } } };
+    const pauses: number[] = [];
+    expect(await dataFolderProblem(undefined, async (ms) => void pauses.push(ms))).toBe('unkept');
+    expect(post).toHaveBeenCalledTimes(CHECK_ATTEMPTS);
+    // About as long as the program waits for the engine, in all.
+    expect(pauses.reduce((a, b) => a + b, 0)).toBeGreaterThanOrEqual(30_000);
   });
 });

@@ -43,25 +43,38 @@ async function heldNow(storage: Storage): Promise<Record<string, ItemDigest>> {
 
 const sameItems = (a: Record<string, ItemDigest>, b: Record<string, ItemDigest>) => JSON.stringify(a) === JSON.stringify(b);
 
+// A check the program could not make (it was busy with others, the reply was lost) is made again,
+// for about as long as the program itself waits for the engine; one never made is not taken as kept.
+export const CHECK_ATTEMPTS = 20;
+const retryDelayMs = (attempt: number) => Math.min(100 * 2 ** attempt, 2000);
+const pauseFor = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
+
+// One question to the program: its answer, 'changed' when the lists changed while it was asked,
+// or undefined when it gave none.
+async function askOnce(handler: ReplyingHandler, storage: () => Storage): Promise<DataFolderProblem | 'changed' | undefined> {
+  const items = await heldNow(storage());
+  const problem = ((await handler.postMessage({ items })) as { problem?: unknown } | null)?.problem;
+  // Changes made while the engine was waited for are checked in their turn.
+  if (problem === 'unkept' && !sameItems(items, await heldNow(storage()))) return 'changed';
+  return problem === '' || problem === 'full' || problem === 'unwritable' || problem === 'unkept' ? problem : undefined;
+}
+
 /**
  * The engine writes local storage to disk on its own schedule and tells the page nothing when
  * that fails: the program reads back what the engine committed and answers once it holds what
  * the page holds now, or plainly will not. Without the program there is nothing to ask.
  */
-export async function dataFolderProblem(storage: () => Storage = () => window.localStorage): Promise<DataFolderProblem> {
+export async function dataFolderProblem(
+  storage: () => Storage = () => window.localStorage,
+  pause: (ms: number) => Promise<void> = pauseFor,
+): Promise<DataFolderProblem> {
   const handler = window.webkit?.messageHandlers?.[STORAGE_CHECK_HANDLER];
   if (handler === undefined) return '';
-  try {
-    for (;;) {
-      const items = await heldNow(storage());
-      const reply = await handler.postMessage({ items });
-      const problem = (reply as { problem?: unknown } | null)?.problem;
-      // Changes made while the engine was waited for are checked in their turn.
-      if (problem === 'unkept' && !sameItems(items, await heldNow(storage()))) continue;
-      return problem === 'full' || problem === 'unwritable' || problem === 'unkept' ? problem : '';
-    }
-  } catch {
-    // A check that cannot be made is no evidence of a lost write.
-    return '';
+  for (let attempt = 0; attempt < CHECK_ATTEMPTS; ) {
+    const answer = await askOnce(handler, storage).catch(() => undefined);
+    if (answer === 'changed') continue;
+    if (answer !== undefined) return answer;
+    await pause(retryDelayMs(attempt++));
   }
+  return 'unkept';
 }
