@@ -8,16 +8,16 @@ import { loopbackServer } from './support/loopback-server.mjs';
 
 const APP = 'quillon://localhost';
 const TOKEN = 'loopback-token-7f3a';
-const REPO = { owner: 'octo', name: 'links', fullName: 'octo/links' };
+export const REPO = { owner: 'octo', name: 'links', fullName: 'octo/links' };
 const LIBRARY = [
   { id: 'n1', title: 'Café “Ünïcode” — 東京 🚇', url: 'https://café.example/', folder: 'Lecture / Français', tags: ['ü'], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' },
   { id: 'n2', title: 'Plain', url: 'https://plain.example/', folder: '', tags: [], addedAt: '2026-01-02T00:00:00.000Z', favicon: '', isOrganized: true },
 ];
 
-// The service as the page reaches it through the test-only build: /<host>/<path>, CORS answered here.
-async function fakeService() {
+// The service as the page reaches it through the test-only build: /<host>/<path>, CORS answered here;
+// `file` is the repository's bookmarks file to begin with ({ content, sha }), none when null.
+export async function fakeService(file = null) {
   const seen = [];
-  let file = null;
   const cors = {
     'Access-Control-Allow-Origin': APP,
     'Access-Control-Allow-Headers': 'authorization, accept, content-type',
@@ -45,7 +45,7 @@ async function fakeService() {
   };
 }
 
-async function withE2eProgram(dataHome, body) {
+export async function withE2eProgram(dataHome, body) {
   const program = await startProgram({ dataHome, env: { QUILLON_BIN: requireEnv('QUILLON_E2E_BIN') } });
   try {
     return await body(program);
@@ -66,7 +66,7 @@ const clickByText = (program, selector, text) =>
 
 const pageText = (program) => program.run('return document.body.innerText;');
 
-async function openSyncSection(program) {
+export async function openSyncSection(program) {
   await waitFor('the sidebar', async () => ((await clickByText(program, '[data-sidebar="menu-button"]', 'Settings')) ? true : undefined));
   // The Settings page follows its fragment while shown.
   await waitFor('the GitHub tab', async () => ((await program.run('location.hash = "github"; return !!document.querySelector(\'[role="tab"]\');')) ? true : undefined));
@@ -74,7 +74,7 @@ async function openSyncSection(program) {
 }
 
 // The way a user connects: the token screen at the sign-in path, the token typed, "Connect".
-async function connectThroughTokenScreen(program) {
+export async function connectThroughTokenScreen(program) {
   await program.navigate(`${APP}/api/auth/github`);
   const field = await waitFor('the token field', () => program.find('#github-token').catch(() => undefined));
   await program.call('POST', `/element/${field}/value`, { text: TOKEN });
