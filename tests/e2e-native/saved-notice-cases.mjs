@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 
 import { programPid, toasts } from './lifecycle-cases.mjs';
-import { connectThroughTokenScreen, fakeService, openSyncSection, REPO, withE2eProgram } from './sync-cases.mjs';
+import { connectThroughTokenScreen, fakeService, openSyncSection, seedSyncedRun, withE2eProgram } from './sync-cases.mjs';
 import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 const bookmarkFile = (count, prefix) =>
@@ -93,15 +93,7 @@ export const cases = {
       for (let attempt = 1; attempt <= PULL_TRIES; attempt++) {
         const dataHome = join(await tempDir('pull-kill'), 'data');
         await withE2eProgram(dataHome, async (program) => {
-          await program.run(
-            `localStorage.setItem("quillon-e2e-service-origin", args[0]);
-             localStorage.setItem("quillon-bookmarks", args[1]);
-             localStorage.setItem("quillon-github-repo", args[2]);
-             return true;`,
-            service.origin,
-            old,
-            JSON.stringify(REPO),
-          );
+          await seedSyncedRun(program, service.origin, old);
           // Connecting reloads the page, which then shows the stored library.
           await connectThroughTokenScreen(program);
           await openSyncSection(program);

@@ -81,6 +81,18 @@ export async function connectThroughTokenScreen(program) {
   assert.ok(await clickByText(program, 'button', 'Connect'));
 }
 
+// The service's address, a stored library (its text) and the chosen repository, as a run leaves them.
+export const seedSyncedRun = (program, origin, libraryText) =>
+  program.run(
+    `localStorage.setItem("quillon-e2e-service-origin", args[0]);
+     localStorage.setItem("quillon-bookmarks", args[1]);
+     localStorage.setItem("quillon-github-repo", args[2]);
+     return true;`,
+    origin,
+    libraryText,
+    JSON.stringify(REPO),
+  );
+
 async function closeCleanly(program) {
   await program.closeWindow();
   assert.equal(await program.exitStatus(), 0);
@@ -142,15 +154,7 @@ export const cases = {
     const service = await fakeService();
     try {
       await withE2eProgram(undefined, async (program) => {
-        await program.run(
-          `localStorage.setItem("quillon-e2e-service-origin", args[0]);
-           localStorage.setItem("quillon-bookmarks", args[1]);
-           localStorage.setItem("quillon-github-repo", args[2]);
-           return true;`,
-          service.origin,
-          JSON.stringify(LIBRARY),
-          JSON.stringify(REPO),
-        );
+        await seedSyncedRun(program, service.origin, JSON.stringify(LIBRARY));
         await connectThroughTokenScreen(program);
         await openSyncSection(program);
         await waitFor('the push button', async () => ((await clickByText(program, 'button', 'Push to GitHub')) ? true : undefined));
