@@ -155,11 +155,10 @@ describe('pending list writes', () => {
 
     function counted() {
       const set = setUp();
-      const tell = vi.fn();
-      const check = createSaveCheck(() => set.pending.settled(), async () => '', tell);
+      const check = createSaveCheck(() => set.pending.settled(), async () => '', vi.fn());
       let answer: boolean | undefined;
       const ask = () => check.whenSaved().then((kept) => (answer = kept));
-      return { ...set, tell, ask, answer: () => answer };
+      return { ...set, ask, answer: () => answer };
     }
 
     it('waits for a change drawn many tasks after it was called, and ends once its write is stored', async () => {
