@@ -236,6 +236,7 @@ async function noticeKills() {
       // cleared, nothing said): it is asked for again.
       const emptied = 'return document.body.textContent.includes("No bookmarks yet") ? true : undefined;';
       await waitFor('the clear to be taken', async () => {
+        if (await p.run(emptied)) return true;
         await clickButton(p, 'Clear Bookmarks');
         await clickButton(p, 'Clear All');
         return waitFor('the library emptied', () => p.run(emptied), 5_000).catch(() => undefined);
