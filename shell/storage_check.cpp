@@ -101,8 +101,11 @@ void on_check(WebKitURISchemeRequest* request, gpointer data) {
   const auto& data_folder = *static_cast<const std::string*>(data);
   std::string origin = request_origin(request);
   if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0 || !is_app_caller(origin) ||
-      data_folder.empty() || checks_running >= kChecksAtOnce)
+      data_folder.empty())
     return refuse(request);
+  // The app is told to ask again: a check refused is never taken for one made.
+  if (checks_running >= kChecksAtOnce)
+    return finish_scheme_request(request, 503, "application/json", "{}", origin);
   const std::optional<std::string> body = read_request_body(request, texts::kLargestStorageCheckBytes);
   std::optional<ExpectedItems> expected = body ? read_storage_check(*body) : std::nullopt;
   if (!expected) return refuse(request);

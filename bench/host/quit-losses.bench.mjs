@@ -1,9 +1,10 @@
 // How often the real program loses a write made just before it quits: "N tried, M lost" for a
 // large local-storage write then the window closed at once (four busy loops beside it), the
 // overflow import closed 0 / 100 / 300 ms after its notification, SIGTERM right after a write,
-// and, four busy loops beside it: a replace import killed right after its notification, the
-// largest import the store takes closed or SIGTERMed at once, and one removal from a library
-// of that size closed at once. Counts, not times: every figure should read 0 lost.
+// and, four busy loops beside it: a replace import killed right after its notification, a pull of
+// 30,000 over 2,000, an import of 30,000 into 2,000 and a clear of 30,000, each killed right after
+// its notification, the largest import the store takes closed or SIGTERMed at once, and one
+// removal from a library of that size closed at once. Counts, not times: every figure should read 0 lost.
 import { spawn, spawnSync } from 'node:child_process';
 import { cp, readFile } from 'node:fs/promises';
 import { join, dirname } from 'node:path';
@@ -15,15 +16,22 @@ if (process.env.QUILLON_TEST_SESSION !== '1') {
   process.exit(r.status ?? 1);
 }
 const { startProgram, tempDir, waitFor, sleep } = await import('../../tests/e2e-native/support/webdriver.mjs');
-process.env.QUILLON_BIN ??= join(process.env.QUILLON_BUILD_DIR ?? join(root, 'build'), 'src/quillon');
+const sync = await import('../../tests/e2e-native/sync-cases.mjs');
+const buildDir = process.env.QUILLON_BUILD_DIR ?? join(root, 'build');
+process.env.QUILLON_BIN ??= join(buildDir, 'src/quillon');
+// The test-only build reaches a loopback stand-in for the code-hosting service.
+process.env.QUILLON_E2E_BIN ??= join(buildDir, 'src/quillon_e2e');
 const TRIES = Number(process.env.QUILLON_BENCH_QUIT_TRIES ?? 50);
 const IMPORT_TRIES = Number(process.env.QUILLON_BENCH_IMPORT_TRIES ?? 3);
 const REPLACE_TRIES = Number(process.env.QUILLON_BENCH_REPLACE_TRIES ?? 10);
 const LARGE_TRIES = Number(process.env.QUILLON_BENCH_LARGE_TRIES ?? 3);
+const NOTICE_TRIES = Number(process.env.QUILLON_BENCH_NOTICE_TRIES ?? 10);
+// Each of the kills after a notification alone: QUILLON_BENCH_PULL_KILL_TRIES and the like.
+const killTries = (kind) => Number(process.env[`QUILLON_BENCH_${kind}_KILL_TRIES`] ?? NOTICE_TRIES);
 const VALUE = 'q'.repeat(2_000_000);
 
-async function once(dataHome, body) {
-  const program = await startProgram({ dataHome });
+async function once(dataHome, body, env = {}) {
+  const program = await startProgram({ dataHome, env });
   try {
     return await body(program);
   } finally {
@@ -165,6 +173,80 @@ for (const delay of [0, 100, 300]) {
   });
 }
 
+// Waits for the notification that holds `notice`, then kills the program at once. A try whose
+// change the page says was not kept announces nothing: it did not run, and says what it was told.
+async function killedAfter(p, notice) {
+  const shown = await waitFor(`"${notice}"`, async () => {
+    const texts = await p.run('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent);');
+    return texts.find((t) => t.includes(notice) || /not being saved|could not be saved/.test(t));
+  }, 600_000);
+  if (!shown.includes(notice)) throw new Error(`told instead: "${shown}"`);
+  process.kill(await programPid(p), 'SIGKILL');
+}
+
+const clickButton = (p, text) =>
+  waitFor(`the "${text}" button`, () =>
+    p.run(`const b = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === args[0] && !e.disabled); b?.click(); return b ? true : undefined;`, text), 180_000);
+
+const OLD = 2_000;
+const libraryList = (count, label) =>
+  JSON.stringify(Array.from({ length: count }, (_, i) => ({
+    id: `${label}${i}`, title: `${label} ${i}`, url: `https://${label}${i}.test/page/${'x'.repeat(60)}`, folder: '', tags: [], addedAt: '2026-01-01T00:00:00.000Z', favicon: '',
+  })));
+
+// A pull of 30,000 over 2,000, an import of 30,000 into 2,000 and a clear of 30,000, each killed
+// right after its notification: what the notification announced must be there after a restart.
+async function noticeKills() {
+  if (NOTICE_TRIES === 0) return;
+  const older = await libraryFolder(OLD, 'old');
+  const service = await sync.fakeService({ content: Buffer.from(libraryList(BOOKMARKS, 'pulled')).toString('base64'), sha: 'sha-pulled' });
+  const e2e = { QUILLON_BIN: process.env.QUILLON_E2E_BIN };
+  try {
+    await count(`pull of ${BOOKMARKS} over ${OLD}, killed right after its notification, 4 busy loops`, killTries('PULL'), async () => {
+      const dataHome = await copyOf(older);
+      await once(dataHome, async (p) => {
+        await p.run('localStorage.setItem("quillon-e2e-service-origin", args[0]); localStorage.setItem("quillon-github-repo", args[1]); return true;',
+          service.origin, JSON.stringify(sync.REPO));
+        await sync.connectThroughTokenScreen(p);
+        await sync.openSyncSection(p);
+        await clickButton(p, 'Pull from GitHub');
+        await clickButton(p, 'Pull and Replace');
+        await killedAfter(p, `Pulled ${BOOKMARKS} bookmarks from GitHub`);
+      }, e2e);
+      return { shown: await shownCount(dataHome), wanted: BOOKMARKS };
+    });
+  } finally {
+    await service.close();
+  }
+
+  await count(`import of ${BOOKMARKS} into ${OLD}, killed right after its notification, 4 busy loops`, killTries('IMPORT'), async () => {
+    const dataHome = await copyOf(older);
+    await once(dataHome, async (p) => {
+      await importText(p, file, { notice: `Successfully imported ${BOOKMARKS} bookmarks` });
+      process.kill(await programPid(p), 'SIGKILL');
+    });
+    return { shown: await shownCount(dataHome), wanted: BOOKMARKS + OLD };
+  });
+
+  const full = killTries('CLEAR') > 0 ? await libraryFolder(BOOKMARKS, 'full') : undefined;
+  await count(`clear of ${BOOKMARKS}, killed right after its notification, 4 busy loops`, killTries('CLEAR'), async () => {
+    const dataHome = await copyOf(full);
+    await once(dataHome, async (p) => {
+      // Soon after a start the first confirmation can be lost (the dialog closes, nothing is
+      // cleared, nothing said): it is asked for again.
+      const emptied = 'return document.body.textContent.includes("No bookmarks yet") ? true : undefined;';
+      await waitFor('the clear to be taken', async () => {
+        if (await p.run(emptied)) return true;
+        await clickButton(p, 'Clear Bookmarks');
+        await clickButton(p, 'Clear All');
+        return waitFor('the library emptied', () => p.run(emptied), 5_000).catch(() => undefined);
+      }, 180_000);
+      await killedAfter(p, 'All bookmarks cleared');
+    });
+    return { shown: await shownCount(dataHome), wanted: 0 };
+  });
+}
+
 const LARGEST = 250_000;
 const busyAgain = Array.from({ length: 4 }, () => spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
 try {
@@ -179,6 +261,8 @@ try {
     });
     return { shown: await shownCount(dataHome), wanted: BOOKMARKS };
   });
+
+  await noticeKills();
 
   const largest = bookmarkFile(LARGEST);
   for (const [how, end] of [

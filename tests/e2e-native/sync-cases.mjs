@@ -10,16 +10,16 @@ import { waitForToast } from './lifecycle-cases.mjs';
 
 const APP = 'quillon://localhost';
 const TOKEN = 'loopback-token-7f3a';
-const REPO = { owner: 'octo', name: 'links', fullName: 'octo/links' };
+export const REPO = { owner: 'octo', name: 'links', fullName: 'octo/links' };
 const LIBRARY = [
   { id: 'n1', title: 'Café “Ünïcode” — 東京 🚇', url: 'https://café.example/', folder: 'Lecture / Français', tags: ['ü'], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' },
   { id: 'n2', title: 'Plain', url: 'https://plain.example/', folder: '', tags: [], addedAt: '2026-01-02T00:00:00.000Z', favicon: '', isOrganized: true },
 ];
 
-// The service as the page reaches it through the test-only build: /<host>/<path>, CORS answered here.
-async function fakeService() {
+// The service as the page reaches it through the test-only build: /<host>/<path>, CORS answered here;
+// `file` is the repository's bookmarks file to begin with ({ content, sha }), none when null.
+export async function fakeService(file = null) {
   const seen = [];
-  let file = null;
   const cors = {
     'Access-Control-Allow-Origin': APP,
     'Access-Control-Allow-Headers': 'authorization, accept, content-type',
@@ -47,7 +47,7 @@ async function fakeService() {
   };
 }
 
-async function withE2eProgram(dataHome, body) {
+export async function withE2eProgram(dataHome, body) {
   const program = await startProgram({ dataHome, env: { QUILLON_BIN: requireEnv('QUILLON_E2E_BIN') } });
   try {
     return await body(program);
@@ -70,7 +70,7 @@ const storedToken = (program) => program.run('return window.__QUILLON__.invoke("
 
 const pageText = (program) => program.run('return document.body.innerText;');
 
-async function openSyncSection(program) {
+export async function openSyncSection(program) {
   // A page still leaving (a hand-off under way) fails the script: asked again on the next one.
   await waitFor('the sidebar', async () => ((await clickByText(program, '[data-sidebar="menu-button"]', 'Settings').catch(() => false)) ? true : undefined));
   // The Settings page follows its fragment while shown.
@@ -79,7 +79,7 @@ async function openSyncSection(program) {
 }
 
 // The way a user connects: the token screen at the sign-in path, the token typed, "Connect".
-async function connectThroughTokenScreen(program, token = TOKEN) {
+export async function connectThroughTokenScreen(program, token = TOKEN) {
   await program.navigate(`${APP}/api/auth/github`);
   const field = await waitFor('the token field', () => program.find('#github-token').catch(() => undefined));
   await program.call('POST', `/element/${field}/value`, { text: token });
@@ -95,6 +95,18 @@ async function withConnectedProgram(dataHome, service, body) {
     return body(program);
   });
 }
+
+// The service's address, a stored library (its text) and the chosen repository, as a run leaves them.
+export const seedSyncedRun = (program, origin, libraryText) =>
+  program.run(
+    `localStorage.setItem("quillon-e2e-service-origin", args[0]);
+     localStorage.setItem("quillon-bookmarks", args[1]);
+     localStorage.setItem("quillon-github-repo", args[2]);
+     return true;`,
+    origin,
+    libraryText,
+    JSON.stringify(REPO),
+  );
 
 async function closeCleanly(program) {
   await program.closeWindow();
@@ -212,15 +224,7 @@ export const cases = {
     const service = await fakeService();
     try {
       await withE2eProgram(undefined, async (program) => {
-        await program.run(
-          `localStorage.setItem("quillon-e2e-service-origin", args[0]);
-           localStorage.setItem("quillon-bookmarks", args[1]);
-           localStorage.setItem("quillon-github-repo", args[2]);
-           return true;`,
-          service.origin,
-          JSON.stringify(LIBRARY),
-          JSON.stringify(REPO),
-        );
+        await seedSyncedRun(program, service.origin, JSON.stringify(LIBRARY));
         await connectThroughTokenScreen(program);
         await openSyncSection(program);
         await waitFor('the push button', async () => ((await clickByText(program, 'button', 'Push to GitHub')) ? true : undefined));

@@ -15,6 +15,7 @@ import {
   servePages,
   storedBookmarks,
 } from './import-page-helpers';
+import { sidebar } from './frame-helpers';
 
 describe('Import page, files', () => {
   let session: Session;
@@ -115,6 +116,40 @@ describe('Import page, files', () => {
     expect(chips).toEqual(['Unsorted', ...links.slice(0, 11).map((l) => l.folder), '+4 more']);
     expect(await page.getByText('Folders Found (16)').count()).toBe(1);
   });
+
+  it('announces an import that ends after the page was left, and each of two imports chosen in turn', async () => {
+    const { page, baseUrl } = session;
+    await openImportPage(page, baseUrl);
+    const large = browserFile(Array.from({ length: 30_000 }, (_, i) => ({ url: `https://large${i}.test/`, title: `L${i}` })));
+    // Chosen and left in one task: the file is still being read when the page goes.
+    await page.evaluate((text) => {
+      const input = document.querySelector<HTMLInputElement>('input[type=file]')!;
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], 'large.html', { type: 'text/html' }));
+      input.files = transfer.files;
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+      [...document.querySelectorAll<HTMLElement>('[data-sidebar="menu-button"]')].find((b) => b.textContent?.trim() === 'Bookmarks')!.click();
+    }, large);
+    await page.getByRole('heading', { level: 1, name: 'Bookmarks' }).waitFor();
+    await notified(page, 'Successfully imported 30000 bookmarks', HEAVY_WAIT_MS);
+    await expect.poll(async () => (await page.locator('[data-bookmark-count]').textContent())?.replace(/\D/g, '')).toBe('30000');
+
+    await sidebar(page).getByRole('button', { name: 'Import', exact: true }).click();
+    await page.evaluate((files) => {
+      const input = document.querySelector<HTMLInputElement>('input[type=file]')!;
+      for (const [name, text] of files) {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], name, { type: 'text/html' }));
+        input.files = transfer.files;
+        input.dispatchEvent(new Event('change', { bubbles: true }));
+      }
+    }, [
+      ['first.html', browserFile([1, 2, 3].map((i) => ({ url: `https://first${i}.test/`, title: `F${i}` })))],
+      ['second.html', browserFile([1, 2, 3, 4, 5].map((i) => ({ url: `https://second${i}.test/`, title: `S${i}` })))],
+    ]);
+    await notified(page, 'Successfully imported 3 bookmarks');
+    await notified(page, 'Successfully imported 5 bookmarks');
+  }, HEAVY_TEST_MS);
 });
 
 describe('Import page, bad files', () => {

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { joinClassNames } from '../controls';
 import type { Navigate } from '../frame/route-path';
-import { toast } from '../frame/toast';
+import { successOnceSaved, toast } from '../frame/toast';
 import { afterNextPaint, useBookmarks, type Bookmark } from '../store';
 import { nextTask } from '../store/work-slices';
 import { fetchPageTitles } from './fetch-page-titles';
@@ -56,20 +56,6 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     return { duplicates, added: list.length - duplicates };
   }
 
-  // Announced once kept on disk, while the page goes on; a write that was not kept is told instead.
-  // Asked from the commit that shows the import, so the store has its write in hand.
-  const [announcement, announceWhenSaved] = useState<{ notice: string } | null>(null);
-  useEffect(() => {
-    if (announcement === null) return;
-    let shown = true;
-    void whenSaved().then((kept) => {
-      if (kept && shown) toast.success(announcement.notice);
-    });
-    return () => {
-      shown = false;
-    };
-  }, [announcement, whenSaved]);
-
   // The whole count is drawn before the library takes the file, which holds the page a moment.
   const showProgress = (shown: ReadProgress) => (shown.total === undefined ? setProgress(shown) : flushSync(() => setProgress(shown)));
 
@@ -92,7 +78,8 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
       // each in a task of its own.
       await new Promise<void>((drawn) => afterNextPaint(drawn));
       const { duplicates, added } = bringIn(list, replacing);
-      announceWhenSaved({ notice: replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added) });
+      // Announced once kept, on whichever page is shown by then; a write not kept is told instead.
+      successOnceSaved(whenSaved, replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added));
       await nextTask();
       setFileResult({ count: list.length, duplicates, folders: distinctFolders(list), replaced: replacing });
     } catch (error) {
@@ -119,8 +106,8 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     try {
       const list = (await fetchPageTitles(urls)).map(pastedLinkBookmark);
       const { duplicates, added } = bringIn(list, replacing);
+      successOnceSaved(whenSaved, replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added));
       setLinksResult({ count: list.length, duplicates, replaced: replacing });
-      announceWhenSaved({ notice: replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added) });
     } catch {
       toast.error(importNotices.linksFailed);
     } finally {

@@ -225,6 +225,45 @@ describe('BookmarkProvider', () => {
     await waitFor(() => expect(localStorage.getItem('quillon-bookmarks')).toBe(JSON.stringify([bookmark('b')])));
   });
 
+  describe('changes counted when called, however late they are drawn', () => {
+    const tasks = async (n: number) => {
+      for (let i = 0; i < n; i++) await new Promise((next) => setTimeout(next, 0));
+    };
+
+    it('answers whenSaved only once a change drawn many tasks later is written', async () => {
+      localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a'), bookmark('b')]));
+      const { result } = await mountStore();
+      let kept: boolean | undefined;
+      let saving: Promise<unknown> | undefined;
+      // The act scope holds the render back until it ends.
+      await act(async () => {
+        result.current.removeBookmark('a');
+        saving = result.current.whenSaved().then((answer) => (kept = answer));
+        await tasks(30);
+        expect(kept).toBeUndefined();
+      });
+      await saving;
+      expect(kept).toBe(true);
+      expect(localStorage.getItem('quillon-bookmarks')).toBe(JSON.stringify([bookmark('b')]));
+    });
+
+    it('writes at a flush the changes called and not yet drawn', async () => {
+      localStorage.setItem('quillon-bookmarks', JSON.stringify([bookmark('a'), bookmark('b')]));
+      const { result } = await mountStore();
+      let written: (string | null)[] = [];
+      await act(async () => {
+        result.current.removeBookmark('a');
+        result.current.addFolder('Later');
+        const flushing = window.__QUILLON_FLUSH__!();
+        written = [localStorage.getItem('quillon-bookmarks'), localStorage.getItem('quillon-folders')];
+        await flushing;
+      });
+      expect(written).toEqual([JSON.stringify([bookmark('b')]), '["Later"]']);
+      await flush();
+      expect([localStorage.getItem('quillon-bookmarks'), localStorage.getItem('quillon-folders')]).toEqual(written);
+    });
+  });
+
   it.each([
     ['bookmarks', 'quillon-bookmarks', '[{"id":"a",', 'Your stored library could not be read, so it starts empty. A copy of the unreadable data was kept.'],
     ['folders', 'quillon-folders', '["A"', 'Your stored folder list could not be read and was rebuilt from your bookmarks. A copy of the unreadable data was kept.'],

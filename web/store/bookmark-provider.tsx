@@ -10,7 +10,7 @@ import { libraryTallies } from './library-tallies';
 import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, NEW_LIBRARY_STARTED, READ_FAILED, START_NEW_LIBRARY, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
 import { FIRST_DATABASE } from './overflow-db';
-import { createPendingWrites } from './pending-writes';
+import { createPendingWrites, type PendingWrites } from './pending-writes';
 import { recordsById, recordsByIdSteps } from './records-by-id';
 import { createSaveCheck, type UnsavedCause } from './save-check';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
@@ -59,6 +59,14 @@ function pageListStorage(): ListStorage {
 // Losing the library's storage for a run is worth a notice that stays until it is read.
 const LASTING = { duration: Infinity, closeButton: true } as const;
 
+function scheduleBookmarks(pending: PendingWrites, list: LibraryState['bookmarks'], change: number): void {
+  pending.schedule(BOOKMARKS_KEY, () => bookmarkListText.pieces(list), () => bookmarkListText.steps(list), change);
+}
+
+function scheduleFolders(pending: PendingWrites, folders: LibraryState['folders'], change: number): void {
+  pending.schedule(FOLDERS_KEY, () => JSON.stringify(folders), undefined, change);
+}
+
 function storeSetting(key: string, value: string): void {
   try {
     window.localStorage.setItem(key, value);
@@ -67,8 +75,15 @@ function storeSetting(key: string, value: string): void {
   }
 }
 
+// A library as drawn, with the number of the latest change it holds.
+interface ShownLibrary {
+  library: LibraryState;
+  change: number;
+}
+
 export function BookmarkProvider({ children }: { children: ReactNode }) {
-  const [library, showLibrary] = useState<LibraryState>(ops.emptyLibrary);
+  const [shown, showLibrary] = useState<ShownLibrary>(() => ({ library: ops.emptyLibrary(), change: 0 }));
+  const library = shown.library;
   const [status, setStatus] = useState<LibraryStatus>('loading');
   const [apiKey, setApiKeyValue] = useState('');
   const [aiProvider, setAiProviderValue] = useState<AiProviderId>(DEFAULT_AI_PROVIDER);
@@ -79,14 +94,8 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   const [organizingTotal, setOrganizingTotal] = useState(0);
   const [lists] = useState(pageListStorage);
   const [pending] = useState(() => createPendingWrites(lists));
-  // A change asked about from its own event is rendered, and its write scheduled, by the next paint.
-  const [saveCheck] = useState(() =>
-    createSaveCheck(
-      () => new Promise<void>((painted) => afterNextPaint(painted)).then(() => pending.settled()),
-      () => dataFolderProblem(),
-      warnUnsaved,
-    ),
-  );
+  // Each check is of the changes called by the time it starts, drawn yet or not.
+  const [saveCheck] = useState(() => createSaveCheck(() => pending.settled(), () => dataFolderProblem(), warnUnsaved));
   const loaded = status === 'stored';
 
   // The state every change called so far leaves, rendered or not: each change, `moveFolder`'s
@@ -98,12 +107,18 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   // The library as read: only changes after it are checked for being kept.
   const asLoaded = useRef<LibraryState | null>(null);
 
-  const setLibrary = useCallback((next: LibraryState | ((state: LibraryState) => LibraryState)) => {
-    // A change still held back (a dropped folder waiting for its frame) came first: it goes first.
-    runBeforeFlush();
-    latest.current = typeof next === 'function' ? next(latest.current) : next;
-    showLibrary(latest.current);
-  }, []);
+  // Answers the change's number: it is counted here, when called, however late it is drawn.
+  const setLibrary = useCallback(
+    (next: LibraryState | ((state: LibraryState) => LibraryState)): number => {
+      // A change still held back (a dropped folder waiting for its frame) came first: it goes first.
+      runBeforeFlush();
+      latest.current = typeof next === 'function' ? next(latest.current) : next;
+      const change = pending.changed();
+      showLibrary({ library: latest.current, change });
+      return change;
+    },
+    [pending],
+  );
 
   useLayoutEffect(() => {
     stored.current = loaded;
@@ -157,14 +172,17 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   // Written after the frame that shows the change is painted; a burst of changes is written once.
   useEffect(() => {
-    if (!loaded) return;
-    const list = library.bookmarks;
-    pending.schedule(BOOKMARKS_KEY, () => bookmarkListText.pieces(list), () => bookmarkListText.steps(list));
+    if (loaded) scheduleBookmarks(pending, library.bookmarks, shown.change);
   }, [pending, loaded, library.bookmarks]);
 
   useEffect(() => {
-    if (loaded) pending.schedule(FOLDERS_KEY, () => JSON.stringify(library.folders));
+    if (loaded) scheduleFolders(pending, library.folders, shown.change);
   }, [pending, loaded, library.folders]);
+
+  // After the effects above: each list's write of this change, where it made one, is scheduled.
+  useEffect(() => {
+    pending.drawn(shown.change);
+  }, [pending, shown.change]);
 
   // The engine keeps the writes on disk later and tells nobody when it cannot: each change is
   // checked once written, and the user told when it was not kept.
@@ -188,6 +206,13 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   useEffect(() => {
     const flush = () => {
       runBeforeFlush();
+      // Changes not yet drawn are written as they stand, not left to a render that may not come in time.
+      const change = pending.latestChange();
+      if (stored.current && !pending.isDrawn(change)) {
+        scheduleBookmarks(pending, latest.current.bookmarks, change);
+        scheduleFolders(pending, latest.current.folders, change);
+        pending.drawn(change);
+      }
       return pending.flush();
     };
     window.__QUILLON_FLUSH__ = flush;
@@ -224,12 +249,12 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       },
       addFolder: (path) => setLibrary((s) => ops.addFolders(s, [path])),
       clearBookmarks: () => {
+        const change = setLibrary(ops.emptyLibrary);
         // A library that was never read is not this run's to remove.
         if (stored.current) {
-          pending.writeNow(BOOKMARKS_KEY, '[]');
-          pending.writeNow(FOLDERS_KEY, '[]');
+          pending.writeNow(BOOKMARKS_KEY, '[]', change);
+          pending.writeNow(FOLDERS_KEY, '[]', change);
         }
-        setLibrary(ops.emptyLibrary);
       },
       setApiKey: (key) => {
         keySet.current = true;

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { dataFolderProblem, itemDigest, STORAGE_CHECK_ENDPOINT } from './data-folder-check';
+import { CHECK_ATTEMPTS, dataFolderProblem, itemDigest, STORAGE_CHECK_ENDPOINT } from './data-folder-check';
 
 afterEach(() => {
   delete window.__QUILLON__;
@@ -53,15 +53,33 @@ describe('the data folder check', () => {
     expect(sent(post, 1).items['quillon-folders']).toEqual(await itemDigest('["F"]'));
   });
 
-  it('finds nothing to ask without the program, or when the check is refused or fails', async () => {
+  it('finds nothing to ask without the program, or where no program takes checks', async () => {
     const unasked = vi.fn();
     vi.stubGlobal('fetch', unasked);
     expect(await dataFolderProblem()).toBe('');
     expect(unasked).not.toHaveBeenCalled();
-    answering(403);
-    expect(await dataFolderProblem()).toBe('');
     answering();
-    vi.stubGlobal('fetch', () => Promise.reject(new TypeError('refused')));
+    vi.stubGlobal('fetch', () => Promise.reject(new TypeError('no such scheme')));
     expect(await dataFolderProblem()).toBe('');
+  });
+
+  it.each<[string, string | number]>([
+    ['a check the program is too busy to make', 503],
+    ['an answer it does not know', 'maybe'],
+  ])('asks again after %s and takes the answer that comes', async (_, first) => {
+    const post = answering(first, first, '');
+    const pauses: number[] = [];
+    expect(await dataFolderProblem(undefined, async (ms) => void pauses.push(ms))).toBe('');
+    expect(post).toHaveBeenCalledTimes(3);
+    expect(pauses).toHaveLength(2);
+  });
+
+  it('never takes a check that cannot be made for one that found the changes kept', async () => {
+    const post = answering(...Array<number>(CHECK_ATTEMPTS).fill(503));
+    const pauses: number[] = [];
+    expect(await dataFolderProblem(undefined, async (ms) => void pauses.push(ms))).toBe('unkept');
+    expect(post).toHaveBeenCalledTimes(CHECK_ATTEMPTS);
+    // About as long as the program waits for the engine, in all.
+    expect(pauses.reduce((a, b) => a + b, 0)).toBeGreaterThanOrEqual(30_000);
   });
 });

@@ -33,27 +33,49 @@ async function heldNow(storage: Storage): Promise<Record<string, ItemDigest>> {
 
 const sameItems = (a: Record<string, ItemDigest>, b: Record<string, ItemDigest>) => JSON.stringify(a) === JSON.stringify(b);
 
+// A check the program could not make (it was busy with others, the reply was lost) is made again,
+// for about as long as the program itself waits for the engine; one never made is not taken as kept.
+export const CHECK_ATTEMPTS = 20;
+const retryDelayMs = (attempt: number) => Math.min(100 * 2 ** attempt, 2000);
+const pauseFor = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
+
+// One question to the program: its answer, 'changed' when the lists changed while it was asked,
+// 'absent' when no program takes checks here, or undefined when it gave none.
+async function askOnce(storage: () => Storage): Promise<DataFolderProblem | 'changed' | 'absent' | undefined> {
+  const items = await heldNow(storage());
+  let response: Response;
+  try {
+    response = await fetch(STORAGE_CHECK_ENDPOINT, { method: 'POST', body: JSON.stringify({ items }) });
+  } catch {
+    // The program answers every check of the app's own pages; a page it never reaches has no program.
+    return 'absent';
+  }
+  // Busy with other checks, or an answer lost on the way: asked again.
+  if (!response.ok) return undefined;
+  const reply: unknown = await response.json().catch(() => null);
+  const problem = (reply as { problem?: unknown } | null)?.problem;
+  // Changes made while the engine was waited for are checked in their turn.
+  if (problem === 'unkept' && !sameItems(items, await heldNow(storage()))) return 'changed';
+  return problem === '' || problem === 'full' || problem === 'unwritable' || problem === 'unkept' ? problem : undefined;
+}
+
 /**
  * The engine writes local storage to disk on its own schedule and tells the page nothing when
  * that fails: the program reads back what the engine committed and answers once it holds what
  * the page holds now, or plainly will not. Without the program there is nothing to ask.
  */
-export async function dataFolderProblem(storage: () => Storage = () => window.localStorage): Promise<DataFolderProblem> {
+export async function dataFolderProblem(
+  storage: () => Storage = () => window.localStorage,
+  pause: (ms: number) => Promise<void> = pauseFor,
+): Promise<DataFolderProblem> {
   // The program's bridge is in the app's own pages alone, and the program answers only them.
   if (window.__QUILLON__ === undefined) return '';
-  try {
-    for (;;) {
-      const items = await heldNow(storage());
-      const response = await fetch(STORAGE_CHECK_ENDPOINT, { method: 'POST', body: JSON.stringify({ items }) });
-      if (!response.ok) return '';
-      const reply: unknown = await response.json();
-      const problem = (reply as { problem?: unknown } | null)?.problem;
-      // Changes made while the engine was waited for are checked in their turn.
-      if (problem === 'unkept' && !sameItems(items, await heldNow(storage()))) continue;
-      return problem === 'full' || problem === 'unwritable' || problem === 'unkept' ? problem : '';
-    }
-  } catch {
-    // A check that cannot be made is no evidence of a lost write.
-    return '';
+  for (let attempt = 0; attempt < CHECK_ATTEMPTS; ) {
+    const answer = await askOnce(storage).catch(() => undefined);
+    if (answer === 'absent') return '';
+    if (answer === 'changed') continue;
+    if (answer !== undefined) return answer;
+    await pause(retryDelayMs(attempt++));
   }
+  return 'unkept';
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
 import { createPendingWrites } from './pending-writes';
+import { createSaveCheck } from './save-check';
 import { SLICE_MS } from './work-slices';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 
@@ -144,6 +145,85 @@ describe('pending list writes', () => {
       // Local storage takes it; a copy in the overflow is left for the next start to remove.
       expect(await pending.settled()).toBe(true);
       expect(overflow.pending).toHaveLength(0);
+    });
+  });
+
+  describe('whenSaved of changes counted as they are called', () => {
+    const tasks = async (n: number) => {
+      for (let i = 0; i < n; i++) await new Promise((next) => setTimeout(next, 0));
+    };
+
+    function counted() {
+      const set = setUp();
+      const check = createSaveCheck(() => set.pending.settled(), async () => '', vi.fn());
+      let answer: boolean | undefined;
+      const ask = () => check.whenSaved().then((kept) => (answer = kept));
+      return { ...set, ask, answer: () => answer };
+    }
+
+    it('waits for a change drawn many tasks after it was called, and ends once its write is stored', async () => {
+      const { local, pending, paint, ask, answer } = counted();
+      const change = pending.changed();
+      const asked = ask();
+      for (let i = 0; i < 20; i++) {
+        paint();
+        await tasks(5);
+      }
+      expect(answer()).toBeUndefined();
+      pending.schedule('quillon-folders', () => '["late"]', undefined, change);
+      pending.drawn(change);
+      expect(answer()).toBeUndefined();
+      paint();
+      await asked;
+      expect(answer()).toBe(true);
+      expect(local.items.get('quillon-folders')).toBe('["late"]');
+    });
+
+    it('does not end on the write of an older version made after the change was called', async () => {
+      const { local, pending, paint, ask, answer } = counted();
+      const older = pending.changed();
+      const change = pending.changed();
+      const asked = ask();
+      // The older change is drawn and written; the one asked about is still to be drawn.
+      pending.schedule('quillon-folders', () => '["older"]', undefined, older);
+      pending.drawn(older);
+      paint();
+      await tasks(20);
+      expect(local.items.get('quillon-folders')).toBe('["older"]');
+      expect(answer()).toBeUndefined();
+      pending.schedule('quillon-folders', () => '["newer"]', undefined, change);
+      pending.drawn(change);
+      paint();
+      await asked;
+      expect(answer()).toBe(true);
+      expect(local.items.get('quillon-folders')).toBe('["newer"]');
+    });
+
+    it('ends once drawn when the change left every list alone, on the writes made before', async () => {
+      const { local, pending, paint, ask } = counted();
+      pending.schedule('quillon-folders', () => '["F"]', undefined, pending.changed());
+      pending.drawn(1);
+      paint();
+      const unchanged = pending.changed();
+      const asked = ask();
+      pending.drawn(unchanged);
+      expect(await asked).toBe(true);
+      expect(local.items.get('quillon-folders')).toBe('["F"]');
+    });
+
+    it('never writes a late draw of an older change over a newer one', async () => {
+      const { local, pending } = setUp();
+      const older = pending.changed();
+      const newer = pending.changed();
+      pending.schedule('quillon-folders', () => '["newer"]', undefined, newer);
+      await pending.flush();
+      pending.schedule('quillon-folders', () => '["older"]', undefined, older);
+      pending.writeNow('quillon-bookmarks', '["old"]', older);
+      pending.writeNow('quillon-bookmarks', '["new"]', newer);
+      pending.writeNow('quillon-bookmarks', '["old"]', older);
+      await pending.flush();
+      expect(local.items.get('quillon-folders')).toBe('["newer"]');
+      expect(local.items.get('quillon-bookmarks')).toBe('["new"]');
     });
   });
 });

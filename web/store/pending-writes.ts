@@ -4,25 +4,34 @@ import type { TextPieces } from './list-text';
 import type { ListKey } from './storage-keys';
 import { UNSAVED_SLICING_MS, inSlices } from './work-slices';
 
-const SETTLING_TASKS = 3;
-
+/**
+ * Changes are numbered as they are called, before they are drawn; the write of a list names the
+ * change whose version of it it holds, and a wait for the changes called so far ends only once
+ * every list holds them, however late they are drawn.
+ */
 export interface PendingWrites {
+  /** Counts a change as it is called; answers its number. */
+  changed(): number;
+  /** The number of the latest change called. */
+  latestChange(): number;
+  /** Whether every list's write of the changes up to `change` is scheduled or made. */
+  isDrawn(change: number): boolean;
+  /** Every list's write of the changes up to `change` is scheduled or made (lists they left alone need none). */
+  drawn(change: number): void;
   /**
    * Writes the list after the next paint, with the text `make` gives then; further calls before
    * that replace it, so a burst of changes costs one write. `steps`, where given, make that text
-   * ahead in slices between which the page draws; the write waits for them.
+   * ahead in slices between which the page draws; the write waits for them. `holds` is the change
+   * the text is of: a version older than one the list already has is dropped.
    */
-  schedule(key: ListKey, make: () => string | TextPieces, steps?: () => Iterator<void, void, void>): void;
+  schedule(key: ListKey, make: () => string | TextPieces, steps?: () => Iterator<void, void, void>, holds?: number): void;
   /** Writes `text` for the list at once, in place of any write of it still waiting. */
-  writeNow(key: ListKey, text: string): void;
-  /**
-   * Makes every waiting write now, changes still being rendered included; resolves once they and
-   * all that they began have finished. Never rejects.
-   */
+  writeNow(key: ListKey, text: string, holds?: number): void;
+  /** Makes every waiting write now; resolves once they and all that they began have finished. Never rejects. */
   flush(): Promise<void>;
   /**
-   * Resolves once the changes made so far are written, at the time they are written anyway (after
-   * their paint): true when storage took the latest write of each list. Never rejects.
+   * Resolves once the changes called so far are drawn and written, at the time they are written
+   * anyway (after their paint): true when storage took the latest write of each list. Never rejects.
    */
   settled(): Promise<boolean>;
 }
@@ -37,12 +46,19 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
   // How the latest write of each list ended, for settled().
   const outcomes = new Map<ListKey, Promise<boolean>>();
   const whenWritten: (() => void)[] = [];
+  // The change each list's latest write, waiting or made, holds.
+  const holding = new Map<ListKey, number>();
+  const whenDrawn: { change: number; done(): void }[] = [];
+  let called = 0;
+  let drawnThrough = 0;
   let cancel: (() => void) | undefined;
 
-  const settle = async () => {
-    // A change made outside an input event is rendered, and its write scheduled, a task or two later.
-    for (let round = 0; round < SETTLING_TASKS; round++) await new Promise((next) => setTimeout(next, 0));
-  };
+  // A list already holding a later change keeps it: a late draw of an older one is not written over it.
+  function takes(key: ListKey, holds: number): boolean {
+    if (holds < (holding.get(key) ?? 0)) return false;
+    holding.set(key, holds);
+    return true;
+  }
 
   function writeWaiting(): void {
     cancel?.();
@@ -76,17 +92,29 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
   }
 
   return {
-    schedule(key, make, steps) {
+    changed: () => ++called,
+    latestChange: () => called,
+    isDrawn: (change) => change <= drawnThrough,
+    drawn(change) {
+      if (change <= drawnThrough) return;
+      drawnThrough = change;
+      for (const waiter of whenDrawn.filter((w) => w.change <= change)) {
+        whenDrawn.splice(whenDrawn.indexOf(waiter), 1);
+        waiter.done();
+      }
+    },
+    schedule(key, make, steps, holds = drawnThrough) {
+      if (!takes(key, holds)) return;
       waiting.set(key, { make, steps });
       cancel ??= later(() => void writeWhenMade());
     },
-    writeNow(key, text) {
+    writeNow(key, text, holds = called) {
+      if (!takes(key, holds)) return;
       waiting.delete(key);
       outcomes.set(key, lists.write(key, text));
     },
     async flush() {
       try {
-        await settle();
         writeWaiting();
         await lists.idle();
       } catch {
@@ -94,7 +122,9 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
       }
     },
     async settled() {
-      await settle();
+      const change = called;
+      if (change > drawnThrough) await new Promise<void>((done) => whenDrawn.push({ change, done }));
+      // Every write of those changes is scheduled by now; one still waiting holds them or a later version.
       if (waiting.size > 0) await new Promise<void>((done) => whenWritten.push(done));
       const results = await Promise.all(outcomes.values());
       await lists.idle();
