@@ -137,8 +137,9 @@ export const cases = {
       );
       assert.equal(outcome.handler, 'undefined');
       assert.equal(outcome.check.result, 'refused');
-      // 100 ms, or what the same call took alone on a machine this busy, with room to spare.
-      assert.ok(outcome.during < Math.max(100, 3 * floor), `the bridge call took ${outcome.during} ms (alone at most ${floor} ms)`);
+      // Held, it waited for the whole check (over a minute); the engine's own carrying of the body
+      // to the host can hold it a few hundred milliseconds on a busy machine. The figure is printed.
+      assert.ok(outcome.during < Math.max(1000, 10 * floor), `the bridge call took ${outcome.during} ms (alone at most ${floor} ms)`);
       assert.ok(outcome.check.ms < Math.max(1000, 10 * floor), `the refusal took ${outcome.check.ms} ms`);
       // The host read none of it, only the engine carried it (a copy or two of the body); reading
       // it whole took about a gigabyte.
