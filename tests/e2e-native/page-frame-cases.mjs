@@ -122,13 +122,15 @@ export const cases = {
           'the model list drawn with its text',
           async () => {
             const colours = await drawnColours(program, '#ai-model');
+            // A field not yet laid out has no pixels to read.
+            if (colours.length === 0) return undefined;
             field = colours[0];
             text = colours.reduce((far, c) => (Math.abs(luma(c) - luma(field)) > Math.abs(luma(far) - luma(field)) ? c : far), field);
             return Math.abs(luma(text) - luma(field)) > 120 ? true : undefined;
           },
           10_000,
         ).catch(() => undefined);
-        assert.ok(Math.abs(luma(text) - luma(field)) > 120, `${theme}: text ${text} on field ${field}`);
+        assert.ok(field && Math.abs(luma(text) - luma(field)) > 120, `${theme}: text ${text} on field ${field}`);
         assert.equal(luma(field) < 128, theme === 'dark', `${theme}: field ${field}`);
       }
     });
