@@ -79,9 +79,8 @@ inline constexpr std::string_view kDownloadSavedEvent = "quillon-download-saved"
 // The page asks whether its lists are on disk by a POST to this scheme, so that the engine
 // stamps each check with its document's origin as it does every call.
 inline constexpr std::string_view kStorageCheckScheme = "quillon-storage";
-// The only keys a check may name: the library's two lists (web/store/storage-keys.ts).
-inline constexpr std::string_view kLibraryKeys[] = {"quillon-bookmarks", "quillon-folders"};
-// A check names those two with a length and a SHA-256 each: a few hundred bytes.
+// A check names the library's two lists (library_keys.hpp) with a length and a SHA-256 each: a
+// few hundred bytes.
 inline constexpr std::size_t kLargestStorageCheckBytes = 1024;
 // Why a file could not be written, as the page shows it after "Could not save <name>: ".
 inline constexpr std::string_view kWriteFull = "the disk is full";

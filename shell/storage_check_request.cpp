@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "library_keys.hpp"
 #include "shell_texts.hpp"
 
 namespace quillon::shell {
 
 namespace {
 bool is_library_key(std::string_view key) {
-  return std::ranges::find(texts::kLibraryKeys, key) != std::end(texts::kLibraryKeys);
+  return std::ranges::find(kLibraryKeys, key) != std::end(kLibraryKeys);
 }
 
 bool is_sha256_hex(const std::string& text) {

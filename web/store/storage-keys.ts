@@ -1,3 +1,5 @@
+// The program's build reads these two names from here (shell/CMakeLists.txt): each stays a plain
+// quoted name.
 export const BOOKMARKS_KEY = 'quillon-bookmarks';
 export const FOLDERS_KEY = 'quillon-folders';
 export const AI_PROVIDER_KEY = 'quillon-ai-provider';
