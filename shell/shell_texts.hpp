@@ -47,15 +47,15 @@ inline constexpr std::string_view kDataFolderInUse =
 // After a path in the data or runtime folder where the host keeps a file of its own.
 inline constexpr std::string_view kLinkNotFollowed = "it is a symbolic link, which Quillon does not follow";
 // The data folder's disk without room for the engine to open its storage: told in the error
-// dialog, then as the fatal error that ends the start; each between the two sizes.
-inline constexpr std::string_view kStartDiskFull = "The disk that holds your Quillon library is full. Quillon needs ";
-inline constexpr std::string_view kStartDiskFullFree = " free on it to open your library safely, and ";
-inline constexpr std::string_view kStartDiskFullEnd =
-    " is free. Free some space on that disk, then start Quillon again. Your library was not changed.";
+// dialog, then as the fatal error that ends the start. Slots (text_slots.hpp): {needed}, the room
+// opening takes; {free}, the room there is; {folder}, the data folder.
+inline constexpr std::string_view kStartDiskFull =
+    "The disk that holds your Quillon library is full. Quillon needs {needed} free on it to open your library "
+    "safely, and {free} is free. Free some space on that disk, then start Quillon again. Your library was not "
+    "changed.";
 inline constexpr std::string_view kStartDiskFullError =
-    "the data folder's disk is full; not opening the web engine's storage in ";
-inline constexpr std::string_view kStartDiskFullErrorFree = " free needed to open it, ";
-inline constexpr std::string_view kStartDiskFullErrorEnd = " free; free some space and start again";
+    "the data folder's disk is full; not opening the web engine's storage in {folder}: {needed} free needed to "
+    "open it, {free} free; free some space and start again";
 // The one line when quitting took longer than its limit and the program ended anyway.
 inline constexpr std::string_view kQuitLimitHit =
     "quit without waiting any longer for the web engine to finish writing (limit reached)";

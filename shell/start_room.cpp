@@ -4,6 +4,7 @@
 
 #include "gobject_ptr.hpp"
 #include "shell_texts.hpp"
+#include "text_slots.hpp"
 #include "write_room.hpp"
 
 namespace quillon::shell {
@@ -31,13 +32,12 @@ std::optional<StartRoom> start_room_shortfall(const std::string& folder) {
 }
 
 std::string start_room_notice(const StartRoom& room) {
-  return std::string(texts::kStartDiskFull) + size_text(room.needed) + std::string(texts::kStartDiskFullFree) +
-         size_text(room.free) + std::string(texts::kStartDiskFullEnd);
+  return fill_slots(texts::kStartDiskFull, {{"needed", size_text(room.needed)}, {"free", size_text(room.free)}});
 }
 
 std::string start_room_error(const std::string& folder, const StartRoom& room) {
-  return std::string(texts::kStartDiskFullError) + folder + ": " + size_text(room.needed) +
-         std::string(texts::kStartDiskFullErrorFree) + size_text(room.free) + std::string(texts::kStartDiskFullErrorEnd);
+  return fill_slots(texts::kStartDiskFullError,
+                    {{"folder", folder}, {"needed", size_text(room.needed)}, {"free", size_text(room.free)}});
 }
 
 }  // namespace quillon::shell
