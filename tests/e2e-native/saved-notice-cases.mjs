@@ -14,7 +14,7 @@ const bookmarkFile = (count, prefix) =>
   ).join('\n')}\n</DL><p>\n`;
 
 const pageReady = (program) =>
-  waitFor('the page', () => program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("nav button") ? true : undefined;'));
+  waitFor('the page', () => program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("[data-sidebar=menu-button]") ? true : undefined;'));
 
 // Chooses the files on the Import page, one after the other as a user would, then goes to
 // `leaveFor` (a sidebar page) at once, while they are still being read, when given.
