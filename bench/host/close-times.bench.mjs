@@ -36,7 +36,7 @@ const close = async (program) => endAndWatch(CLOSER, Number((await readFile(prog
 // What the Bookmarks page shows once the library has loaded.
 async function loadedCount(program) {
   await waitFor('the library', () =>
-    program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("nav button") ? true : undefined;'),
+    program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("[data-sidebar=menu-button]") ? true : undefined;'),
   LIMIT_MS);
   return waitFor('the count', async () => (await program.run(shown)) || undefined, LIMIT_MS);
 }
@@ -57,7 +57,7 @@ for (let i = 0; i < RUNS; i++) {
   const dataHome = join(await tempDir('close-floor'), 'data');
   floor.push(
     await withRun(dataHome, async (program) => {
-      await waitFor('the page', () => program.run('return document.querySelector("nav button") ? true : undefined;'));
+      await waitFor('the page', () => program.run('return document.querySelector("[data-sidebar=menu-button]") ? true : undefined;'));
       return close(program);
     }),
   );

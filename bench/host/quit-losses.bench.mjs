@@ -106,7 +106,7 @@ const programPid = async (p) => Number((await readFile(p.files.pid, 'utf8')).tri
 
 // Imports `text` through the Import page and waits for the notification that names `notice`.
 async function importText(p, text, { replace = false, notice = 'Successfully imported' } = {}) {
-  await waitFor('the page', () => p.run('return document.querySelector("nav button") ? true : undefined;'));
+  await waitFor('the page', () => p.run('return document.querySelector("[data-sidebar=menu-button]") ? true : undefined;'));
   await p.run(
     `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Import').click();
      const until = async (test) => { while (!test()) await new Promise((r) => setTimeout(r, 50)); };
@@ -232,15 +232,9 @@ async function noticeKills() {
   await count(`clear of ${BOOKMARKS}, killed right after its notification, 4 busy loops`, killTries('CLEAR'), async () => {
     const dataHome = await copyOf(full);
     await once(dataHome, async (p) => {
-      // Soon after a start the first confirmation can be lost (the dialog closes, nothing is
-      // cleared, nothing said): it is asked for again.
-      const emptied = 'return document.body.textContent.includes("No bookmarks yet") ? true : undefined;';
-      await waitFor('the clear to be taken', async () => {
-        if (await p.run(emptied)) return true;
-        await clickButton(p, 'Clear Bookmarks');
-        await clickButton(p, 'Clear All');
-        return waitFor('the library emptied', () => p.run(emptied), 5_000).catch(() => undefined);
-      }, 180_000);
+      // Asked for once, as soon as the start allows it.
+      await clickButton(p, 'Clear Bookmarks');
+      await clickButton(p, 'Clear All');
       await killedAfter(p, 'All bookmarks cleared');
     });
     return { shown: await shownCount(dataHome), wanted: 0 };

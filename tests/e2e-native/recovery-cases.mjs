@@ -21,7 +21,7 @@ const freshDataHome = async () => join(await tempDir('data'), 'data');
 
 // The page's library as the store wrote it, once the page has loaded it.
 async function storedUrls(program) {
-  await waitFor('the page', () => program.run("return document.querySelector('nav button') ? true : undefined;").catch(() => undefined));
+  await waitFor('the page', () => program.run("return document.querySelector('[data-sidebar=menu-button]') ? true : undefined;").catch(() => undefined));
   return program.run('return JSON.parse(localStorage.getItem("quillon-bookmarks") ?? "[]").map((b) => b.url);');
 }
 
@@ -178,7 +178,7 @@ export const cases = {
       assert.deepEqual(await ownLines(program), []);
     });
     await withProgram({ dataHome }, async (program) => {
-      await waitFor('the page', () => program.run("return document.querySelector('nav button') ? true : undefined;").catch(() => undefined));
+      await waitFor('the page', () => program.run("return document.querySelector('[data-sidebar=menu-button]') ? true : undefined;").catch(() => undefined));
       assert.equal(await program.run('return (localStorage.getItem("quillon-e2e-slow") ?? "").length;'), value.length);
       assert.ok(!(await toasts(program)).some((t) => t.includes(MAY_BE_MISSING)));
     });

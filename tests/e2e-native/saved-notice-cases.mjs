@@ -1,5 +1,6 @@
 // End-to-end cases of the notices that announce a change as saved: an import's notice whichever
-// page is shown when it ends, and a pull killed right after its notice keeping what it announced.
+// page is shown when it ends, a pull killed right after its notice keeping what it announced, and
+// a clear asked for as soon as a start allows it.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 
@@ -14,7 +15,7 @@ const bookmarkFile = (count, prefix) =>
   ).join('\n')}\n</DL><p>\n`;
 
 const pageReady = (program) =>
-  waitFor('the page', () => program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("nav button") ? true : undefined;'));
+  waitFor('the page', () => program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("[data-sidebar=menu-button]") ? true : undefined;'));
 
 // Chooses the files on the Import page, one after the other as a user would, then goes to
 // `leaveFor` (a sidebar page) at once, while they are still being read, when given.
@@ -58,7 +59,24 @@ const shownCount = async (program) => {
   return Number(text.replace(/\D/g, ''));
 };
 
+// Clicks the enabled button that reads `text` as a user would, once it is there.
+async function clickWhenEnabled(program, text) {
+  await waitFor(`the "${text}" button`, () =>
+    program.run(
+      `const found = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === args[0] && !b.disabled);
+       found?.setAttribute('data-e2e-click', args[0]);
+       return found ? true : undefined;`,
+      text,
+    ), 180_000);
+  await program.click(await program.find(`[data-e2e-click="${text}"]`));
+}
+
+const storedLists = (program) =>
+  program.run("return [localStorage.getItem('quillon-bookmarks'), localStorage.getItem('quillon-folders')];");
+const OVERFLOW_MARKER = '{"storedIn":"indexedDB"}';
+
 const LEFT_WHILE_READ = 30_000;
+const CLEARED = 30_000;
 const PULLED = 30_000;
 const OLD = 2_000;
 const PULL_TRIES = 4;
@@ -121,5 +139,33 @@ export const cases = {
     } finally {
       await service.close();
     }
+  },
+
+  async a_clear_right_after_a_start_with_30000_stored_is_announced_and_kept_over_a_restart() {
+    const dataHome = join(await tempDir('clear'), 'data');
+    await withProgram({ dataHome }, async (program) => {
+      await pageReady(program);
+      await importFiles(program, [['large.html', bookmarkFile(CLEARED, 'clear')]]);
+      await noticesUntil(program, 'the import', (seen) => seen.some((t) => t.includes(`Successfully imported ${CLEARED} bookmarks`)));
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      // The library lives in IndexedDB; the clear comes as soon as the start allows it, while the
+      // library read may still be on its way to the overflow writer.
+      await clickWhenEnabled(program, 'Clear Bookmarks');
+      assert.equal((await storedLists(program))[0], OVERFLOW_MARKER);
+      await clickWhenEnabled(program, 'Clear All');
+      const seen = await noticesUntil(program, 'the clear announced', (shown) => shown.some((t) => t.includes('All bookmarks cleared')));
+      assert.deepEqual(seen, ['All bookmarks cleared']);
+      assert.equal(await program.run("return document.querySelector('[role=alertdialog]') === null && document.body.textContent.includes('No bookmarks yet');"), true);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      await pageReady(program);
+      assert.equal(await program.run("return document.body.textContent.includes('No bookmarks yet');"), true);
+      assert.deepEqual(await storedLists(program), ['[]', '[]']);
+    });
   },
 };

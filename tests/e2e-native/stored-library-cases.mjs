@@ -17,7 +17,7 @@ const freshDataHome = async () => join(await tempDir('storage'), 'data');
 // What the Bookmarks page shows as the library's size, once the library has loaded.
 export async function shownCount(program, limitMs = 60_000) {
   await waitFor('the library', () =>
-    program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("nav button") ? true : undefined;'),
+    program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("[data-sidebar=menu-button]") ? true : undefined;'),
     limitMs,
   );
   const shown = await waitFor('the bookmark count', async () => {
@@ -35,7 +35,13 @@ const storedList = (program) => program.run('return localStorage.getItem("quillo
  * own meanwhile: its library was stored at start and is unchanged.
  */
 async function seed(program, { count, prefix, overflow = false, text }) {
-  await waitFor('the page', () => program.run('return document.querySelector("nav button") ? true : undefined;'));
+  // A first write of the fresh page's own empty library still waiting would be made on its way
+  // out, over the seed: the seed comes once that write is made.
+  await waitFor('the page to have stored its library', () =>
+    program.run(
+      `return document.querySelector('[data-library-loading]') === null && document.querySelector('[data-sidebar=menu-button]')
+         && localStorage.getItem('quillon-bookmarks') !== null && localStorage.getItem('quillon-folders') !== null ? true : undefined;`,
+    ));
   await program.run(
     `const [count, prefix, overflow, given] = args;
      const text = given ?? JSON.stringify(Array.from({ length: count }, (_, i) => ({ id: prefix + i, url: 'https://' + prefix + i + '.test/' + 'p'.repeat(120),

@@ -19,7 +19,7 @@ export async function seedLibrary(program, count) {
     await waitFor('the page reloaded', () =>
       program
         .run(
-          "return window.__quillonBeforeSeed === undefined && document.readyState === 'complete' && document.querySelector('nav button') ? true : undefined;",
+          "return window.__quillonBeforeSeed === undefined && document.readyState === 'complete' && document.querySelector('[data-sidebar=menu-button]') ? true : undefined;",
         )
         .catch(() => undefined),
     );

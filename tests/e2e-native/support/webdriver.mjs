@@ -63,14 +63,19 @@ function driverCall(base) {
   };
 }
 
-// Runs `body` as an async function in the session's page; its return value comes back.
+// Runs `body` as an async function in the session's page; its return value comes back. The
+// driver hands an undefined value back as null, which would end every `waitFor` at its first
+// look: undefined is told apart on the page's side.
 function runInPage(call, session, body, args) {
   return call('POST', `${session}/execute/async`, {
     script: `const done = arguments[arguments.length - 1];
       (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
-        .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
+        .then((value) => done(value === undefined ? { none: true } : { value }), (error) => done({ error: String(error) }));`,
     args,
-  }).then((r) => (r && 'error' in r ? Promise.reject(new Error(r.error)) : r?.value));
+  }).then((r) => {
+    if (r && 'error' in r) return Promise.reject(new Error(r.error));
+    return r?.none === true ? undefined : r?.value;
+  });
 }
 
 /**
