@@ -1,5 +1,6 @@
 import type { Bookmark, FolderPath } from '../store';
 import { plainPath } from '../store/folder-path';
+import { agreeingEnds, movedRecord } from '../store/record-diff';
 import { ROOT_NAME, folderOf, groupByFolder, type FolderNode } from './folder-tree-model';
 
 /**
@@ -46,27 +47,13 @@ const PLACED_ONE_BY_ONE = 16;
  * out and put back elsewhere are told as such; anything else as the whole stretch that differs.
  */
 function changeBetween(before: readonly Bookmark[], after: readonly Bookmark[]): Change {
-  const shorter = Math.min(before.length, after.length);
-  let head = 0;
-  while (head < shorter && before[head] === after[head]) head++;
-  let tail = 0;
-  while (tail < shorter - head && before[before.length - 1 - tail] === after[after.length - 1 - tail]) tail++;
-  const oldEnd = before.length - tail;
-  const newEnd = after.length - tail;
+  const ends = agreeingEnds(before, after);
+  const { start: head, beforeEnd: oldEnd, afterEnd: newEnd } = ends;
+  const moved = movedRecord(before, after, ends);
+  if (moved !== null) return { removed: [before[moved.from]], added: [{ record: after[moved.to], index: moved.to }] };
   const removed: Bookmark[] = [];
   const added: Added[] = [];
-  const window = oldEnd - head;
-
-  if (window === newEnd - head && window > 1) {
-    // One record taken out at one end of the window and put back at the other.
-    let forward = true;
-    let backward = true;
-    for (let i = 0; i < window - 1 && (forward || backward); i++) {
-      if (before[head + 1 + i] !== after[head + i]) forward = false;
-      if (before[head + i] !== after[head + 1 + i]) backward = false;
-    }
-    if (forward) return { removed: [before[head]], added: [{ record: after[newEnd - 1], index: newEnd - 1 }] };
-    if (backward) return { removed: [before[oldEnd - 1]], added: [{ record: after[head], index: head }] };
+  if (oldEnd === newEnd) {
     // Records replaced in place.
     for (let i = head; i < oldEnd; i++) {
       if (before[i] === after[i]) continue;
