@@ -67,14 +67,26 @@ function changeBetween(before: readonly Bookmark[], after: readonly Bookmark[]):
   return { removed, added };
 }
 
+/** `folderOf`, each folder text made plain once: a folder move hands thousands of records of a few texts. */
+function plainFolders(): (record: Bookmark) => FolderPath {
+  const byText = new Map<string, FolderPath>();
+  return (record) => {
+    if (typeof record.folder !== 'string') return '';
+    let plain = byText.get(record.folder);
+    if (plain === undefined) byText.set(record.folder, (plain = plainPath(record.folder)));
+    return plain;
+  };
+}
+
 /** The groups of `after`, from those of `before` and the change; null when they must be made afresh. */
 function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<FolderPath, Bookmark[]>; changed: Set<FolderPath> } | null {
   const { removed, added } = changeBetween(previous.bookmarks, after);
   if (removed.length + added.length > after.length / 2) return null;
+  const folderIn = plainFolders();
 
   const leaving = new Map<FolderPath, Set<Bookmark>>();
   for (const record of removed) {
-    const folder = folderOf(record);
+    const folder = folderIn(record);
     let set = leaving.get(folder);
     if (set === undefined) leaving.set(folder, (set = new Set()));
     // The same record listed twice cannot be told apart from its copy by identity.
@@ -83,7 +95,7 @@ function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<Fol
   }
   const coming = new Map<FolderPath, Added[]>();
   for (const entry of added) {
-    const folder = folderOf(entry.record);
+    const folder = folderIn(entry.record);
     const list = coming.get(folder);
     if (list === undefined) coming.set(folder, [entry]);
     else list.push(entry);
@@ -113,7 +125,7 @@ function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<Fol
         for (const { record, index } of arrivals) {
           // After the nearest earlier record of the same folder, already in the group.
           let before = index - 1;
-          while (before >= 0 && folderOf(after[before]) !== folder) before--;
+          while (before >= 0 && folderIn(after[before]) !== folder) before--;
           const at = before < 0 ? -1 : group.lastIndexOf(after[before]);
           if (before >= 0 && at < 0) return null;
           group.splice(at + 1, 0, record);
@@ -126,7 +138,7 @@ function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<Fol
   if (rescan.size > 0) {
     const fresh = new Map<FolderPath, Bookmark[]>();
     for (const folder of rescan) fresh.set(folder, []);
-    for (const bookmark of after) fresh.get(folderOf(bookmark))?.push(bookmark);
+    for (const bookmark of after) fresh.get(folderIn(bookmark))?.push(bookmark);
     for (const [folder, group] of fresh) groups.set(folder, group);
   }
   return { groups, changed };
