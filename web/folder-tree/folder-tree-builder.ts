@@ -84,14 +84,13 @@ function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<Fol
   if (removed.length + added.length > after.length / 2) return null;
   const folderIn = plainFolders();
 
-  const leaving = new Map<FolderPath, Set<Bookmark>>();
+  // Each record that left stands for one place of its folder in the list before.
+  const leaving = new Map<FolderPath, Bookmark[]>();
   for (const record of removed) {
     const folder = folderIn(record);
-    let set = leaving.get(folder);
-    if (set === undefined) leaving.set(folder, (set = new Set()));
-    // The same record listed twice cannot be told apart from its copy by identity.
-    if (set.has(record)) return null;
-    set.add(record);
+    const list = leaving.get(folder);
+    if (list === undefined) leaving.set(folder, [record]);
+    else list.push(record);
   }
   const coming = new Map<FolderPath, Added[]>();
   for (const entry of added) {
@@ -108,10 +107,15 @@ function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<Fol
     const old = groups.get(folder) ?? [];
     const gone = leaving.get(folder);
     let kept = old;
-    if (gone !== undefined) {
-      kept = old.filter((b) => !gone.has(b));
-      // A record that left must have been in its folder exactly once.
-      if (old.length - kept.length !== gone.size) return null;
+    // The group holds every place of its folder: when as many places left, none is kept (a
+    // folder moved away), and no record need be looked up.
+    if (gone !== undefined && gone.length === old.length) kept = [];
+    else if (gone !== undefined) {
+      const set = new Set(gone);
+      kept = old.filter((b) => !set.has(b));
+      // The same record listed twice cannot be told apart from its copy by identity: every
+      // place of a record that left must have left.
+      if (old.length - kept.length !== gone.length) return null;
     }
     const arrivals = coming.get(folder);
     let group = kept;
