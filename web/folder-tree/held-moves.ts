@@ -39,10 +39,10 @@ const sameInputs = (a: readonly unknown[], b: readonly unknown[]) => a.every((va
  * A dropped folder shows where it lands in the frame right after the drop; the store applies the
  * move in the task after that frame, before anything else may touch it: a second move, a drag,
  * any other change to the store, the page going away or the flush before quitting apply it
- * first. The tree shown meanwhile, and
- * until the tree built from the store's library comes after the next paint, is the one the
- * store's move gives. When the store then refuses (the library changed in
- * between), the open folders are put back and the store's tree shows, with nothing reported.
+ * first. The tree shown meanwhile, and until the tree built from the store's library comes after
+ * the next paint, is the one the store's move gives. When the store then refuses (the library
+ * changed in between), the open folders are put back and the store's tree shows, with nothing
+ * reported.
  */
 export function useHeldMoves(
   tree: FolderNode,
