@@ -8,7 +8,8 @@
 // from a click while the tree is shown, not pointer drags: a folder drop draws a predicted tree
 // first and hands the move to the store after that paint.
 // QUILLON_BENCH_BUSY=N runs N busy loops beside the whole run; QUILLON_BENCH_SIZES,
-// QUILLON_BENCH_RUNS and QUILLON_BENCH_ENGINES (real,chromium) choose what is measured.
+// QUILLON_BENCH_RUNS, QUILLON_BENCH_ENGINES (real,chromium) and QUILLON_BENCH_EDITS (delete,
+// rename,bookmarkMove,folderMove) choose what is measured.
 import { spawn } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { cpus, loadavg, tmpdir } from 'node:os';
@@ -24,6 +25,7 @@ const SIZES = (process.env.QUILLON_BENCH_SIZES ?? '2000,30000,100000').split(','
 const RUNS = Number(process.env.QUILLON_BENCH_RUNS ?? 3);
 const ENGINES = (process.env.QUILLON_BENCH_ENGINES ?? 'real,chromium').split(',');
 const BUSY_LOOPS = Number(process.env.QUILLON_BENCH_BUSY ?? 0);
+const EDITS = process.env.QUILLON_BENCH_EDITS?.split(',');
 const WATCH_MS = 4000;
 // A busy machine may take many seconds; a write never seen is printed as such.
 const STORE_LIMIT_MS = 120_000;
@@ -44,12 +46,13 @@ function editsOf(count, run) {
     folderMove: { page: 'Folders', edit: 'moveFolder', args: run % 2 === 0 ? ['Work', 'Personal', 'into'] : ['Personal/Work', 'Personal', 'before'] },
   };
 }
-const LABELS = {
+const ALL_LABELS = {
   delete: 'delete one card by its own Delete control',
   rename: 'rename of one bookmark as the AI apply of one result',
   bookmarkMove: 'bookmark move, Folder Tree shown',
   folderMove: 'folder move with its subfolders, Folder Tree shown',
 };
+const LABELS = Object.fromEntries(Object.entries(ALL_LABELS).filter(([key]) => EDITS === undefined || EDITS.includes(key)));
 
 /** Floors and edits taken in turns, so a busy spell of the machine falls on each alike. */
 async function measure(page, count) {
@@ -62,12 +65,13 @@ async function measure(page, count) {
     shown = entry;
   };
   for (let run = 0; run < RUNS; run += 1) {
+    // The floors are taken on the Bookmarks page before the first edit of each run.
+    await show('Bookmarks');
+    figures.floorFrame.push((await page.run(`return (${watchEdit})(args[0]);`, { edit: 'floor', args: [], watchMs: WATCH_MS, storeLimitMs: 0 })).longest);
+    figures.floorWrite.push(await page.run(`return (${plainWrite})(args[0]);`, { overflow }));
     for (const [key, { page: entry, edit, args }] of Object.entries(editsOf(count, run))) {
+      if (!(key in LABELS)) continue;
       await show(entry);
-      if (entry === 'Bookmarks' && key === 'delete') {
-        figures.floorFrame.push((await page.run(`return (${watchEdit})(args[0]);`, { edit: 'floor', args: [], watchMs: WATCH_MS, storeLimitMs: 0 })).longest);
-        figures.floorWrite.push(await page.run(`return (${plainWrite})(args[0]);`, { overflow }));
-      }
       figures[key].push(await page.run(`return (${watchEdit})(args[0]);`, { edit, args, watchMs: WATCH_MS, storeLimitMs: STORE_LIMIT_MS }));
     }
   }

@@ -42,6 +42,12 @@ describe('createFolderTreeBuilder', () => {
     ['a folder moved into another', (s) => ops.moveFolder(s, 'A', 'B', 'into').state],
     ['a folder moved before another, renamed on the way', (s) => ops.moveFolder(s, 'A/x', 'Docs', 'before').state],
     ['only the folder order changed', (s) => ops.moveFolder(s, 'C', 'A', 'before').state],
+    ['a folder moved out to the root', (s) => ops.moveFolder(s, 'A/x', 'B', 'after').state],
+    ['a folder moved into its own subfolder, which is refused', (s) => ops.moveFolder(s, 'A', 'A/x/deep', 'into').state],
+    ['a folder moved away whole, leaving no record where it was', (s) => ops.moveFolder(s, 'B', 'Docs', 'into').state],
+    ['the last bookmark of a folder moved out of it', (s) => ops.moveBookmark(s, '7', 'A', null, 'after')],
+    ['a bookmark reordered within its folder', (s) => ops.moveBookmark(s, '8', 'A', '1', 'before')],
+
     ['a bookmark moved forward to another folder', (s) => ops.moveBookmark(s, '1', 'C', null, 'after')],
     ['a bookmark moved back before an anchor', (s) => ops.moveBookmark(s, '9', 'A', '1', 'before')],
     ['a bookmark made unsorted', (s) => ops.moveBookmark(s, '5', '', '4', 'after')],
@@ -59,6 +65,19 @@ describe('createFolderTreeBuilder', () => {
   ])('builds what a fresh build gives after %s', (_name, edit) => {
     const build = createFolderTreeBuilder();
     const before = library();
+    build(before.bookmarks, before.folders);
+    const after = edit(before);
+    expect(shape(build(after.bookmarks, after.folders))).toBe(shape(buildFolderTree(after.bookmarks, after.folders)));
+  });
+
+  // Lists the store does not make, with one record listed twice: 1 in "A" and 5 in "A/x/deep".
+  it.each<[string, number, Edit]>([
+    ['one place of it moved to another folder', 0, (s) => ({ ...s, bookmarks: s.bookmarks.map((b, i) => (i === 0 ? { ...b, folder: 'C' } : b)) })],
+    ['every place of it moved with its folder', 4, (s) => ops.moveFolder(s, 'A/x/deep', 'C', 'into').state],
+  ])('builds what a fresh build gives for a record listed twice, %s', (_name, twice, edit) => {
+    const build = createFolderTreeBuilder();
+    const start = library();
+    const before = { ...start, bookmarks: [...start.bookmarks, start.bookmarks[twice]] };
     build(before.bookmarks, before.folders);
     const after = edit(before);
     expect(shape(build(after.bookmarks, after.folders))).toBe(shape(buildFolderTree(after.bookmarks, after.folders)));

@@ -1,5 +1,6 @@
 import type { Bookmark, FolderPath } from '../store';
 import { plainPath } from '../store/folder-path';
+import { agreeingEnds, movedRecord } from '../store/record-diff';
 import { ROOT_NAME, folderOf, groupByFolder, type FolderNode } from './folder-tree-model';
 
 /**
@@ -46,27 +47,13 @@ const PLACED_ONE_BY_ONE = 16;
  * out and put back elsewhere are told as such; anything else as the whole stretch that differs.
  */
 function changeBetween(before: readonly Bookmark[], after: readonly Bookmark[]): Change {
-  const shorter = Math.min(before.length, after.length);
-  let head = 0;
-  while (head < shorter && before[head] === after[head]) head++;
-  let tail = 0;
-  while (tail < shorter - head && before[before.length - 1 - tail] === after[after.length - 1 - tail]) tail++;
-  const oldEnd = before.length - tail;
-  const newEnd = after.length - tail;
+  const ends = agreeingEnds(before, after);
+  const { start: head, beforeEnd: oldEnd, afterEnd: newEnd } = ends;
+  const moved = movedRecord(before, after, ends);
+  if (moved !== null) return { removed: [before[moved.from]], added: [{ record: after[moved.to], index: moved.to }] };
   const removed: Bookmark[] = [];
   const added: Added[] = [];
-  const window = oldEnd - head;
-
-  if (window === newEnd - head && window > 1) {
-    // One record taken out at one end of the window and put back at the other.
-    let forward = true;
-    let backward = true;
-    for (let i = 0; i < window - 1 && (forward || backward); i++) {
-      if (before[head + 1 + i] !== after[head + i]) forward = false;
-      if (before[head + i] !== after[head + 1 + i]) backward = false;
-    }
-    if (forward) return { removed: [before[head]], added: [{ record: after[newEnd - 1], index: newEnd - 1 }] };
-    if (backward) return { removed: [before[oldEnd - 1]], added: [{ record: after[head], index: head }] };
+  if (oldEnd === newEnd) {
     // Records replaced in place.
     for (let i = head; i < oldEnd; i++) {
       if (before[i] === after[i]) continue;
@@ -80,23 +67,34 @@ function changeBetween(before: readonly Bookmark[], after: readonly Bookmark[]):
   return { removed, added };
 }
 
+/** `folderOf`, each folder text made plain once: a folder move hands thousands of records of a few texts. */
+function plainFolders(): (record: Bookmark) => FolderPath {
+  const byText = new Map<string, FolderPath>();
+  return (record) => {
+    if (typeof record.folder !== 'string') return '';
+    let plain = byText.get(record.folder);
+    if (plain === undefined) byText.set(record.folder, (plain = plainPath(record.folder)));
+    return plain;
+  };
+}
+
 /** The groups of `after`, from those of `before` and the change; null when they must be made afresh. */
 function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<FolderPath, Bookmark[]>; changed: Set<FolderPath> } | null {
   const { removed, added } = changeBetween(previous.bookmarks, after);
   if (removed.length + added.length > after.length / 2) return null;
+  const folderIn = plainFolders();
 
-  const leaving = new Map<FolderPath, Set<Bookmark>>();
+  // Each record that left stands for one place of its folder in the list before.
+  const leaving = new Map<FolderPath, Bookmark[]>();
   for (const record of removed) {
-    const folder = folderOf(record);
-    let set = leaving.get(folder);
-    if (set === undefined) leaving.set(folder, (set = new Set()));
-    // The same record listed twice cannot be told apart from its copy by identity.
-    if (set.has(record)) return null;
-    set.add(record);
+    const folder = folderIn(record);
+    const list = leaving.get(folder);
+    if (list === undefined) leaving.set(folder, [record]);
+    else list.push(record);
   }
   const coming = new Map<FolderPath, Added[]>();
   for (const entry of added) {
-    const folder = folderOf(entry.record);
+    const folder = folderIn(entry.record);
     const list = coming.get(folder);
     if (list === undefined) coming.set(folder, [entry]);
     else list.push(entry);
@@ -109,10 +107,15 @@ function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<Fol
     const old = groups.get(folder) ?? [];
     const gone = leaving.get(folder);
     let kept = old;
-    if (gone !== undefined) {
-      kept = old.filter((b) => !gone.has(b));
-      // A record that left must have been in its folder exactly once.
-      if (old.length - kept.length !== gone.size) return null;
+    // The group holds every place of its folder: when as many places left, none is kept (a
+    // folder moved away), and no record need be looked up.
+    if (gone !== undefined && gone.length === old.length) kept = [];
+    else if (gone !== undefined) {
+      const set = new Set(gone);
+      kept = old.filter((b) => !set.has(b));
+      // The same record listed twice cannot be told apart from its copy by identity: every
+      // place of a record that left must have left.
+      if (old.length - kept.length !== gone.length) return null;
     }
     const arrivals = coming.get(folder);
     let group = kept;
@@ -126,7 +129,7 @@ function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<Fol
         for (const { record, index } of arrivals) {
           // After the nearest earlier record of the same folder, already in the group.
           let before = index - 1;
-          while (before >= 0 && folderOf(after[before]) !== folder) before--;
+          while (before >= 0 && folderIn(after[before]) !== folder) before--;
           const at = before < 0 ? -1 : group.lastIndexOf(after[before]);
           if (before >= 0 && at < 0) return null;
           group.splice(at + 1, 0, record);
@@ -139,7 +142,7 @@ function regroup(previous: Built, after: readonly Bookmark[]): { groups: Map<Fol
   if (rescan.size > 0) {
     const fresh = new Map<FolderPath, Bookmark[]>();
     for (const folder of rescan) fresh.set(folder, []);
-    for (const bookmark of after) fresh.get(folderOf(bookmark))?.push(bookmark);
+    for (const bookmark of after) fresh.get(folderIn(bookmark))?.push(bookmark);
     for (const [folder, group] of fresh) groups.set(folder, group);
   }
   return { groups, changed };

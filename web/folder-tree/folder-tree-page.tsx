@@ -14,6 +14,7 @@ import { createFolderTreeBuilder } from './folder-tree-builder';
 import { countBookmarksInNode, filterFolderTree } from './folder-tree-model';
 import { folderTreeTexts } from './folder-tree-texts';
 import { useHeldMoves } from './held-moves';
+import { useLibraryAfterPaint } from './library-after-paint';
 import { NewFolderPopover } from './new-folder-popover';
 import type { PaneId } from './tree-ids';
 
@@ -32,9 +33,11 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
 
   // Rebuilt from the last tree, so the folders a change leaves alone keep their nodes and rows.
   const [buildTree] = useState(createFolderTreeBuilder);
-  const storeTree = useMemo(() => buildTree(bookmarks, folders), [buildTree, bookmarks, folders]);
+  const treeLibrary = useLibraryAfterPaint(bookmarks, folders);
+  const { library } = treeLibrary;
+  const storeTree = useMemo(() => buildTree(library.bookmarks, library.folders), [buildTree, library]);
   // A dropped folder shows moved before the store takes the move, a frame later.
-  const { shownTree: tree, moves } = useHeldMoves(storeTree, buildTree, expandedByPane, setExpandedByPane);
+  const { shownTree: tree, moves } = useHeldMoves(storeTree, treeLibrary, buildTree, expandedByPane, setExpandedByPane);
   const filteredTree = useMemo(() => filterFolderTree(tree, search), [tree, search]);
   const totalBookmarks = useMemo(() => countBookmarksInNode(filteredTree), [filteredTree]);
 

@@ -5,6 +5,7 @@ import { planFolderMove, type FolderMovePlan } from '../store/operations';
 import { onFoldersMoved, type ExpandedByPane } from './expanded-by-pane';
 import type { FolderTreeBuilder } from './folder-tree-builder';
 import type { FolderNode } from './folder-tree-model';
+import type { LibraryAfterPaint } from './library-after-paint';
 import { candidatesAfter, predictFolderMove } from './predicted-move';
 
 /** Marked once the store holds a move that the pane showed first. */
@@ -38,21 +39,23 @@ const sameInputs = (a: readonly unknown[], b: readonly unknown[]) => a.every((va
  * A dropped folder shows where it lands in the frame right after the drop; the store applies the
  * move in the task after that frame, before anything else may touch it: a second move, a drag,
  * any other change to the store, the page going away or the flush before quitting apply it
- * first. The tree shown meanwhile is
- * the one the store's move will give. When the store then refuses (the library changed in
- * between), the open folders are put back and the store's tree shows, with nothing reported.
+ * first. The tree shown meanwhile, and until the tree built from the store's library comes after
+ * the next paint, is the one the store's move gives. When the store then refuses (the library
+ * changed in between), the open folders are put back and the store's tree shows, with nothing
+ * reported.
  */
 export function useHeldMoves(
   tree: FolderNode,
+  { current: treeIsCurrent, atOnce }: Pick<LibraryAfterPaint, 'current' | 'atOnce'>,
   build: FolderTreeBuilder,
   expandedByPane: ExpandedByPane,
   setExpandedByPane: Dispatch<SetStateAction<ExpandedByPane>>,
 ): { shownTree: FolderNode; moves: TreeMoves } {
   const store = useBookmarks();
   const [held, setHeld] = useState<Held | null>(null);
-  const latest = useRef({ store, tree, expandedByPane });
+  const latest = useRef({ store, tree, treeIsCurrent, expandedByPane });
   useLayoutEffect(() => {
-    latest.current = { store, tree, expandedByPane };
+    latest.current = { store, tree, treeIsCurrent, expandedByPane };
   });
   const waiting = useRef<((sync: boolean) => void) | null>(null);
 
@@ -66,14 +69,15 @@ export function useHeldMoves(
   const prepared = useRef<Prediction | null>(null);
   const predict = useCallback(
     (source: FolderPath, target: FolderPath, position: MovePosition): Prediction => {
-      const { store: now, tree: base } = latest.current;
+      const { store: now, tree: base, treeIsCurrent: current } = latest.current;
       const inputs = [now.bookmarks, now.folders, base, source, target, position];
       const last = prepared.current;
       if (last !== null && sameInputs(last.inputs, inputs)) return last;
       const before = build.unlistedFolders();
       const plan = planFolderMove({ bookmarks: now.bookmarks, folders: now.folders }, source, target, position, before);
       let root: FolderNode | null = null;
-      if (plan !== null) {
+      // A tree still behind the library cannot be the base of what the store's move gives.
+      if (plan !== null && current) {
         root = predictFolderMove(base, source, plan.newPath, candidatesAfter(plan, source, before), plan.movedAt, plan.movedCount);
       }
       return (prepared.current = { inputs, plan, root });
@@ -97,12 +101,16 @@ export function useHeldMoves(
       prepared.current = null;
       if (plan === null) return null;
       const { newPath } = plan;
-      if (root === null) return now.moveFolder(source, target, position);
+      if (root === null) {
+        atOnce();
+        return now.moveFolder(source, target, position);
+      }
       setHeld({ base, root });
 
       const apply = () => {
         const stored = latest.current.store.moveFolder(source, target, position);
-        setHeld(null);
+        // The move the store took stays shown until the tree built from it comes: see `shownTree`.
+        if (stored !== newPath) setHeld(null);
         if (stored === null) setExpandedByPane(expandedBefore);
         else if (stored !== newPath) setExpandedByPane((record) => onFoldersMoved(record, newPath, stored));
       };
@@ -118,19 +126,24 @@ export function useHeldMoves(
       };
       return newPath;
     },
-    [predict, settle, setExpandedByPane],
+    [predict, settle, setExpandedByPane, atOnce],
   );
 
   const moveBookmark = useCallback<BookmarkStore['moveBookmark']>(
     (...args) => {
       settle(true);
+      atOnce();
       latest.current.store.moveBookmark(...args);
     },
-    [settle],
+    [settle, atOnce],
   );
 
   // Leaving the page hands a held move on; a render may not be forced from here.
   useEffect(() => () => settle(false), [settle]);
+  // Once the tree has moved on, the prediction is done with.
+  useEffect(() => {
+    if (held !== null && held.base !== tree) setHeld(null);
+  }, [held, tree]);
 
   const moves = useMemo<TreeMoves>(
     () => ({ moveFolder, moveBookmark, settle: () => settle(true), prepareFolderMove }),

@@ -236,7 +236,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
       removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id, recordsById(s.bookmarks))),
       removeBookmarks: (ids) => setLibrary((s) => ops.removeBookmarks(s, ids, recordsById(s.bookmarks))),
-      moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position)),
+      moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position, recordsById(s.bookmarks))),
       moveFolder: (source, target, position) => {
         let newPath: FolderPath | null = null;
         setLibrary((state) => {

@@ -25,12 +25,33 @@ describe('libraryTallies after an edit', () => {
     ['the first and the last replaced', [a, b, c, d], [{ ...a, tags: ['y'] }, b, c, renamed(d, 'Work')]],
     ['a record moved only', [a, b, c, d], [b, c, a, d]],
     ['a record moved and another removed', [a, b, c, d], [c, d, a]],
+    ['a record moved back across the list into another folder', [a, b, c, d], [renamed(d, 'Work/Docs'), a, b, c]],
+    ['a record moved forward across the list into another folder', [a, b, c, d], [b, c, d, renamed(a, '')]],
     ['the same record twice, one copy removed', [a, b, a, d], [a, b, d]],
     ['everything cleared', [a, b], []],
   ])('%s', (_name, before, after) => {
     libraryTallies(before);
     const advanced = libraryTallies(after);
     expect({ folders: new Map(advanced.folders), tags: new Map(advanced.tags), organized: advanced.organized }).toEqual(afresh(after));
+  });
+
+  it('counts again only the record a move takes across the library, not those it passes', () => {
+    let reads = 0;
+    const watched = (folder: string): TalliedRecord => ({
+      get folder() {
+        reads++;
+        return folder;
+      },
+      tags: [],
+    });
+    const before = Array.from({ length: 1000 }, (_, i) => watched(`F${i % 7}`));
+    libraryTallies(before);
+    const after = [...before.slice(1), renamed(before[0], 'Elsewhere')];
+    reads = 0;
+    const advanced = libraryTallies(after);
+    expect(reads).toBeLessThan(10);
+    expect(advanced.folders.get('Elsewhere')).toBe(1);
+    expect(advanced.folders.get('F0')).toBe(142);
   });
 
   it('counts an earlier version afresh when it is asked for again', () => {

@@ -1,4 +1,4 @@
-import { agreeingEnds } from './record-diff';
+import { agreeingEnds, movedRecord } from './record-diff';
 
 /** What the tallies read of a record. */
 export interface TalliedRecord {
@@ -62,7 +62,14 @@ function retally(tallies: Tallies, before: TalliedRecord, after: TalliedRecord):
  * false when that stretch is most of the library and counting afresh is cheaper.
  */
 function advance(tallies: Tallies, before: readonly TalliedRecord[], after: readonly TalliedRecord[]): boolean {
-  const { start, beforeEnd, afterEnd } = agreeingEnds(before, after);
+  const ends = agreeingEnds(before, after);
+  const { start, beforeEnd, afterEnd } = ends;
+  // A record moved across the library: only it is counted again, not every record it passed.
+  const moved = movedRecord(before, after, ends);
+  if (moved !== null) {
+    retally(tallies, before[moved.from], after[moved.to]);
+    return true;
+  }
   // At equal lengths places pair up and only replaced records are counted again, however far
   // apart they stand: an AI run's renames or a folder move touch a few records across the library.
   const paired = beforeEnd === afterEnd;

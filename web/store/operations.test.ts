@@ -211,9 +211,18 @@ describe('moveBookmark', () => {
     const state = list();
     const next = ops.moveBookmark(state, 'm', target, anchor, position);
     expect(ids(next)).toEqual(expected);
+    // The records by id find the same places without reading the records.
+    expect(ops.moveBookmark(state, 'm', target, anchor, position, recordsById(state.bookmarks, true))).toEqual(next);
     expect(folderOf(next).m).toBe(target);
     // Only the moved record is new: the rows of the others need not draw again.
     expect(next.bookmarks.filter((b) => !state.bookmarks.includes(b)).map((b) => b.id)).toEqual(['m']);
+  });
+
+  it('finds the first of an anchor id held twice, with the records by id as without', () => {
+    const state = lib(['A', 'B'], [bm('m', 'A'), bm('x', 'B'), bm('y', 'B'), bm('x', 'B')]);
+    const expected = ['x', 'm', 'y', 'x'];
+    expect(ids(ops.moveBookmark(state, 'm', 'B', 'x', 'after'))).toEqual(expected);
+    expect(ids(ops.moveBookmark(state, 'm', 'B', 'x', 'after', recordsById(state.bookmarks, true)))).toEqual(expected);
   });
 
   it('adds a new target folder', () => {

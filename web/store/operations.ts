@@ -239,15 +239,21 @@ export function moveBookmark(
   targetFolder: FolderPath,
   anchorId: string | null | undefined,
   position: MovePosition,
+  byId?: RecordsById<Bookmark>,
 ): LibraryState {
   const all = state.bookmarks;
-  const from = all.findIndex((b) => b.id === id);
+  // Found by identity where the id names one record: no record is read.
+  const only = (key: string, list: readonly Bookmark[]) => {
+    const records = byId?.(key);
+    return records?.length === 1 ? list.indexOf(records[0]) : list.findIndex((b) => b.id === key);
+  };
+  const from = only(id, all);
   if (from < 0 || anchorId === id) return addFolders(state, [targetFolder]);
   const found = all[from];
 
   // Whole slices around the copies of the id, as in removeBookmark: a drop in a large library stays cheap.
-  const rest = removeBookmark(state, id).bookmarks;
-  let place = anchorId == null ? -1 : rest.findIndex((b) => b.id === anchorId);
+  const rest = removeBookmark(state, id, byId).bookmarks;
+  let place = anchorId == null ? -1 : only(anchorId, rest);
   if (place >= 0) {
     if (position === 'after') place += 1;
   } else {

@@ -22,6 +22,8 @@ describe('recordsById after an edit', () => {
     ['a record replaced in place', [a, b, c], [a, { id: 'b' }, c]],
     ['a record given another id', [a, b, c], [a, { id: 'e' }, c]],
     ['a record moved only', [a, b, c, d, ...rest], [b, a, c, d, ...rest]],
+    ['a record moved across the list as a copy', [a, b, c, d, ...rest], [b, c, d, ...rest, { id: 'a' }]],
+    ['a record moved back as a copy, beside another of its id', [a, b, c, d, a2], [{ id: 'd' }, a, b, c, a2]],
     ['a second record of an id added, then one removed', [a, b], [a, b, a2]],
     ['one of two records of an id removed', [a, b, a2], [b, a2]],
     ['the same record twice, one copy removed', [a, b, a, d], [a, b, d]],

@@ -1,4 +1,4 @@
-import { agreeingEnds } from './record-diff';
+import { agreeingEnds, movedRecord } from './record-diff';
 
 /** What the index reads of a record. */
 export interface IdentifiedRecord {
@@ -43,7 +43,17 @@ function drop<T extends IdentifiedRecord>(index: Map<string, Entry<T>>, record: 
  * nothing, when that stretch is most of the list and building afresh is cheaper.
  */
 function advance(index: Map<string, Entry<IdentifiedRecord>>, before: readonly IdentifiedRecord[], after: readonly IdentifiedRecord[]): boolean {
-  const { start, beforeEnd, afterEnd } = agreeingEnds(before, after);
+  const ends = agreeingEnds(before, after);
+  const { start, beforeEnd, afterEnd } = ends;
+  // A record moved across the list: only it is indexed again, not every record it passed.
+  const moved = movedRecord(before, after, ends);
+  if (moved !== null) {
+    if (before[moved.from] !== after[moved.to]) {
+      drop(index, before[moved.from]);
+      add(index, after[moved.to]);
+    }
+    return true;
+  }
   const paired = beforeEnd === afterEnd;
   let changes = beforeEnd - start + (afterEnd - start);
   if (paired) {
