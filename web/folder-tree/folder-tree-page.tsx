@@ -11,7 +11,7 @@ import { ExportAllMenu } from './export-all-menu';
 import { FolderTreeBoard } from './folder-tree-board';
 import { FolderTreeHeader } from './folder-tree-header';
 import { createFolderTreeBuilder } from './folder-tree-builder';
-import { countBookmarksInNode, filterFolderTree } from './folder-tree-model';
+import { buildFolderTree, countBookmarksInNode, filterFolderTree } from './folder-tree-model';
 import { folderTreeTexts } from './folder-tree-texts';
 import { useHeldMoves } from './held-moves';
 import { useLibraryAfterPaint } from './library-after-paint';
@@ -46,11 +46,15 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
   const onFoldersMoved = useCallback((from: FolderPath, to: FolderPath) => setExpandedByPane((r) => expansion.onFoldersMoved(r, from, to)), []);
   const toggleExport = useCallback(() => setExportOpen((open) => !open), []);
   // The menu reads the tree when it writes a file, so a drop or a change of the library does not draw it again.
-  const shownForExport = useRef(filteredTree);
+  // A tree still behind the library is never written: the file is made from the library as it stands.
+  const shownForExport = useRef({ tree: filteredTree, current: treeLibrary.current, bookmarks, folders, search });
   useLayoutEffect(() => {
-    shownForExport.current = filteredTree;
+    shownForExport.current = { tree: filteredTree, current: treeLibrary.current, bookmarks, folders, search };
   });
-  const exportedTree = useCallback(() => shownForExport.current, []);
+  const exportedTree = useCallback(() => {
+    const shown = shownForExport.current;
+    return shown.current ? shown.tree : filterFolderTree(buildFolderTree(shown.bookmarks, shown.folders), shown.search);
+  }, []);
   const navigateToSettings = useCallback(() => onNavigate('/settings'), [onNavigate]);
 
   const createFolder = useCallback(() => {
