@@ -1,7 +1,23 @@
 import { agreeingEnds } from './record-diff';
 
-/** A text as the pieces it is made of, in order: what the pieces joined would be. */
-export type TextPieces = readonly string[];
+/** A stretch of a part of the text: the part's id, and where the stretch starts and ends in it. */
+export type PartSlice = readonly [id: number, start: number, end: number];
+
+/**
+ * A part of a text as its maker knows it: an id that no other content ever has, and where it is
+ * new, what it was made of, in order and joined by ",": stretches of the parts of the version
+ * before, and new text (its length).
+ */
+export interface PartOrigin {
+  readonly id: number;
+  readonly madeOf?: readonly (number | PartSlice)[];
+}
+
+/**
+ * A text as the pieces it is made of, in order: what the pieces joined would be; `origins`, where
+ * known, tells the parts among them apart.
+ */
+export type TextPieces = readonly string[] & { readonly origins?: readonly (PartOrigin | undefined)[] };
 
 /** The length of a text, whole or in pieces. */
 export function textLength(text: string | TextPieces): number {
@@ -19,6 +35,8 @@ export function wholeText(text: string | TextPieces): string {
 const RECORDS_PER_STEP = 500;
 /** About how long each part of the text is: no part costs a frame to copy, encode or send. */
 const PART_LENGTH = 1 << 18;
+// Ids of parts are never given twice, whichever maker gives them.
+let lastPartId = 0;
 
 export interface ListText<T> {
   (list: readonly T[]): string;
@@ -45,6 +63,7 @@ export function createListText<T>(): ListText<T> {
   let before: readonly T[] = [];
   // The text is "[" + parts joined by "," + "]"; each part holds whole records.
   let parts: string[] = [];
+  let partOrigins: PartOrigin[] = [];
   // Where each part starts in the text.
   let partStarts: number[] = [];
   // Where record i of `before` starts in the text; starts[i + 1] - 1 is where it ends.
@@ -57,31 +76,45 @@ export function createListText<T>(): ListText<T> {
     if (after === before) return;
     const from = before;
     const fromParts = parts;
+    const fromOrigins = partOrigins;
     const fromPartStarts = partStarts;
     const fromStarts = starts;
     const nextParts: string[] = [];
+    const nextOrigins: PartOrigin[] = [];
     const nextPartStarts: number[] = [];
     let pieces: string[] = [];
+    let sources: (number | PartSlice)[] = [];
     let piecesLength = 0;
     let piecesStart = 0;
+    // Where the first of `pieces` is a part of the version before, whole: its origin.
+    let firstKept: PartOrigin | undefined;
+    // A part of the version before, kept whole, keeps its id.
+    const addPart = (part: string, place: number, madeOf: (number | PartSlice)[], kept: PartOrigin | undefined) => {
+      nextParts.push(part);
+      nextPartStarts.push(place);
+      nextOrigins.push(kept === undefined || madeOf.length > 1 ? { id: ++lastPartId, madeOf } : { id: kept.id });
+    };
     const endPart = () => {
       if (pieces.length === 0) return;
-      nextParts.push(pieces.length === 1 ? pieces[0] : pieces.join(','));
-      nextPartStarts.push(piecesStart);
+      addPart(pieces.length === 1 ? pieces[0] : pieces.join(','), piecesStart, sources, firstKept);
       pieces = [];
+      sources = [];
       piecesLength = 0;
     };
-    // `piece` starts at `place` in the new text.
-    const push = (piece: string, place: number) => {
+    // `piece` starts at `place` in the new text; `source` is its length when it is new.
+    const push = (piece: string, place: number, source: number | PartSlice, kept?: PartOrigin) => {
       if (piece.length >= PART_LENGTH / 2) {
         // Long enough to stand as a part of its own, uncopied.
         endPart();
-        nextParts.push(piece);
-        nextPartStarts.push(place);
+        addPart(piece, place, [source], kept);
         return;
       }
-      if (pieces.length === 0) piecesStart = place;
+      if (pieces.length === 0) {
+        piecesStart = place;
+        firstKept = kept;
+      }
       pieces.push(piece);
+      sources.push(source);
       piecesLength += piece.length + 1;
       if (piecesLength >= PART_LENGTH) endPart();
     };
@@ -99,8 +132,9 @@ export function createListText<T>(): ListText<T> {
         const part = fromParts[p];
         const from = Math.max(start, partStart) - partStart;
         const to = Math.min(end, partStart + part.length) - partStart;
-        const piece = from === 0 && to === part.length ? part : part.slice(from, to);
-        push(piece, place + (partStart + from - start));
+        const whole = from === 0 && to === part.length;
+        const piece = whole ? part : part.slice(from, to);
+        push(piece, place + (partStart + from - start), [fromOrigins[p].id, from, to], whole ? fromOrigins[p] : undefined);
       }
     };
     const nextStarts = new Int32Array(after.length + 1);
@@ -164,7 +198,7 @@ export function createListText<T>(): ListText<T> {
       // As in a whole list's text, where nothing else can stand.
       const piece = JSON.stringify(record) ?? 'null';
       nextStarts[i] = at;
-      push(piece, at);
+      push(piece, at, piece.length);
       at += piece.length + 1;
     }
     if (afterEnd < after.length) copy(beforeEnd, from.length, afterEnd);
@@ -174,6 +208,7 @@ export function createListText<T>(): ListText<T> {
 
     before = after;
     parts = nextParts;
+    partOrigins = nextOrigins;
     partStarts = nextPartStarts;
     starts = nextStarts;
     whole = undefined;
@@ -190,12 +225,17 @@ export function createListText<T>(): ListText<T> {
   const piecesOf = (list: readonly T[]): TextPieces => {
     made(list);
     const all = ['['];
+    const origins: (PartOrigin | undefined)[] = [undefined];
     for (let p = 0; p < parts.length; p++) {
-      if (p > 0) all.push(',');
+      if (p > 0) {
+        all.push(',');
+        origins.push(undefined);
+      }
       all.push(parts[p]);
+      origins.push(partOrigins[p]);
     }
     all.push(']');
-    return all;
+    return Object.assign(all, { origins });
   };
   return Object.assign(textOf, { pieces: piecesOf, steps: make });
 }
