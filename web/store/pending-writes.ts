@@ -2,7 +2,7 @@ import { afterNextPaint } from './after-paint';
 import type { ListStorage } from './list-storage';
 import type { TextPieces } from './list-text';
 import type { ListKey } from './storage-keys';
-import { UNSAVED_SLICING_MS, inSlices } from './work-slices';
+import { UNSAVED_SLICING_MS, inUnsavedSlices } from './work-slices';
 
 /**
  * Changes are numbered as they are called, before they are drawn; the write of a list names the
@@ -87,7 +87,7 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
       const next = [...waiting.values()].find((write) => write.steps !== undefined && !made.has(write));
       if (next === undefined) break;
       made.add(next);
-      await inSlices(next.steps!(), () => cancel === round, began + UNSAVED_SLICING_MS - performance.now());
+      await inUnsavedSlices(next.steps!(), () => cancel === round, began + UNSAVED_SLICING_MS - performance.now());
       if (cancel !== round) return;
     }
     writeWaiting();

@@ -4,7 +4,7 @@ import { textLength, type TextPieces } from './list-text';
 import { createOverflowDb, writeOverflow } from './overflow-db';
 import type { OverflowReply, OverflowRequest, OverflowSent, OverflowWrite } from './overflow-db-messages';
 import OverflowDbWorker from './overflow-db.worker?worker&inline';
-import { UNSAVED_SLICING_MS, inSlices } from './work-slices';
+import { UNSAVED_SLICING_MS, inSlices, inUnsavedSlices } from './work-slices';
 
 type Waiting = { resolve: () => void; reject: (error: Error) => void };
 
@@ -101,11 +101,15 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   }
 
   // Answers whether the worker that was sent the pieces is still the one that writes: one that
-  // failed meanwhile holds none of them, and the next one is sent the text whole.
-  async function sendPieces(target: Worker, key: string, text: string | TextPieces, limitMs: number): Promise<boolean> {
+  // failed meanwhile holds none of them, and the next one is sent the text whole. `unsaved`: the
+  // text is a change not yet written.
+  async function sendPieces(target: Worker, key: string, text: string | TextPieces, unsaved: boolean): Promise<boolean> {
     const made = pieceRefs(typeof text === 'string' ? [text] : text, sent.get(key) ?? new Map());
     const send = (refs: PieceRef[]) => target.postMessage({ op: 'pieces', key, refs } satisfies OverflowRequest);
-    await inSlices(batches(made.refs, send), undefined, limitMs);
+    const sending = batches(made.refs, send);
+    if (unsaved) await inUnsavedSlices(sending, () => true, UNSAVED_SLICING_MS);
+    // A write waiting behind a text sent ahead is a change not yet written: the rest goes at once.
+    else await inSlices(sending);
     if (worker !== target) return false;
     sent.set(key, made.sent);
     return true;
@@ -121,7 +125,7 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
       if (target === null) return writeOnPage(call);
       let body: OverflowSent;
       if (call.op === 'put') {
-        if (!(await sendPieces(target, call.key, call.text, UNSAVED_SLICING_MS))) continue;
+        if (!(await sendPieces(target, call.key, call.text, true))) continue;
         body = { op: 'put', key: call.key, length: textLength(call.text) };
       } else {
         body = call;
@@ -151,7 +155,7 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   function holding(key: string, text: string | TextPieces): void {
     void inTurn(async () => {
       const target = writer();
-      if (target !== null && (await sendPieces(target, key, text, Infinity))) target.postMessage({ op: 'hold', key } satisfies OverflowRequest);
+      if (target !== null && (await sendPieces(target, key, text, false))) target.postMessage({ op: 'hold', key } satisfies OverflowRequest);
     });
   }
 
