@@ -45,6 +45,8 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   let lastPosted = Promise.resolve();
   // What the worker holds of the text put last under each key: only pieces it lacks cross again.
   const sent = new Map<string, SentPieces>();
+  // Writes called and not yet begun.
+  let writesWaiting = 0;
 
   // A worker that failed may be in any state: what it held fails, the next call gets a new one.
   function fail(message: string): void {
@@ -109,7 +111,7 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
     const sending = batches(made.refs, send);
     if (unsaved) await inUnsavedSlices(sending, () => true, UNSAVED_SLICING_MS);
     // A write waiting behind a text sent ahead is a change not yet written: the rest goes at once.
-    else await inSlices(sending);
+    else if (!(await inSlices(sending, () => writesWaiting === 0))) for (const _ of sending);
     if (worker !== target) return false;
     sent.set(key, made.sent);
     return true;
@@ -147,11 +149,15 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   }
 
   function write(call: OverflowWrite): Promise<void> {
-    return inTurn(() => post(call)).then(({ answer }) => answer);
+    writesWaiting++;
+    return inTurn(() => {
+      writesWaiting--;
+      return post(call);
+    }).then(({ answer }) => answer);
   }
 
   // A large library read at the start is sent to the worker ahead, in slices, so that the
-  // first edit sends only what it changed.
+  // first edit sends only what it changed; a write that comes meanwhile waits behind it.
   function holding(key: string, text: string | TextPieces): void {
     void inTurn(async () => {
       const target = writer();
