@@ -54,6 +54,7 @@ describe('pieces held by the other thread', () => {
   });
 
   it('fails plainly when a stretch referred to is not held', () => {
-    expect(() => resolvedPieces(['[', [3, 4], ']'], 'abcd')).toThrow('a piece of the text was not held');
+    expect(() => resolvedPieces(['[', 3, 4, ']'], 'abcd')).toThrow('a piece of the text was not held');
+    expect(() => resolvedPieces(['[', 0, ']'], 'abcd')).toThrow('a piece of the text was not held');
   });
 });

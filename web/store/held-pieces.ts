@@ -1,10 +1,11 @@
-import type { PartOrigin, TextPieces } from './list-text';
+import type { TextPieces } from './list-text';
 
 /**
  * A piece of a text as sent to the thread that keeps the text it was sent last under the same
- * key: new text itself, or a stretch of that text, where it starts and how long it is.
+ * key: new text itself, or a stretch of that text as two numbers in a row, where it starts and
+ * how long it is (numbers cross far cheaper than small arrays).
  */
-export type PieceRef = string | readonly [start: number, length: number];
+export type PieceRef = string | number;
 
 /** Where each part of the text sent last stands in it, by the part's id, for the sender. */
 export type SentPieces = ReadonlyMap<number, number>;
@@ -39,27 +40,36 @@ export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[
   };
   const addHeld = (start: number, length: number) => {
     endNew();
-    const last = refs.at(-1);
-    if (typeof last === 'object' && last[0] + last[1] === start) refs[refs.length - 1] = [last[0], last[1] + length];
-    else refs.push([start, length]);
+    const n = refs.length;
+    const lastStart = refs[n - 2];
+    const lastLength = refs[n - 1];
+    if (typeof lastStart === 'number' && typeof lastLength === 'number' && lastStart + lastLength === start) refs[n - 1] = lastLength + length;
+    else refs.push(start, length);
   };
   // A part made of stretches that are all held, with the new text between them.
-  const addMade = (piece: string, madeOf: NonNullable<PartOrigin['madeOf']>) => {
+  const addMade = (piece: string, madeOf: readonly number[]) => {
     let at = 0;
-    for (let k = 0; k < madeOf.length; k++) {
-      const item = madeOf[k];
-      const comma = k > 0 ? 1 : 0;
-      if (typeof item === 'number') {
-        addNew(piece, at, at + comma + item);
-        at += comma + item;
+    for (let k = 0; k < madeOf.length; ) {
+      if (k > 0) {
+        addNew(piece, at, at + 1);
+        at += 1;
+      }
+      if (madeOf[k] < 0) {
+        const length = -madeOf[k];
+        addNew(piece, at, at + length);
+        at += length;
+        k += 1;
         continue;
       }
-      addNew(piece, at, at + comma);
-      at += comma;
-      const [id, from, to] = item;
-      addHeld(sent.get(id)! + from, to - from);
-      at += to - from;
+      const length = madeOf[k + 2];
+      addHeld(sent.get(madeOf[k])! + madeOf[k + 1], length);
+      at += length;
+      k += 3;
     }
+  };
+  const allHeld = (madeOf: readonly number[]) => {
+    for (let k = 0; k < madeOf.length; k += madeOf[k] < 0 ? 1 : 3) if (madeOf[k] >= 0 && !sent.has(madeOf[k])) return false;
+    return true;
   };
 
   let place = 0;
@@ -69,7 +79,7 @@ export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[
     if (origin !== undefined) next.set(origin.id, place);
     const held = origin === undefined ? undefined : sent.get(origin.id);
     if (held !== undefined) addHeld(held, piece.length);
-    else if (origin?.madeOf?.every((item) => typeof item === 'number' || sent.has(item[0]))) addMade(piece, origin.madeOf);
+    else if (origin?.madeOf !== undefined && allHeld(origin.madeOf)) addMade(piece, origin.madeOf);
     else addNew(piece, 0, piece.length);
     place += piece.length;
   }
@@ -79,10 +89,16 @@ export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[
 
 /** The pieces the references stand for, given the text received last. */
 export function resolvedPieces(refs: readonly PieceRef[], held: string): string[] {
-  return refs.map((ref) => {
-    if (typeof ref === 'string') return ref;
-    const [start, length] = ref;
-    if (start + length > held.length) throw new Error('a piece of the text was not held');
-    return held.slice(start, start + length);
-  });
+  const pieces: string[] = [];
+  for (let i = 0; i < refs.length; i++) {
+    const ref = refs[i];
+    if (typeof ref === 'string') {
+      pieces.push(ref);
+      continue;
+    }
+    const length = refs[++i];
+    if (typeof length !== 'number' || ref < 0 || ref + length > held.length) throw new Error('a piece of the text was not held');
+    pieces.push(held.slice(ref, ref + length));
+  }
+  return pieces;
 }

@@ -1,16 +1,14 @@
 import { agreeingEnds } from './record-diff';
 
-/** A stretch of a part of the text: the part's id, and where the stretch starts and ends in it. */
-export type PartSlice = readonly [id: number, start: number, end: number];
-
 /**
- * A part of a text as its maker knows it: an id that no other content ever has, and where it is
- * new, what it was made of, in order and joined by ",": stretches of the parts of the version
- * before, and new text (its length).
+ * A part of a text as its maker knows it: an id (from 1 up) that no other content ever has, and
+ * where it is new, what it was made of, in order and joined by ",", as a run of numbers: a
+ * stretch of a part of the version before as its id, where it starts in that part and its
+ * length; new text as its length made negative.
  */
 export interface PartOrigin {
   readonly id: number;
-  readonly madeOf?: readonly (number | PartSlice)[];
+  readonly madeOf?: readonly number[];
 }
 
 /**
@@ -83,30 +81,31 @@ export function createListText<T>(): ListText<T> {
     const nextOrigins: PartOrigin[] = [];
     const nextPartStarts: number[] = [];
     let pieces: string[] = [];
-    let sources: (number | PartSlice)[] = [];
+    let sources: number[] = [];
     let piecesLength = 0;
     let piecesStart = 0;
     // Where the first of `pieces` is a part of the version before, whole: its origin.
     let firstKept: PartOrigin | undefined;
     // A part of the version before, kept whole, keeps its id.
-    const addPart = (part: string, place: number, madeOf: (number | PartSlice)[], kept: PartOrigin | undefined) => {
+    const addPart = (part: string, place: number, madeOf: number[], kept: PartOrigin | undefined) => {
       nextParts.push(part);
       nextPartStarts.push(place);
-      nextOrigins.push(kept === undefined || madeOf.length > 1 ? { id: ++lastPartId, madeOf } : { id: kept.id });
+      nextOrigins.push(kept === undefined ? { id: ++lastPartId, madeOf } : { id: kept.id });
     };
     const endPart = () => {
       if (pieces.length === 0) return;
-      addPart(pieces.length === 1 ? pieces[0] : pieces.join(','), piecesStart, sources, firstKept);
+      addPart(pieces.length === 1 ? pieces[0] : pieces.join(','), piecesStart, sources, pieces.length === 1 ? firstKept : undefined);
       pieces = [];
       sources = [];
       piecesLength = 0;
     };
-    // `piece` starts at `place` in the new text; `source` is its length when it is new.
-    const push = (piece: string, place: number, source: number | PartSlice, kept?: PartOrigin) => {
+    // `piece` starts at `place` in the new text; it is new, or stands at `from` in the part of
+    // the version before whose id is `sourceId`, which it is whole where `kept` is that part's origin.
+    const push = (piece: string, place: number, sourceId = 0, from = 0, kept?: PartOrigin) => {
       if (piece.length >= PART_LENGTH / 2) {
         // Long enough to stand as a part of its own, uncopied.
         endPart();
-        addPart(piece, place, [source], kept);
+        addPart(piece, place, sourceId === 0 ? [-piece.length] : [sourceId, from, piece.length], kept);
         return;
       }
       if (pieces.length === 0) {
@@ -114,7 +113,8 @@ export function createListText<T>(): ListText<T> {
         firstKept = kept;
       }
       pieces.push(piece);
-      sources.push(source);
+      if (sourceId === 0) sources.push(-piece.length);
+      else sources.push(sourceId, from, piece.length);
       piecesLength += piece.length + 1;
       if (piecesLength >= PART_LENGTH) endPart();
     };
@@ -134,7 +134,7 @@ export function createListText<T>(): ListText<T> {
         const to = Math.min(end, partStart + part.length) - partStart;
         const whole = from === 0 && to === part.length;
         const piece = whole ? part : part.slice(from, to);
-        push(piece, place + (partStart + from - start), [fromOrigins[p].id, from, to], whole ? fromOrigins[p] : undefined);
+        push(piece, place + (partStart + from - start), fromOrigins[p].id, from, whole ? fromOrigins[p] : undefined);
       }
     };
     const nextStarts = new Int32Array(after.length + 1);
@@ -198,7 +198,7 @@ export function createListText<T>(): ListText<T> {
       // As in a whole list's text, where nothing else can stand.
       const piece = JSON.stringify(record) ?? 'null';
       nextStarts[i] = at;
-      push(piece, at, piece.length);
+      push(piece, at);
       at += piece.length + 1;
     }
     if (afterEnd < after.length) copy(beforeEnd, from.length, afterEnd);

@@ -11,7 +11,8 @@ type Waiting = { resolve: () => void; reject: (error: Error) => void };
 // New text sent in one message at most: a first put of a large list crosses in many tasks.
 const BATCH_LENGTH = 1 << 20;
 
-// The references of one text in messages of bounded size, a message a step.
+// The references of one text in messages of bounded size, a message a step. A message ends only
+// after new text, never between the two numbers of a stretch.
 function* batches(refs: readonly PieceRef[], send: (batch: PieceRef[]) => void): Generator<void, void, void> {
   let batch: PieceRef[] = [];
   let length = 0;
