@@ -4,6 +4,7 @@ import { createPendingWrites } from './pending-writes';
 import { createSaveCheck } from './save-check';
 import { SLICE_MS, UNSAVED_SLICING_MS } from './work-slices';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
+import { taskCounter } from '../../tests/web-support/task-count';
 
 function setUp() {
   const local = quotaStorage(1000);
@@ -109,16 +110,11 @@ describe('pending list writes', () => {
       try {
         const { local, pending, paint } = setUp();
         // Steps of a third of a slice each on the test's own clock; counts the tasks they ran in.
-        let tasks = 0;
-        let inTask = false;
+        const counter = taskCounter();
         const steps = (count: number, then?: () => void) =>
           function* () {
             for (let i = 0; i < count; i++) {
-              if (!inTask) {
-                tasks += 1;
-                inTask = true;
-                queueMicrotask(() => (inTask = false));
-              }
+              counter.note();
               now += SLICE_MS / 3;
               yield;
             }
@@ -130,7 +126,7 @@ describe('pending list writes', () => {
         paint();
         expect(await pending.settled()).toBe(true);
         expect(local.items.get('quillon-folders')).toBe('[3]');
-        expect(tasks).toBeLessThanOrEqual(UNSAVED_SLICING_MS / SLICE_MS + 2);
+        expect(counter.tasks).toBeLessThanOrEqual(UNSAVED_SLICING_MS / SLICE_MS + 2);
       } finally {
         vi.restoreAllMocks();
       }

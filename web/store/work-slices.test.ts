@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { SLICE_MS, inSlices, inUnsavedSlices } from './work-slices';
+import { taskCounter } from '../../tests/web-support/task-count';
 
 describe('work in slices', () => {
   afterEach(() => vi.restoreAllMocks());
@@ -8,21 +9,16 @@ describe('work in slices', () => {
   async function slicesTaken(steps: number, limitMs?: number): Promise<number> {
     let now = 0;
     vi.spyOn(performance, 'now').mockImplementation(() => now);
-    let tasks = 0;
-    let inTask = false;
+    const counter = taskCounter();
     function* work(): Generator<void, void, void> {
       for (let i = 0; i < steps; i++) {
-        if (!inTask) {
-          tasks += 1;
-          inTask = true;
-          queueMicrotask(() => (inTask = false));
-        }
+        counter.note();
         now += SLICE_MS / 10;
         yield;
       }
     }
     expect(await inSlices(work(), undefined, limitMs)).toBe(true);
-    return tasks;
+    return counter.tasks;
   }
 
   it.each([
