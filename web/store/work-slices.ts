@@ -24,20 +24,19 @@ export function nextTask(): Promise<void> {
 // Slicing of work a crash would lose goes first: other slicing waits, before its next slice,
 // until none is under way, so that a change's write is not drawn out by work that can wait.
 let unsavedUnderway = 0;
-let whenNoneUnsaved: (() => void)[] = [];
-
-function unsavedOver(): Promise<void> | undefined {
-  return unsavedUnderway === 0 ? undefined : new Promise((done) => whenNoneUnsaved.push(done));
-}
+const whenNoneUnsaved: (() => void)[] = [];
+const noneUnsaved = () => new Promise<void>((done) => whenNoneUnsaved.push(done));
 
 async function slices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number, unsaved: boolean): Promise<boolean> {
+  // Looked at again right before each slice: unsaved slicing may begin in any wait.
+  while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
   const began = performance.now();
   let sliceStart = began;
   while (!steps.next().done) {
     const now = performance.now();
     if (now - sliceStart < SLICE_MS || now - began >= limitMs) continue;
     await nextTask();
-    if (!unsaved) while (unsavedUnderway > 0) await unsavedOver();
+    while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
     if (!wanted()) return false;
     sliceStart = performance.now();
   }
@@ -50,8 +49,7 @@ async function slices(steps: Iterator<void, void, void>, wanted: () => boolean, 
  * slice once `wanted` says no; answers whether the steps ran to their end. Past `limitMs` from
  * the first step, what is left runs at once.
  */
-export async function inSlices(steps: Iterator<void, void, void>, wanted: () => boolean = () => true, limitMs = Infinity): Promise<boolean> {
-  while (unsavedUnderway > 0) await unsavedOver();
+export function inSlices(steps: Iterator<void, void, void>, wanted: () => boolean = () => true, limitMs = Infinity): Promise<boolean> {
   return slices(steps, wanted, limitMs, false);
 }
 
