@@ -147,7 +147,7 @@ describe('writes after a change', () => {
     expect((await overflowItem(page, 'quillon-bookmarks')) === JSON.stringify(added)).toBe(true);
 
     // Read back at the next start, the list's parts are handed to the writer ahead; the edits after
-    // send only the parts they changed, and each stored text is still the list's own.
+    // send only the records they changed, and each stored text is still the list's own.
     await page.reload();
     await expect.poll(() => withStore(page, (s) => s.bookmarks.length, null), { timeout: 60_000 }).toBe(40_000);
     // A removal, a rename with wide characters, a move to the end, a folder whose records are
