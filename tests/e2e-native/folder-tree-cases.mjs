@@ -74,7 +74,7 @@ async function dragRow(program, fromId, ontoId) {
 const dragFolder = (program, from, onto) => dragRow(program, `a:folder:${from}`, `a:folder:${onto}`);
 
 // Finds the store the page's root offers, in React's committed tree, as \`store\`.
-const FIND_STORE = `const container = document.getElementById('root');
+export const FIND_STORE = `const container = document.getElementById('root');
   const key = Object.keys(container).find((k) => k.startsWith('__reactContainer$'));
   const pending = [container[key].stateNode.current];
   let store;

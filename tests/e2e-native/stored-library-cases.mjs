@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readdir, rm, stat, truncate } from 'node:fs/promises';
 import { join } from 'node:path';
 
+import { FIND_STORE } from './folder-tree-cases.mjs';
 import { programPid, toasts, waitForToast } from './lifecycle-cases.mjs';
 import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
@@ -217,6 +218,63 @@ export const cases = {
       assert.equal(await shownCount(program), OVERFLOWING + 3);
     });
     assert.equal((await stat(damaged)).size, 4096, 'the damaged copy is left as it was');
+  },
+
+  // Read at the start, the library is handed to the writer ahead; each edit after it sends what
+  // it changed (a folder move: records in every part of the text), and what the engine stores
+  // must be the list's own text, wide characters and all.
+  async each_edit_of_a_library_kept_in_indexeddb_is_stored_as_the_lists_own_text() {
+    const dataHome = await freshDataHome();
+    const text = JSON.stringify(
+      Array.from({ length: OVERFLOWING }, (_, i) => ({
+        id: `m${i}`,
+        url: `https://m${i}.test/${'p'.repeat(120)}`,
+        title: i % 3 === 0 ? `Caf\u00e9 ${i} \ud83c\udf89` : `Site ${i}`,
+        folder: `F ${i % 40}`,
+        tags: [],
+        addedAt: '2024-01-01T00:00:00.000Z',
+        favicon: '',
+      })),
+    );
+    await storedLibrary(dataHome, { count: OVERFLOWING, overflow: true, text });
+    const edits = [
+      "store.removeBookmark('m20001')",
+      "store.updateBookmarks([{ id: 'm3', title: '\\u00e9 renamed' }])",
+      "store.moveBookmark('m0', 'F 39', null, 'after')",
+      "store.moveFolder('F 5', 'F 6', 'into')",
+    ];
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program), OVERFLOWING);
+      for (const edit of edits) {
+        const stored = await program.run(
+          `const current = () => { ${FIND_STORE}; return store; };
+           const store = current();
+           ${edit};
+           await window.__QUILLON_FLUSH__();
+           const name = localStorage.getItem('quillon-overflow-database') ?? 'quillon';
+           const db = await new Promise((ok, fail) => {
+             const open = indexedDB.open(name);
+             open.onsuccess = () => ok(open.result);
+             open.onerror = () => fail(open.error);
+           });
+           const kept = await new Promise((ok, fail) => {
+             const get = db.transaction('lists').objectStore('lists').get('quillon-bookmarks');
+             get.onsuccess = () => ok(get.result);
+             get.onerror = () => fail(get.error);
+           });
+           db.close();
+           return { same: kept === JSON.stringify(current().bookmarks), marker: localStorage.getItem('quillon-bookmarks') };`,
+        );
+        assert.deepEqual(stored, { same: true, marker: '{"storedIn":"indexedDB"}' }, edit);
+      }
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program), OVERFLOWING - 1);
+      const moved = await program.run(`${FIND_STORE}; return store.bookmarks.find((b) => b.id === 'm5').folder;`);
+      assert.equal(moved, 'F 6/F 5');
+    });
   },
 
   async an_indexeddb_copy_whose_local_storage_entry_is_gone_is_read() {

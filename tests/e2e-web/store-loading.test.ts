@@ -147,14 +147,16 @@ describe('writes after a change', () => {
     expect((await overflowItem(page, 'quillon-bookmarks')) === JSON.stringify(added)).toBe(true);
 
     // Read back at the next start, the list's parts are handed to the writer ahead; the edits after
-    // send only the parts they changed, and each stored text is still the list's own.
+    // send only the records they changed, and each stored text is still the list's own.
     await page.reload();
     await expect.poll(() => withStore(page, (s) => s.bookmarks.length, null), { timeout: 60_000 }).toBe(40_000);
-    // A removal, a rename with wide characters, a move to the end.
+    // A removal, a rename with wide characters, a move to the end, a folder whose records are
+    // spread over every part moved into another.
     const edits: Parameters<typeof withStore<null, void>>[1][] = [
       (s) => s.removeBookmark('wide-20001'),
       (s) => s.updateBookmarks([{ id: 'wide-3', title: '\u00e9\ud83c\udf89 renamed' }]),
       (s) => s.moveBookmark('wide-0', 'F\u00f6lder 39', null, 'after'),
+      (s) => void s.moveFolder('F\u00f6lder 5', 'F\u00f6lder 6', 'into'),
     ];
     for (const edit of edits) {
       await withStore(page, edit, null);

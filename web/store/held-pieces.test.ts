@@ -4,40 +4,57 @@ import { createListText } from './list-text';
 
 type Item = { id: string; note: string };
 
+const crossedLength = (refs: ReturnType<typeof pieceRefs>['refs']) => refs.reduce<number>((n, ref) => n + (typeof ref === 'string' ? ref.length : 0), 0);
+
 describe('pieces held by the other thread', () => {
   // The sender's and the receiver's view of one run of texts: each text, rebuilt from what
-  // crossed and what the receiver held, must be the text itself.
-  it('rebuilds every text of a run of edits exactly, sending only the pieces that changed', () => {
-    const record = (i: number): Item => ({ id: `r${i}`, note: (i % 7 === 0 ? 'w\u00e9\ud83d\ude00' : 'n').repeat(3000) });
+  // crossed and what the receiver held, must be the text itself. A text made but never sent
+  // (another reader's) must not lead the next one astray.
+  it('rebuilds every text of a run of edits exactly, sending little more than the records that changed', () => {
+    const record = (i: number, note = 'n'): Item => ({ id: `r${i}`, note: (i % 7 === 0 ? 'w\u00e9\ud83d\ude00' : note).repeat(3000) });
     let list = Array.from({ length: 600 }, (_, i) => record(i));
     const textOf = createListText<Item>();
     let sent: SentPieces = new Map();
-    let held: string[] = [];
-    const edits: ((l: Item[]) => Item[])[] = [
-      (l) => l,
-      (l) => l.filter((_, i) => i !== 300),
-      (l) => l.map((r, i) => (i === 10 ? { ...r, note: 'renamed' } : r)),
-      (l) => [...l.slice(0, 100), ...l.slice(101, 400), l[100], ...l.slice(400)],
-      (l) => [...l, record(1000)],
-      (l) => l.filter((_, i) => i % 2 === 0),
+    let held = '';
+    // A record moved far is written anew where it now stands, as a changed one.
+    const edits: [string, (l: Item[]) => Item[], 'sent' | 'unsent', number[]?][] = [
+      ['the first text', (l) => l, 'sent'],
+      ['one removed', (l) => l.filter((_, i) => i !== 300), 'sent'],
+      ['one renamed', (l) => l.map((r, i) => (i === 10 ? { ...r, note: 'renamed' } : r)), 'sent'],
+      ['one moved far', (l) => [...l.slice(0, 100), ...l.slice(101, 400), l[100], ...l.slice(400)], 'sent', [399]],
+      ['one added at the end', (l) => [...l, record(1000)], 'sent'],
+      ['every tenth changed, as a folder moves', (l) => l.map((r, i) => (i % 10 === 3 ? { ...r, note: 'moved' } : r)), 'sent'],
+      ['a version read but not sent', (l) => l.map((r, i) => (i % 10 === 5 ? { ...r, note: 'read' } : r)), 'unsent'],
+      ['the next version after it', (l) => l.map((r, i) => (i % 10 === 7 ? { ...r, note: 'after' } : r)), 'sent'],
+      ['every other removed', (l) => l.filter((_, i) => i % 2 === 0), 'sent'],
     ];
-    const whole = textOf.pieces(list).join('').length;
-    for (const [step, edit] of edits.entries()) {
+    for (const [name, edit, kind, moved = []] of edits) {
+      const before = list;
       list = edit(list);
       const pieces = textOf.pieces(list);
+      if (kind === 'unsent') continue;
       const made = pieceRefs(pieces, sent);
-      const received = resolvedPieces(made.refs, held);
-      expect(received.join('')).toBe(JSON.stringify(list));
-      const crossed = made.refs.reduce<number>((n, ref) => n + (typeof ref === 'string' ? ref.length : 0), 0);
-      // The first text crosses whole; an edit of one record, about one part of it.
-      if (step === 0) expect(crossed).toBe(whole);
-      if (step > 0 && step < 3) expect(crossed).toBeLessThan(whole / 4);
+      const received = resolvedPieces(made.refs, held).join('');
+      expect(received, name).toBe(JSON.stringify(list));
+      const kept = new Set(before);
+      const changed = list.filter((r, i) => !kept.has(r) || moved.includes(i)).reduce((n, r) => n + JSON.stringify(r).length, 0);
+      const crossed = crossedLength(made.refs);
+      if (name === 'the first text') expect(crossed).toBe(received.length);
+      // Besides the changed records, only separators cross: a record's at most, and the parts'.
+      else if (name !== 'the next version after it') expect(crossed, name).toBeLessThanOrEqual(changed + list.length + pieces.length);
       sent = made.sent;
       held = received;
     }
   });
 
-  it('fails plainly when a piece referred to is not held', () => {
-    expect(() => resolvedPieces(['[', 3, ']'], ['a'])).toThrow('a piece of the text was not held');
+  it('sends a text whole where nothing of it is held', () => {
+    const made = pieceRefs(['[1,2]'], new Map());
+    expect(made.refs).toEqual(['[1,2]']);
+    expect(resolvedPieces(made.refs, 'older')).toEqual(['[1,2]']);
+  });
+
+  it('fails plainly when a stretch referred to is not held', () => {
+    expect(() => resolvedPieces(['[', 3, 4, ']'], 'abcd')).toThrow('a piece of the text was not held');
+    expect(() => resolvedPieces(['[', 0, ']'], 'abcd')).toThrow('a piece of the text was not held');
   });
 });

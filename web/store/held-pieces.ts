@@ -1,41 +1,104 @@
+import type { TextPieces } from './list-text';
+
 /**
- * A piece of a text as sent to the thread that keeps the pieces of the text it was sent last: a
- * new piece itself, or where that thread already holds the same piece.
+ * A piece of a text as sent to the thread that keeps the text it was sent last under the same
+ * key: new text itself, or a stretch of that text as two numbers in a row, where it starts and
+ * how long it is (numbers cross far cheaper than small arrays).
  */
 export type PieceRef = string | number;
 
-/** Where each piece of the last text sent stands in it, for the sender. */
-export type SentPieces = ReadonlyMap<string, number>;
-
-const LOOKED_UP = 64;
+/** Where each part of the text sent last stands in it, by the part's id, for the sender. */
+export type SentPieces = ReadonlyMap<number, number>;
 
 /**
- * The pieces of `pieces` as references into the text sent last: an edit of one record of a large
- * list changes one piece of about a hundred, and only that one need cross to the other thread.
- * Answers what was sent, to give with the next text.
+ * The pieces of `text` as references into the text sent last: an edit, a move of many records
+ * included, sends only the records it changed, the rest crosses as places in what the other
+ * thread holds. Answers what was sent, to give with the next text.
  */
-export function pieceRefs(pieces: readonly string[], sent: SentPieces): { refs: PieceRef[]; sent: SentPieces } {
+export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[]; sent: SentPieces } {
   const refs: PieceRef[] = [];
-  const next = new Map<string, number>();
-  for (let i = 0; i < pieces.length; i++) {
-    const piece = pieces[i];
-    // Short pieces (the separators) cost less sent than looked up.
-    if (piece.length < LOOKED_UP) {
-      refs.push(piece);
-      continue;
+  const next = new Map<number, number>();
+  // New text waits as a stretch of one piece, so that neighbouring new text crosses as one.
+  let newOf: string | undefined;
+  let newFrom = 0;
+  let newTo = 0;
+  const endNew = () => {
+    if (newOf === undefined) return;
+    refs.push(newFrom === 0 && newTo === newOf.length ? newOf : newOf.slice(newFrom, newTo));
+    newOf = undefined;
+  };
+  const addNew = (piece: string, from: number, to: number) => {
+    if (from === to) return;
+    if (newOf === piece && newTo === from) {
+      newTo = to;
+      return;
     }
-    refs.push(sent.get(piece) ?? piece);
-    if (!next.has(piece)) next.set(piece, i);
+    endNew();
+    newOf = piece;
+    newFrom = from;
+    newTo = to;
+  };
+  const addHeld = (start: number, length: number) => {
+    endNew();
+    const n = refs.length;
+    const lastStart = refs[n - 2];
+    const lastLength = refs[n - 1];
+    if (typeof lastStart === 'number' && typeof lastLength === 'number' && lastStart + lastLength === start) refs[n - 1] = lastLength + length;
+    else refs.push(start, length);
+  };
+  // A part made of stretches that are all held, with the new text between them.
+  const addMade = (piece: string, madeOf: readonly number[]) => {
+    let at = 0;
+    for (let k = 0; k < madeOf.length; ) {
+      if (k > 0) {
+        addNew(piece, at, at + 1);
+        at += 1;
+      }
+      if (madeOf[k] < 0) {
+        const length = -madeOf[k];
+        addNew(piece, at, at + length);
+        at += length;
+        k += 1;
+        continue;
+      }
+      const length = madeOf[k + 2];
+      addHeld(sent.get(madeOf[k])! + madeOf[k + 1], length);
+      at += length;
+      k += 3;
+    }
+  };
+  const allHeld = (madeOf: readonly number[]) => {
+    for (let k = 0; k < madeOf.length; k += madeOf[k] < 0 ? 1 : 3) if (madeOf[k] >= 0 && !sent.has(madeOf[k])) return false;
+    return true;
+  };
+
+  let place = 0;
+  for (let i = 0; i < text.length; i++) {
+    const piece = text[i];
+    const origin = text.origins?.[i];
+    if (origin !== undefined) next.set(origin.id, place);
+    const held = origin === undefined ? undefined : sent.get(origin.id);
+    if (held !== undefined) addHeld(held, piece.length);
+    else if (origin?.madeOf !== undefined && allHeld(origin.madeOf)) addMade(piece, origin.madeOf);
+    else addNew(piece, 0, piece.length);
+    place += piece.length;
   }
+  endNew();
   return { refs, sent: next };
 }
 
-/** The pieces the references stand for, given the pieces of the text received last. */
-export function resolvedPieces(refs: readonly PieceRef[], held: readonly string[]): string[] {
-  return refs.map((ref) => {
-    if (typeof ref === 'string') return ref;
-    const piece = held[ref];
-    if (piece === undefined) throw new Error('a piece of the text was not held');
-    return piece;
-  });
+/** The pieces the references stand for, given the text received last. */
+export function resolvedPieces(refs: readonly PieceRef[], held: string): string[] {
+  const pieces: string[] = [];
+  for (let i = 0; i < refs.length; i++) {
+    const ref = refs[i];
+    if (typeof ref === 'string') {
+      pieces.push(ref);
+      continue;
+    }
+    const length = refs[++i];
+    if (typeof length !== 'number' || ref < 0 || ref + length > held.length) throw new Error('a piece of the text was not held');
+    pieces.push(held.slice(ref, ref + length));
+  }
+  return pieces;
 }

@@ -1,7 +1,21 @@
 import { agreeingEnds } from './record-diff';
 
-/** A text as the pieces it is made of, in order: what the pieces joined would be. */
-export type TextPieces = readonly string[];
+/**
+ * A part of a text as its maker knows it: an id (from 1 up) that no other content ever has, and
+ * where it is new, what it was made of, in order and joined by ",", as a run of numbers: a
+ * stretch of a part of the version before as its id, where it starts in that part and its
+ * length; new text as its length made negative.
+ */
+export interface PartOrigin {
+  readonly id: number;
+  readonly madeOf?: readonly number[];
+}
+
+/**
+ * A text as the pieces it is made of, in order: what the pieces joined would be; `origins`, where
+ * known, tells the parts among them apart.
+ */
+export type TextPieces = readonly string[] & { readonly origins?: readonly (PartOrigin | undefined)[] };
 
 /** The length of a text, whole or in pieces. */
 export function textLength(text: string | TextPieces): number {
@@ -19,6 +33,8 @@ export function wholeText(text: string | TextPieces): string {
 const RECORDS_PER_STEP = 500;
 /** About how long each part of the text is: no part costs a frame to copy, encode or send. */
 const PART_LENGTH = 1 << 18;
+// Ids of parts are never given twice, whichever maker gives them.
+let lastPartId = 0;
 
 export interface ListText<T> {
   (list: readonly T[]): string;
@@ -45,6 +61,7 @@ export function createListText<T>(): ListText<T> {
   let before: readonly T[] = [];
   // The text is "[" + parts joined by "," + "]"; each part holds whole records.
   let parts: string[] = [];
+  let partOrigins: PartOrigin[] = [];
   // Where each part starts in the text.
   let partStarts: number[] = [];
   // Where record i of `before` starts in the text; starts[i + 1] - 1 is where it ends.
@@ -57,31 +74,47 @@ export function createListText<T>(): ListText<T> {
     if (after === before) return;
     const from = before;
     const fromParts = parts;
+    const fromOrigins = partOrigins;
     const fromPartStarts = partStarts;
     const fromStarts = starts;
     const nextParts: string[] = [];
+    const nextOrigins: PartOrigin[] = [];
     const nextPartStarts: number[] = [];
     let pieces: string[] = [];
+    let sources: number[] = [];
     let piecesLength = 0;
     let piecesStart = 0;
+    // Where the first of `pieces` is a part of the version before, whole: its origin.
+    let firstKept: PartOrigin | undefined;
+    // A part of the version before, kept whole, keeps its id.
+    const addPart = (part: string, place: number, madeOf: number[], kept: PartOrigin | undefined) => {
+      nextParts.push(part);
+      nextPartStarts.push(place);
+      nextOrigins.push(kept === undefined ? { id: ++lastPartId, madeOf } : { id: kept.id });
+    };
     const endPart = () => {
       if (pieces.length === 0) return;
-      nextParts.push(pieces.length === 1 ? pieces[0] : pieces.join(','));
-      nextPartStarts.push(piecesStart);
+      addPart(pieces.length === 1 ? pieces[0] : pieces.join(','), piecesStart, sources, pieces.length === 1 ? firstKept : undefined);
       pieces = [];
+      sources = [];
       piecesLength = 0;
     };
-    // `piece` starts at `place` in the new text.
-    const push = (piece: string, place: number) => {
+    // `piece` starts at `place` in the new text; it is new, or stands at `from` in the part of
+    // the version before whose id is `sourceId`, which it is whole where `kept` is that part's origin.
+    const push = (piece: string, place: number, sourceId = 0, from = 0, kept?: PartOrigin) => {
       if (piece.length >= PART_LENGTH / 2) {
         // Long enough to stand as a part of its own, uncopied.
         endPart();
-        nextParts.push(piece);
-        nextPartStarts.push(place);
+        addPart(piece, place, sourceId === 0 ? [-piece.length] : [sourceId, from, piece.length], kept);
         return;
       }
-      if (pieces.length === 0) piecesStart = place;
+      if (pieces.length === 0) {
+        piecesStart = place;
+        firstKept = kept;
+      }
       pieces.push(piece);
+      if (sourceId === 0) sources.push(-piece.length);
+      else sources.push(sourceId, from, piece.length);
       piecesLength += piece.length + 1;
       if (piecesLength >= PART_LENGTH) endPart();
     };
@@ -99,8 +132,9 @@ export function createListText<T>(): ListText<T> {
         const part = fromParts[p];
         const from = Math.max(start, partStart) - partStart;
         const to = Math.min(end, partStart + part.length) - partStart;
-        const piece = from === 0 && to === part.length ? part : part.slice(from, to);
-        push(piece, place + (partStart + from - start));
+        const whole = from === 0 && to === part.length;
+        const piece = whole ? part : part.slice(from, to);
+        push(piece, place + (partStart + from - start), fromOrigins[p].id, from, whole ? fromOrigins[p] : undefined);
       }
     };
     const nextStarts = new Int32Array(after.length + 1);
@@ -174,6 +208,7 @@ export function createListText<T>(): ListText<T> {
 
     before = after;
     parts = nextParts;
+    partOrigins = nextOrigins;
     partStarts = nextPartStarts;
     starts = nextStarts;
     whole = undefined;
@@ -190,12 +225,17 @@ export function createListText<T>(): ListText<T> {
   const piecesOf = (list: readonly T[]): TextPieces => {
     made(list);
     const all = ['['];
+    const origins: (PartOrigin | undefined)[] = [undefined];
     for (let p = 0; p < parts.length; p++) {
-      if (p > 0) all.push(',');
+      if (p > 0) {
+        all.push(',');
+        origins.push(undefined);
+      }
       all.push(parts[p]);
+      origins.push(partOrigins[p]);
     }
     all.push(']');
-    return all;
+    return Object.assign(all, { origins });
   };
   return Object.assign(textOf, { pieces: piecesOf, steps: make });
 }

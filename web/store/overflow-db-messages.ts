@@ -7,7 +7,7 @@ export type OverflowWrite = { op: 'put'; key: string; text: string | TextPieces 
 
 /**
  * A text crosses as a run of `pieces` messages, each a few pieces, new ones as text and the rest
- * as places in the text put last under the same key, then its `put` with its length in UTF-16 units to check it by,
+ * as stretches of the text put last under the same key, then its `put` with its length in UTF-16 units to check it by,
  * or `hold` for a text already stored, kept only for the next text to refer to.
  * Structured cloning carries every text unchanged, lone surrogates included.
  */

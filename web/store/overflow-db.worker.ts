@@ -13,8 +13,8 @@ interface WorkerScope {
 const scope = self as unknown as WorkerScope;
 let database = '';
 const store = createOverflowDb(() => indexedDB, () => database);
-// The pieces of the text put last under each key, which the next text refers to, and those of the text coming.
-const held = new Map<string, string[]>();
+// The text put last under each key, which the next text refers to, and the pieces of the text coming.
+const held = new Map<string, string>();
 let coming: string[] = [];
 let broken: Error | undefined;
 
@@ -25,10 +25,16 @@ function received(request: OverflowSent): OverflowWrite {
   coming = [];
   broken = undefined;
   // The page sends the whole text again after a failure: nothing is kept from it.
-  held.set(request.key, failure === undefined ? pieces : []);
-  if (failure !== undefined) throw failure;
+  if (failure !== undefined) {
+    held.delete(request.key);
+    throw failure;
+  }
   const text = pieces.join('');
-  if (text.length !== request.length) throw new Error('the text did not arrive whole');
+  if (text.length !== request.length) {
+    held.delete(request.key);
+    throw new Error('the text did not arrive whole');
+  }
+  held.set(request.key, text);
   return { op: 'put', key: request.key, text };
 }
 
@@ -36,14 +42,15 @@ function received(request: OverflowSent): OverflowWrite {
 scope.addEventListener('message', ({ data: request }) => {
   if (request.op === 'pieces') {
     try {
-      if (broken === undefined) coming.push(...resolvedPieces(request.refs, held.get(request.key) ?? []));
+      if (broken === undefined) for (const piece of resolvedPieces(request.refs, held.get(request.key) ?? '')) coming.push(piece);
     } catch (error) {
       broken = error instanceof Error ? error : new Error(String(error));
     }
     return;
   }
   if (request.op === 'hold') {
-    held.set(request.key, broken === undefined ? coming : []);
+    if (broken === undefined) held.set(request.key, coming.join(''));
+    else held.delete(request.key);
     coming = [];
     broken = undefined;
     return;

@@ -2,8 +2,9 @@ import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
 import { createPendingWrites } from './pending-writes';
 import { createSaveCheck } from './save-check';
-import { SLICE_MS } from './work-slices';
+import { SLICE_MS, UNSAVED_SLICING_MS } from './work-slices';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
+import { taskCounter } from '../../tests/web-support/task-count';
 
 function setUp() {
   const local = quotaStorage(1000);
@@ -99,6 +100,36 @@ describe('pending list writes', () => {
       expect(local.items.get('quillon-folders')).toBe('[1]');
       await new Promise((done) => setTimeout(done, 3 * SLICE_MS));
       expect(made).toHaveBeenCalledTimes(1);
+    });
+
+    // Each version that takes the place of one being made must not start the time it may be
+    // drawn out afresh: the first change would wait, unwritten, for as long as changes keep coming.
+    it('is written within the slicing limit of the first step, however often a newer version comes meanwhile', async () => {
+      let now = 0;
+      vi.spyOn(performance, 'now').mockImplementation(() => now);
+      try {
+        const { local, pending, paint } = setUp();
+        // Steps of a third of a slice each on the test's own clock; counts the tasks they ran in.
+        const counter = taskCounter();
+        const steps = (count: number, then?: () => void) =>
+          function* () {
+            for (let i = 0; i < count; i++) {
+              counter.note();
+              now += SLICE_MS / 3;
+              yield;
+            }
+            then?.();
+          };
+        // Three versions, each to be made in most of the limit.
+        const version = (n: number) => pending.schedule('quillon-folders', () => `[${n}]`, steps((UNSAVED_SLICING_MS * 0.8) / (SLICE_MS / 3), n < 3 ? () => version(n + 1) : undefined));
+        version(1);
+        paint();
+        expect(await pending.settled()).toBe(true);
+        expect(local.items.get('quillon-folders')).toBe('[3]');
+        expect(counter.tasks).toBeLessThanOrEqual(UNSAVED_SLICING_MS / SLICE_MS + 2);
+      } finally {
+        vi.restoreAllMocks();
+      }
     });
 
     it('takes a text in pieces whole into local storage, and into the overflow when too long', async () => {

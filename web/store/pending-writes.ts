@@ -2,7 +2,7 @@ import { afterNextPaint } from './after-paint';
 import type { ListStorage } from './list-storage';
 import type { TextPieces } from './list-text';
 import type { ListKey } from './storage-keys';
-import { UNSAVED_SLICING_MS, inSlices } from './work-slices';
+import { UNSAVED_SLICING_MS, inUnsavedSlices } from './work-slices';
 
 /**
  * Changes are numbered as they are called, before they are drawn; the write of a list names the
@@ -77,15 +77,17 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
   }
 
   // Each text made ahead is that of the version waiting when its steps begin; one replaced
-  // meanwhile is made in its turn. A flush writes at once what waits, made or not.
+  // meanwhile is made in its turn, within the time left to the first: the change that began the
+  // round stays unwritten until the round ends. A flush writes at once what waits, made or not.
   async function writeWhenMade(): Promise<void> {
     const round = cancel;
+    const began = performance.now();
     const made = new Set<WaitingWrite>();
     for (;;) {
       const next = [...waiting.values()].find((write) => write.steps !== undefined && !made.has(write));
       if (next === undefined) break;
       made.add(next);
-      await inSlices(next.steps!(), () => cancel === round, UNSAVED_SLICING_MS);
+      await inUnsavedSlices(next.steps!(), () => cancel === round, began + UNSAVED_SLICING_MS - performance.now());
       if (cancel !== round) return;
     }
     writeWaiting();

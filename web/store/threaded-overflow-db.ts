@@ -4,14 +4,15 @@ import { textLength, type TextPieces } from './list-text';
 import { createOverflowDb, writeOverflow } from './overflow-db';
 import type { OverflowReply, OverflowRequest, OverflowSent, OverflowWrite } from './overflow-db-messages';
 import OverflowDbWorker from './overflow-db.worker?worker&inline';
-import { UNSAVED_SLICING_MS, inSlices } from './work-slices';
+import { UNSAVED_SLICING_MS, inSlices, inUnsavedSlices } from './work-slices';
 
 type Waiting = { resolve: () => void; reject: (error: Error) => void };
 
 // New text sent in one message at most: a first put of a large list crosses in many tasks.
 const BATCH_LENGTH = 1 << 20;
 
-// The references of one text in messages of bounded size, a message a step.
+// The references of one text in messages of bounded size, a message a step. A message ends only
+// after new text, never between the two numbers of a stretch.
 function* batches(refs: readonly PieceRef[], send: (batch: PieceRef[]) => void): Generator<void, void, void> {
   let batch: PieceRef[] = [];
   let length = 0;
@@ -45,6 +46,8 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   let lastPosted = Promise.resolve();
   // What the worker holds of the text put last under each key: only pieces it lacks cross again.
   const sent = new Map<string, SentPieces>();
+  // Writes called and not yet begun.
+  let writesWaiting = 0;
 
   // A worker that failed may be in any state: what it held fails, the next call gets a new one.
   function fail(message: string): void {
@@ -101,11 +104,15 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   }
 
   // Answers whether the worker that was sent the pieces is still the one that writes: one that
-  // failed meanwhile holds none of them, and the next one is sent the text whole.
-  async function sendPieces(target: Worker, key: string, text: string | TextPieces, limitMs: number): Promise<boolean> {
+  // failed meanwhile holds none of them, and the next one is sent the text whole. `unsaved`: the
+  // text is a change not yet written.
+  async function sendPieces(target: Worker, key: string, text: string | TextPieces, unsaved: boolean): Promise<boolean> {
     const made = pieceRefs(typeof text === 'string' ? [text] : text, sent.get(key) ?? new Map());
     const send = (refs: PieceRef[]) => target.postMessage({ op: 'pieces', key, refs } satisfies OverflowRequest);
-    await inSlices(batches(made.refs, send), undefined, limitMs);
+    const sending = batches(made.refs, send);
+    if (unsaved) await inUnsavedSlices(sending, () => true, UNSAVED_SLICING_MS);
+    // A write waiting behind a text sent ahead is a change not yet written: the rest goes at once.
+    else if (!(await inSlices(sending, () => writesWaiting === 0))) for (const _ of sending);
     if (worker !== target) return false;
     sent.set(key, made.sent);
     return true;
@@ -121,7 +128,7 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
       if (target === null) return writeOnPage(call);
       let body: OverflowSent;
       if (call.op === 'put') {
-        if (!(await sendPieces(target, call.key, call.text, UNSAVED_SLICING_MS))) continue;
+        if (!(await sendPieces(target, call.key, call.text, true))) continue;
         body = { op: 'put', key: call.key, length: textLength(call.text) };
       } else {
         body = call;
@@ -143,15 +150,19 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   }
 
   function write(call: OverflowWrite): Promise<void> {
-    return inTurn(() => post(call)).then(({ answer }) => answer);
+    writesWaiting++;
+    return inTurn(() => {
+      writesWaiting--;
+      return post(call);
+    }).then(({ answer }) => answer);
   }
 
   // A large library read at the start is sent to the worker ahead, in slices, so that the
-  // first edit sends only what it changed.
+  // first edit sends only what it changed; a write that comes meanwhile waits behind it.
   function holding(key: string, text: string | TextPieces): void {
     void inTurn(async () => {
       const target = writer();
-      if (target !== null && (await sendPieces(target, key, text, Infinity))) target.postMessage({ op: 'hold', key } satisfies OverflowRequest);
+      if (target !== null && (await sendPieces(target, key, text, false))) target.postMessage({ op: 'hold', key } satisfies OverflowRequest);
     });
   }
 

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { SLICE_MS, inSlices } from './work-slices';
+import { SLICE_MS, inSlices, inUnsavedSlices } from './work-slices';
+import { taskCounter } from '../../tests/web-support/task-count';
 
 describe('work in slices', () => {
   afterEach(() => vi.restoreAllMocks());
@@ -8,21 +9,16 @@ describe('work in slices', () => {
   async function slicesTaken(steps: number, limitMs?: number): Promise<number> {
     let now = 0;
     vi.spyOn(performance, 'now').mockImplementation(() => now);
-    let tasks = 0;
-    let inTask = false;
+    const counter = taskCounter();
     function* work(): Generator<void, void, void> {
       for (let i = 0; i < steps; i++) {
-        if (!inTask) {
-          tasks += 1;
-          inTask = true;
-          queueMicrotask(() => (inTask = false));
-        }
+        counter.note();
         now += SLICE_MS / 10;
         yield;
       }
     }
     expect(await inSlices(work(), undefined, limitMs)).toBe(true);
-    return tasks;
+    return counter.tasks;
   }
 
   it.each([
@@ -30,5 +26,26 @@ describe('work in slices', () => {
     ['past its limit, the rest at once', SLICE_MS * 3, 3],
   ])('runs %s', async (_, limitMs, tasks) => {
     expect(await slicesTaken(100, limitMs)).toBe(tasks);
+  });
+
+  // A change not yet written goes before work that only spares time later (indexes, searches).
+  it('holds other slicing back while work a crash would lose runs', async () => {
+    let now = 0;
+    vi.spyOn(performance, 'now').mockImplementation(() => now);
+    const ran: string[] = [];
+    function* work(name: string, slices: number): Generator<void, void, void> {
+      for (let i = 0; i < slices * 2; i++) {
+        ran.push(name);
+        now += SLICE_MS / 2;
+        yield;
+      }
+    }
+    const other = inSlices(work('other', 4));
+    const unsaved = inUnsavedSlices(work('unsaved', 4), () => true, Infinity);
+    await Promise.all([other, unsaved]);
+    const first = ran.indexOf('unsaved');
+    const last = ran.lastIndexOf('unsaved');
+    expect(ran.slice(first, last + 1).every((name) => name === 'unsaved')).toBe(true);
+    expect(ran.filter((name) => name === 'other')).toHaveLength(8);
   });
 });

@@ -21,21 +21,45 @@ export function nextTask(): Promise<void> {
   });
 }
 
-/**
- * Runs `steps` to its end in slices of about `SLICE_MS`, each in a task of its own, so that the
- * page draws between them. Each step of the generator must be short. Stops before the next
- * slice once `wanted` says no; answers whether the steps ran to their end. Past `limitMs` from
- * the first step, what is left runs at once.
- */
-export async function inSlices(steps: Iterator<void, void, void>, wanted: () => boolean = () => true, limitMs = Infinity): Promise<boolean> {
+// Slicing of work a crash would lose goes first: other slicing waits, before its next slice,
+// until none is under way, so that a change's write is not drawn out by work that can wait.
+let unsavedUnderway = 0;
+const whenNoneUnsaved: (() => void)[] = [];
+const noneUnsaved = () => new Promise<void>((done) => whenNoneUnsaved.push(done));
+
+async function slices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number, unsaved: boolean): Promise<boolean> {
+  // Looked at again right before each slice: unsaved slicing may begin in any wait.
+  while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
   const began = performance.now();
   let sliceStart = began;
   while (!steps.next().done) {
     const now = performance.now();
     if (now - sliceStart < SLICE_MS || now - began >= limitMs) continue;
     await nextTask();
+    while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
     if (!wanted()) return false;
     sliceStart = performance.now();
   }
   return true;
+}
+
+/**
+ * Runs `steps` to its end in slices of about `SLICE_MS`, each in a task of its own, so that the
+ * page draws between them. Each step of the generator must be short. Stops before the next
+ * slice once `wanted` says no; answers whether the steps ran to their end. Past `limitMs` from
+ * the first step, what is left runs at once.
+ */
+export function inSlices(steps: Iterator<void, void, void>, wanted: () => boolean = () => true, limitMs = Infinity): Promise<boolean> {
+  return slices(steps, wanted, limitMs, false);
+}
+
+/** As `inSlices`, for work a crash would lose: other slicing waits while it runs. */
+export async function inUnsavedSlices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number): Promise<boolean> {
+  unsavedUnderway++;
+  try {
+    return await slices(steps, wanted, limitMs, true);
+  } finally {
+    unsavedUnderway--;
+    if (unsavedUnderway === 0) for (const done of whenNoneUnsaved.splice(0)) done();
+  }
 }
