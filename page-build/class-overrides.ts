@@ -63,23 +63,34 @@ export function classOverrides(words: readonly string[]): ClassOverrides {
   return { utilities, overrides };
 }
 
+/** The table as the module the page imports. */
+function tableModule(): string {
+  const { utilities, overrides } = classOverrides(sourceWords(pageSources()));
+  // Utilities of one group override the same ones: each list is written once.
+  const lists = [...new Set(overrides.map((list) => list.join(',')))];
+  const listOf = overrides.map((list) => lists.indexOf(list.join(',')));
+  return [
+    `const lists = ${JSON.stringify(lists.map((list) => (list === '' ? [] : list.split(',').map(Number))))};`,
+    `export const utilities = ${JSON.stringify(utilities)};`,
+    `export const overrides = ${JSON.stringify(listOf)}.map((list) => lists[list]);`,
+  ].join('\n');
+}
+
 export function classOverridesPlugin(): Plugin {
+  let table: string | undefined;
   return {
     name: 'quillon-class-overrides',
+    // Worked out before anything is served: the walk holds its process for seconds, a minute on
+    // a busy machine, and a test runner's workers that start meanwhile are given up on.
+    configResolved() {
+      table = tableModule();
+    },
     resolveId(id) {
       return id === MODULE_ID ? RESOLVED_ID : undefined;
     },
     load(id) {
       if (id !== RESOLVED_ID) return undefined;
-      const { utilities, overrides } = classOverrides(sourceWords(pageSources()));
-      // Utilities of one group override the same ones: each list is written once.
-      const lists = [...new Set(overrides.map((list) => list.join(',')))];
-      const listOf = overrides.map((list) => lists.indexOf(list.join(',')));
-      return [
-        `const lists = ${JSON.stringify(lists.map((list) => (list === '' ? [] : list.split(',').map(Number))))};`,
-        `export const utilities = ${JSON.stringify(utilities)};`,
-        `export const overrides = ${JSON.stringify(listOf)}.map((list) => lists[list]);`,
-      ].join('\n');
+      return (table ??= tableModule());
     },
   };
 }

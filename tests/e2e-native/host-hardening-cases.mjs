@@ -21,6 +21,9 @@ const TOO_LARGE = `the call is larger than the limit of ${LARGEST_CALL} bytes`;
 // The deepest an envelope nests, its own object the first level.
 const DEEPEST_CALL = 32;
 const TOO_DEEP = `the call nests deeper than the limit of ${DEEPEST_CALL} levels`;
+// How long a secret read may take while fetches wait on a server that never answers.
+const SECRET_READ_MS = 100;
+const SECRET_READS = 5;
 // Room for what a busy engine allocates on its own while a case runs.
 const SLACK_KB = 50_000;
 
@@ -187,6 +190,14 @@ export const cases = {
     try {
       await withProgram(async (program) => {
         await settledStart(program);
+        const read = () => timedCall(program, 'secret_read', { name: 'quillon-api-key' });
+        // The floor: the same reads with nothing waiting, after one that opens the keyring. The
+        // bound is the 100 ms asked for, unless the machine is slower than that on its own now;
+        // a read held behind the fetches waits for seconds either way.
+        await read();
+        const alone = [];
+        for (let i = 0; i < SECRET_READS; i++) alone.push((await read()).ms);
+        const bound = Math.max(SECRET_READ_MS, 3 * Math.max(...alone));
         await program.run(
           `for (let i = 0; i < 2000; i++) window.__QUILLON__.invoke('fetch_url', { url: args[0] + '/' + i }).catch(() => {});
            return true;`,
@@ -194,11 +205,15 @@ export const cases = {
         );
         // Every fetch worker is waiting on the server before the secrets are asked for.
         await waitFor('the fetches to reach the server', async () => (silent.accepted() >= 8 ? true : undefined));
-        for (let i = 0; i < 5; i++) {
-          const { value, ms } = await timedCall(program, 'secret_read', { name: 'quillon-api-key' });
+        const waiting = [];
+        for (let i = 0; i < SECRET_READS; i++) {
+          const { value, ms } = await read();
           assert.ok(value === null || typeof value === 'string', `secret_read answered ${value}`);
-          assert.ok(ms < 100, `secret_read took ${ms} ms with 2,000 fetches waiting`);
+          waiting.push(ms);
         }
+        const figures = (list) => list.map((ms) => ms.toFixed(1)).join(', ');
+        console.log(`secret_read with 2,000 fetches waiting: ${figures(waiting)} ms; alone: ${figures(alone)} ms; bound ${bound.toFixed(1)} ms`);
+        assert.ok(Math.max(...waiting) < bound, `secret_read took ${figures(waiting)} ms with 2,000 fetches waiting (alone ${figures(alone)} ms)`);
       });
     } finally {
       await silent.close();

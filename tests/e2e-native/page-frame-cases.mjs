@@ -115,22 +115,23 @@ export const cases = {
         );
         await waitFor('the model list', () => program.run("return document.querySelector('#ai-model') ? true : undefined;"));
         assert.equal(await program.run('return document.documentElement.className;'), theme);
-        // The field may be drawn a frame before its text: read again until the text shows, within a limit.
+        // The field may be drawn a frame before its text, and a read can fail while the page still
+        // settles (a screenshot of a frame in flight, the field laid out again): read until it shows.
         let field;
         let text;
-        await waitFor(
-          'the model list drawn with its text',
-          async () => {
-            const colours = await drawnColours(program, '#ai-model');
-            // A field not yet laid out has no pixels to read.
-            if (colours.length === 0) return undefined;
-            field = colours[0];
-            text = colours.reduce((far, c) => (Math.abs(luma(c) - luma(field)) > Math.abs(luma(far) - luma(field)) ? c : far), field);
-            return Math.abs(luma(text) - luma(field)) > 120 ? true : undefined;
-          },
-          10_000,
-        ).catch(() => undefined);
-        assert.ok(field && Math.abs(luma(text) - luma(field)) > 120, `${theme}: text ${text} on field ${field}`);
+        let failed;
+        await waitFor('the model list drawn with its text', async () => {
+          const colours = await drawnColours(program, '#ai-model').catch((error) => {
+            failed = error;
+            return [];
+          });
+          // A field not yet laid out has no pixels to read.
+          if (colours.length === 0) return undefined;
+          field = colours[0];
+          text = colours.reduce((far, c) => (Math.abs(luma(c) - luma(field)) > Math.abs(luma(far) - luma(field)) ? c : far), field);
+          return Math.abs(luma(text) - luma(field)) > 120 ? true : undefined;
+        }).catch(() => undefined);
+        assert.ok(field && Math.abs(luma(text) - luma(field)) > 120, `${theme}: text ${text} on field ${field}${failed ? `; last read failed: ${failed.message}` : ''}`);
         assert.equal(luma(field) < 128, theme === 'dark', `${theme}: field ${field}`);
       }
     });

@@ -12,6 +12,9 @@ import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 const APP_FOLDER = 'io.tarnwick.quillon';
 // Far more than local storage holds: the library lives in IndexedDB.
 const OVERFLOWING = 30_000;
+// Far longer than an open of a small database takes on a busy machine; one held by a page that
+// went never ends.
+const NEXT_OPEN_MS = 20_000;
 
 const freshDataHome = async () => join(await tempDir('storage'), 'data');
 
@@ -136,6 +139,36 @@ async function killed(program) {
 }
 
 export const cases = {
+  async a_page_that_goes_with_its_database_busy_leaves_the_next_page_free_to_open_it() {
+    await withProgram({}, async (program) => {
+      await waitFor('the page', () => program.run("return document.querySelector('[data-sidebar=menu-button]') ? true : undefined;"));
+      // An upgrade that a request asking again and again keeps under way as the page goes.
+      await program.run(
+        `const open = indexedDB.open('held-upgrade', 1);
+         open.onupgradeneeded = () => {
+           const store = open.result.createObjectStore('s');
+           const again = () => (store.get(0).onsuccess = again);
+           again();
+           done();
+         };
+         let done;
+         await new Promise((resolve) => (done = resolve));
+         return true;`,
+      );
+      await program.navigate('quillon://localhost/api/auth/github');
+      const outcome = await program.run(
+        `return await new Promise((done) => {
+           const open = indexedDB.open('held-upgrade', 1);
+           open.onsuccess = () => done('opened');
+           open.onerror = () => done('failed: ' + open.error);
+           setTimeout(() => done('still waiting'), args[0]);
+         });`,
+        NEXT_OPEN_MS,
+      );
+      assert.equal(outcome, 'opened');
+    });
+  },
+
   async a_replace_killed_at_once_leaves_the_old_library_or_the_new() {
     for (const { count, overflow } of [
       { count: 2_000, overflow: false },

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 
 import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
+import { putLibrary } from './support/library.mjs';
 import { loopbackServer } from './support/loopback-server.mjs';
 import { dropAddress } from './host-hardening-cases.mjs';
 import { waitForToast } from './lifecycle-cases.mjs';
@@ -73,8 +74,17 @@ const pageText = (program) => program.run('return document.body.innerText;');
 export async function openSyncSection(program) {
   // A page still leaving (a hand-off under way) fails the script: asked again on the next one.
   await waitFor('the sidebar', async () => ((await clickByText(program, '[data-sidebar="menu-button"]', 'Settings').catch(() => false)) ? true : undefined));
-  // The Settings page follows its fragment while shown.
-  await waitFor('the GitHub tab', async () => ((await program.run('location.hash = "github"; return !!document.querySelector(\'[role="tab"]\');')) ? true : undefined));
+  // The Settings page follows its fragment while shown; a hand-off still in the address is the
+  // page's to take first.
+  await waitFor('the GitHub tab', async () =>
+    (await program.run(
+      `if (location.hash.startsWith('#github_token=')) return false;
+       location.hash = 'github';
+       return !!document.querySelector('[role="tab"]');`,
+    ))
+      ? true
+      : undefined,
+  );
   await waitFor('the connected section', async () => ((await pageText(program)).includes('Connected') ? true : undefined));
 }
 
@@ -97,16 +107,16 @@ async function withConnectedProgram(dataHome, service, body) {
 }
 
 // The service's address, a stored library (its text) and the chosen repository, as a run leaves them.
-export const seedSyncedRun = (program, origin, libraryText) =>
-  program.run(
+export async function seedSyncedRun(program, origin, libraryText) {
+  await program.run(
     `localStorage.setItem("quillon-e2e-service-origin", args[0]);
-     localStorage.setItem("quillon-bookmarks", args[1]);
-     localStorage.setItem("quillon-github-repo", args[2]);
+     localStorage.setItem("quillon-github-repo", args[1]);
      return true;`,
     origin,
-    libraryText,
     JSON.stringify(REPO),
   );
+  await putLibrary(program, libraryText);
+}
 
 async function closeCleanly(program) {
   await program.closeWindow();

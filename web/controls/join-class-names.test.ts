@@ -1,8 +1,7 @@
-/// <reference types="node" />
-import { resolve } from 'node:path';
 import { twMerge } from 'tailwind-merge';
+import { utilities } from 'virtual:class-overrides';
 import { describe, expect, it } from 'vitest';
-import { classOverrides, sourceWords, wordsOfSource } from '../../page-build/class-overrides';
+import { wordsOfSource } from '../../page-build/class-overrides';
 import { joinClassNames, type ClassValue } from './join-class-names';
 import { HEAVY_TEST_MS } from '../../tests/web-support/run-limits';
 
@@ -47,11 +46,10 @@ describe('the class table made from the sources', () => {
     );
   });
 
-  // Tests run from the work tree's root. Whether a class survives depends only on which later
-  // kept class overrides it, a relation between two classes: equal joins for every pair of the
-  // page's utilities give equal joins for every list of them.
+  // Whether a class survives depends only on which later kept class overrides it, a relation
+  // between two classes: equal joins for every pair of the page's utilities give equal joins for
+  // every list of them. The utilities are the table's own, made from the sources by the build.
   it('joins every pair of the page utilities exactly as the full merger does', () => {
-    const { utilities } = classOverrides(sourceWords(resolve('web')));
     expect(utilities).toEqual(expect.arrayContaining(['flex', 'px-4', 'hover:bg-accent', 'group-data-[collapsible=icon]:hidden']));
     const differing: string[] = [];
     for (const earlier of utilities) {
