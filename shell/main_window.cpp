@@ -84,8 +84,11 @@ WindowParts create_window(const config::WindowConfig& config, const ViewSetup& s
 
   // Compositing on the GPU costs the page process some 75 MiB at start (more than a bare page
   // pays for it) and delays the first frame; this page draws well on the CPU.
+  // A page kept for going back holds the database transactions it had under way, and every
+  // later write of the next page waits behind them for good; the app never goes back to one.
   auto settings = adopt(webkit_settings_new_with_settings(
-      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
+      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
+      "enable-page-cache", FALSE, nullptr));
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
                                             "web-context", setup.context,
                                             "settings", settings.get(),
