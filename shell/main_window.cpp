@@ -84,8 +84,8 @@ WindowParts create_window(const config::WindowConfig& config, const ViewSetup& s
 
   // Compositing on the GPU costs the page process some 75 MiB at start (more than a bare page
   // pays for it) and delays the first frame; this page draws well on the CPU.
-  // A page kept for going back is frozen with its IndexedDB requests open, and the next page's
-  // open of the same database then never ends: the library stays "loading" for good.
+  // A page kept for going back is frozen with its IndexedDB work under way, and the next page's
+  // open of the database, or its writes, then wait behind it for good; the app never goes back.
   auto settings = adopt(webkit_settings_new_with_settings(
       "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
       "enable-page-cache", FALSE, nullptr));

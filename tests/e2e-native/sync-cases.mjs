@@ -251,4 +251,49 @@ export const cases = {
       await service.close();
     }
   },
+
+  // The sign-in hand-off leaves the app's page while a write of its own may still be under way
+  // in its database; the page it comes back to must still get its own writes done.
+  async a_pull_after_signing_in_is_saved_though_the_page_left_had_a_database_write_under_way() {
+    const dataHome = join(await tempDir('sync-data'), 'data');
+    const service = await fakeService({ content: Buffer.from(JSON.stringify(LIBRARY)).toString('base64'), sha: 'sha-pulled' });
+    const older = [{ ...LIBRARY[1], id: 'o1', title: 'Older', url: 'https://older.example/' }];
+    try {
+      await withE2eProgram(dataHome, async (program) => {
+        await seedSyncedRun(program, service.origin, JSON.stringify(older));
+        // Both lists in local storage: the next page reads none from the database, only writes there.
+        await program.run('localStorage.setItem("quillon-folders", "[]"); return true;');
+        const busy = await program.run(
+          `const db = await new Promise((opened, failed) => {
+             const request = indexedDB.open('quillon', 1);
+             request.onupgradeneeded = () => request.result.createObjectStore('lists');
+             request.onsuccess = () => opened(request.result);
+             request.onerror = () => failed(request.error);
+           });
+           const lists = db.transaction('lists', 'readwrite').objectStore('lists');
+           let puts = 0;
+           const again = () => { puts++; lists.put(String(puts), 'quillon-e2e-busy').onsuccess = again; };
+           again();
+           while (puts < 3) await new Promise((next) => setTimeout(next, 10));
+           return puts;`,
+        );
+        assert.ok(busy >= 3);
+        await connectThroughTokenScreen(program);
+        await openSyncSection(program);
+        await waitFor('the pull button', async () => ((await clickByText(program, 'button', 'Pull from GitHub')) ? true : undefined));
+        await waitFor('the confirmation', async () => ((await clickByText(program, 'button', 'Pull and Replace')) ? true : undefined));
+        const told = await waitFor('the pull to be told', async () =>
+          (await program.run('return [...document.querySelectorAll("[data-sonner-toast]")].map((t) => t.textContent);')).find((t) =>
+            /Pulled|not being saved|could not be saved/.test(t)));
+        assert.match(told, /Pulled 2 bookmarks from GitHub/);
+        await closeCleanly(program);
+      });
+      await withE2eProgram(dataHome, async (program) => {
+        const stored = await program.run('return localStorage.getItem("quillon-bookmarks");');
+        assert.deepEqual(JSON.parse(stored).map((b) => b.id), LIBRARY.map((b) => b.id));
+      });
+    } finally {
+      await service.close();
+    }
+  },
 };
