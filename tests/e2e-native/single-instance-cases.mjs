@@ -13,11 +13,22 @@ const DATA_FOLDER = 'io.tarnwick.quillon';
 const NOT_FOLLOWED = 'it is a symbolic link, which Quillon does not follow';
 const DOES_NOT_ANSWER = 'another Quillon keeps running on the data folder and does not answer: ';
 const FATAL_STATUS = 101;
-// What a user waits for a window before starting again; the case's own work around the start
-// (spawning it on a loaded machine) is inside it too.
+// What a user waits for a window before starting again, beyond what any start that ends at once
+// costs on this machine in the same run (spawning and loading the program when the machine is loaded).
 const REACH_LIMIT_MS = 5000;
 
 const missing = (path) => access(path).then(() => false, () => true);
+
+// How long a start takes that the program ends at once (a dangling link at the lock), in ms.
+async function startThatEndsAtOnce() {
+  const dataHome = await tempDir('floor');
+  await mkdir(join(dataHome, DATA_FOLDER), { recursive: true });
+  await symlink(join(dataHome, 'nowhere'), join(dataHome, DATA_FOLDER, 'instance.lock'));
+  const started = Date.now();
+  const run = await runDirect(requireEnv('QUILLON_BIN'), [], { env: { XDG_DATA_HOME: dataHome }, limitMs: 60_000 });
+  assert.equal(run.code, FATAL_STATUS, run.stderr);
+  return Date.now() - started;
+}
 
 // The abstract name the program takes for a data folder too deep for a socket path, without a
 // runtime folder: its user and a digest of the folder's real path.
@@ -110,12 +121,14 @@ export const cases = {
         for (const [what, listen] of rows) {
           const release = await listen();
           try {
+            const floor = await startThatEndsAtOnce();
             const started = Date.now();
             const second = await runDirect(requireEnv('QUILLON_BIN'), [], { env, limitMs: 60_000 });
             const took = Date.now() - started;
+            console.log(`${what}: ended after ${took} ms; a start that ends at once, ${floor} ms`);
             assert.equal(second.code, FATAL_STATUS, `${what}: ${second.stderr}`);
             assert.ok(second.stderr.includes(`${DOES_NOT_ANSWER}${folder}\n`), `${what}: ${second.stderr}`);
-            assert.ok(took < REACH_LIMIT_MS, `${what}: ended after ${took} ms`);
+            assert.ok(took - floor < REACH_LIMIT_MS, `${what}: ended after ${took} ms, a start that ends at once after ${floor} ms`);
           } finally {
             await release();
           }
