@@ -1,20 +1,29 @@
 #include "navigation_rule.hpp"
 
+#include <glib.h>
+
 #include <string>
 
+#include "config/app_constants.hpp"
 #include "shell_texts.hpp"
 
 namespace quillon::shell {
 
 namespace {
-// The exact bytes of the app origin, as the engine writes its documents' addresses; the app's
-// object addresses (its exports) are its own too.
+// Whether the engine gives the document at `address` the app origin, the app's object addresses
+// (its exports) included. The engine writes the scheme in lower case but keeps the host as it
+// was written, and leaves a user name and the host's case out of the origin: a page at
+// "quillon://User@LOCALHOST/" is the app's own, bridge and all.
 bool in_app(std::string_view address) {
-  static const std::string object_prefix = "blob:" + std::string(texts::kAppOrigin);
-  if (address.starts_with(object_prefix)) address.remove_prefix(object_prefix.size());
-  else if (address.starts_with(texts::kAppOrigin)) address.remove_prefix(texts::kAppOrigin.size());
-  else return false;
-  return address.empty() || address.front() == '/' || address.front() == '?' || address.front() == '#';
+  constexpr std::string_view object = "blob:";
+  if (address.starts_with(object)) address.remove_prefix(object.size());
+  const std::string prefix = std::string(texts::kAppScheme) + "://";
+  if (!address.starts_with(prefix)) return false;
+  address.remove_prefix(prefix.size());
+  std::string_view host = address.substr(0, address.find_first_of("/?#"));
+  if (const std::size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+  return host.size() == config::kAppOriginHost.size() &&
+         g_ascii_strncasecmp(host.data(), config::kAppOriginHost.data(), host.size()) == 0;
 }
 }  // namespace
 

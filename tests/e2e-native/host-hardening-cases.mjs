@@ -307,6 +307,39 @@ export const cases = {
     }
   },
 
+  async other_spellings_of_the_app_address_never_let_a_foreign_page_into_the_app() {
+    // The engine gives each of these the app origin, and so the bridge: only its host's case
+    // and a user name differ from the app's own address.
+    const spellings = ['quillon://LOCALHOST/', 'quillon://LocalHost/', 'quillon://user@localhost/', 'quillon://user:pw@LOCALHOST/'];
+    const server = await loopbackServer((req, res) => {
+      res.setHeader('content-type', 'text/html');
+      res.end(`<!doctype html><title>foreign</title>${spellings.map((s, i) => `<a id="to-${i}" href="${s}#github_token=forged">${i}</a>`).join(' ')}`);
+    });
+    try {
+      await withProgram(async (program) => {
+        await settledStart(program);
+        // The view would show the app, bridge and all, had a spelling passed.
+        await program.navigate(spellings[0]);
+        assert.equal(await program.run('return window.__QUILLON__.invoke("plugin:app|name");'), 'quillon');
+        for (const [i, spelling] of spellings.entries()) {
+          await program.navigate(`${server.origin}/page`);
+          await program.click(await program.find(`#to-${i}`));
+          await program.run('location.assign(args[0]); return true;', `${spelling}?assigned#github_token=forged`);
+          // A navigation the view takes replaces this document and its mark.
+          await program.run('window.__stayed = true; return true;');
+          const stayed = await program.run(
+            'return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(window.__stayed === true))));',
+          );
+          assert.equal(stayed, true, spelling);
+          assert.equal(await program.url(), `${server.origin}/page`, spelling);
+          assert.equal(await program.run('return typeof window.__QUILLON__;'), 'undefined', spelling);
+        }
+      });
+    } finally {
+      await server.close();
+    }
+  },
+
   async a_scripts_click_never_leads_the_app_page_out() {
     const server = await loopbackServer((req, res) => {
       res.setHeader('content-type', 'text/html');

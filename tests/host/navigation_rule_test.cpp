@@ -20,6 +20,7 @@ TEST(NavigationRule, PagesCrossTheAppOriginsBorderOnlyByTheUsersPlainLinkOut) {
       {"quillon://localhost/api/auth/github", "quillon://localhost/#github_token=t", false, false, true},
       {"quillon://localhost/", "quillon://localhost?x=1", false, false, true},
       {"quillon://localhost/", "blob:quillon://localhost/8f1c-44", true, true, true},
+      {"quillon://localhost/", "quillon://LocalHost/", false, false, true},
       {"http://127.0.0.1:8000/page", "http://127.0.0.1:8000/page", false, false, true},
       // Among foreign pages the view is already out of the app.
       {"http://127.0.0.1:8000/a", "https://example.test/b", false, false, true},
@@ -37,6 +38,12 @@ TEST(NavigationRule, PagesCrossTheAppOriginsBorderOnlyByTheUsersPlainLinkOut) {
       {"http://127.0.0.1:8000/page", "quillon://localhost/#github_token=forged", false, false, false},
       {"http://127.0.0.1:8000/page", "quillon://localhost/#github_token=forged", true, true, false},
       {"quillon://local%68ost/", "quillon://localhost/", true, true, false},
+      // The engine gives these the app origin too: its host without case or user name.
+      {"http://127.0.0.1:8000/page", "quillon://LOCALHOST/#github_token=forged", true, true, false},
+      {"http://127.0.0.1:8000/page", "quillon://user@localhost/", false, false, false},
+      {"http://127.0.0.1:8000/page", "quillon://user:pw@LocalHost/", true, true, false},
+      {"http://127.0.0.1:8000/page", "blob:quillon://LOCALHOST/8f1c-44", false, false, false},
+      {"quillon://LOCALHOST/", "http://127.0.0.1:8000/scripted", false, false, false},
       {"", "quillon://localhost/", false, false, false},
   };
   for (const Move& move : moves)
