@@ -115,6 +115,17 @@ describe('work in slices', () => {
     if (!hidden) expect(Date.now() - started).toBeGreaterThanOrEqual(FRAME_WAIT_MS * 2 - 5);
   });
 
+  // A change not yet written may be drawn out no longer than its limit, frame or no frame.
+  it('waits for a frame no longer than its limit leaves', async () => {
+    prompt = false;
+    const waits = vi.spyOn(globalThis, 'setTimeout');
+    const counter = taskCounter();
+    now += SLICE_MS;
+    expect(await inUnsavedSlices(work(counter, 30), () => true, SLICE_MS * 1.5)).toBe(true);
+    expect(counter.tasks).toBe(2);
+    expect(waits.mock.calls.map(([, ms]) => ms)).toEqual([SLICE_MS / 2]);
+  });
+
   // A change not yet written goes before work that only spares time later (indexes, searches).
   it('holds other slicing back while work a crash would lose runs', async () => {
     const ran: string[] = [];

@@ -52,8 +52,8 @@ function watchFrames(): void {
 }
 
 // Resolves in a task after the next frame has been painted, or, where no frame comes, in a task
-// of its own at the latest after FRAME_WAIT_MS, which then begins a turn.
-function nextTurn(): Promise<void> {
+// of its own at the latest after `waitMs`, which then begins a turn.
+function nextTurn(waitMs: number): Promise<void> {
   if (!drawsFrames()) {
     return nextTask().then(() => {
       turnBegan = performance.now();
@@ -71,7 +71,7 @@ function nextTurn(): Promise<void> {
       waitingForFrame.splice(waitingForFrame.indexOf(go), 1);
       turnBegan = performance.now();
       go();
-    }, FRAME_WAIT_MS);
+    }, waitMs);
     waitingForFrame.push(go);
     watchFrames();
   });
@@ -97,7 +97,8 @@ async function slices(steps: Iterator<void, void, void>, wanted: () => boolean, 
     for (;;) {
       const now = performance.now();
       if (mayWait && now - turnBegan! >= SLICE_MS && now - began < limitMs) {
-        await nextTurn();
+        // Waiting for a frame never takes a slicing past its limit.
+        await nextTurn(Math.min(FRAME_WAIT_MS, began + limitMs - now));
         while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
         if (!wanted()) return false;
         turnBegan ??= performance.now();
