@@ -105,7 +105,8 @@ describe('pending list writes', () => {
     // Each version that takes the place of one being made must not start the time it may be
     // drawn out afresh: the first change would wait, unwritten, for as long as changes keep coming.
     it('is written within the slicing limit of the first step, however often a newer version comes meanwhile', async () => {
-      let now = 0;
+      // The page's clock never goes back: the slicing keeps when the page's turn began.
+      let now = performance.now();
       vi.spyOn(performance, 'now').mockImplementation(() => now);
       try {
         const { local, pending, paint } = setUp();
@@ -126,7 +127,8 @@ describe('pending list writes', () => {
         paint();
         expect(await pending.settled()).toBe(true);
         expect(local.items.get('quillon-folders')).toBe('[3]');
-        expect(counter.tasks).toBeLessThanOrEqual(UNSAVED_SLICING_MS / SLICE_MS + 2);
+        // A slice at most each, and each newer version may begin in what is left of a slice.
+        expect(counter.tasks).toBeLessThanOrEqual(UNSAVED_SLICING_MS / SLICE_MS + 2 + 2);
       } finally {
         vi.restoreAllMocks();
       }

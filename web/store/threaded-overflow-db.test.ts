@@ -20,6 +20,11 @@ class AnsweringWorker {
 vi.mock('./overflow-db.worker?worker&inline', () => ({ default: AnsweringWorker }));
 // The store makes its worker only where the page has workers at all.
 vi.stubGlobal('Worker', AnsweringWorker);
+// Frames come at once: a slice waits for none.
+vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => {
+  queueMicrotask(() => callback(now));
+  return 1;
+});
 
 const { createThreadedOverflowDb } = await import('./threaded-overflow-db');
 

@@ -1,23 +1,48 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
-import { SLICE_MS, inSlices, inUnsavedSlices } from './work-slices';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FRAME_WAIT_MS, SLICE_MS, inSlices, inUnsavedSlices } from './work-slices';
 import { taskCounter } from '../../tests/web-support/task-count';
 
 describe('work in slices', () => {
-  afterEach(() => vi.restoreAllMocks());
-
-  // Steps of a tenth of a slice each on a clock of the test's own; counts the tasks they ran in.
-  async function slicesTaken(steps: number, limitMs?: number): Promise<number> {
-    let now = 0;
+  // The test's own clock, never going back: the slicing keeps when the page's turn began.
+  let now = 0;
+  // Frames come when the test draws one, or at once in a task of their own when `prompt`.
+  let prompt = true;
+  let frameCallbacks: FrameRequestCallback[] = [];
+  const drawFrame = () => {
+    for (const callback of frameCallbacks.splice(0)) callback(now);
+  };
+  beforeEach(() => {
     vi.spyOn(performance, 'now').mockImplementation(() => now);
-    const counter = taskCounter();
-    function* work(): Generator<void, void, void> {
-      for (let i = 0; i < steps; i++) {
-        counter.note();
-        now += SLICE_MS / 10;
-        yield;
-      }
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => {
+      frameCallbacks.push(callback);
+      if (prompt) setTimeout(() => prompt && drawFrame(), 0);
+      return frameCallbacks.length;
+    });
+  });
+  afterEach(() => {
+    // The slicing looks for one more frame once it is over.
+    while (frameCallbacks.length > 0) drawFrame();
+    prompt = true;
+    frameCallbacks = [];
+    vi.unstubAllGlobals();
+    vi.restoreAllMocks();
+  });
+
+  // Steps of `ms` each; notes the tasks they ran in.
+  function* work(counter: ReturnType<typeof taskCounter>, steps: number, ms = SLICE_MS / 10, ran?: string[], name = ''): Generator<void, void, void> {
+    for (let i = 0; i < steps; i++) {
+      counter.note();
+      ran?.push(name);
+      now += ms;
+      yield;
     }
-    expect(await inSlices(work(), undefined, limitMs)).toBe(true);
+  }
+
+  async function slicesTaken(steps: number, limitMs?: number): Promise<number> {
+    const counter = taskCounter();
+    // A frame since the last slicing: each run starts a turn of its own.
+    now += SLICE_MS;
+    expect(await inSlices(work(counter, steps), undefined, limitMs)).toBe(true);
     return counter.tasks;
   }
 
@@ -28,20 +53,86 @@ describe('work in slices', () => {
     expect(await slicesTaken(100, limitMs)).toBe(tasks);
   });
 
+  it('goes on only in a task after the next frame', async () => {
+    prompt = false;
+    const counter = taskCounter();
+    const ran: string[] = [];
+    const done = inSlices(work(counter, 20, SLICE_MS / 10, ran));
+    await vi.waitFor(() => expect(frameCallbacks.length).toBeGreaterThan(0));
+    await new Promise((next) => setTimeout(next, 10));
+    expect(ran).toHaveLength(10);
+    drawFrame();
+    // The frame's own callback runs no step: the paint comes first.
+    expect(ran).toHaveLength(10);
+    await vi.waitFor(() => expect(ran).toHaveLength(20));
+    await done;
+  });
+
+  // The engine may run tasks back to back with no paint between them, and one piece of sliced
+  // work may go straight on into another in the same task.
+  it('shares one budget between two frames, whatever else the page did since the frame', async () => {
+    prompt = false;
+    const counter = taskCounter();
+    const ran: string[] = [];
+    const first = inSlices(work(counter, 5, SLICE_MS / 10, ran, 'first')).then(() => {
+      // Other work of the page after the slice, then more slicing in the same task.
+      now += SLICE_MS / 2;
+      return inSlices(work(counter, 15, SLICE_MS / 10, ran, 'second'));
+    });
+    await vi.waitFor(() => expect(frameCallbacks.length).toBeGreaterThan(0));
+    await new Promise((next) => setTimeout(next, 10));
+    // 5 steps and half a slice of other work leave no room: the second waits for the frame.
+    expect(ran.filter((name) => name === 'second')).toHaveLength(0);
+    drawFrame();
+    // Half a slice of the page's work between the frame and the next slice.
+    now += SLICE_MS / 2;
+    await vi.waitFor(() => expect(ran.filter((name) => name === 'second')).toHaveLength(5));
+    await new Promise((next) => setTimeout(next, 10));
+    expect(ran.filter((name) => name === 'second')).toHaveLength(5);
+    prompt = true;
+    drawFrame();
+    await first;
+    expect(counter.tasks).toBe(3);
+  });
+
+  // However long the page's work between frames, each slice takes a step.
+  it('moves on one step a frame when the page leaves no room', async () => {
+    const counter = taskCounter();
+    expect(await inSlices(work(counter, 5, SLICE_MS * 2))).toBe(true);
+    expect(counter.tasks).toBe(5);
+  });
+
+  it.each([
+    ['a hidden document', true],
+    ['a document whose frames do not come', false],
+  ])('goes on in tasks of its own in %s', async (_, hidden) => {
+    prompt = false;
+    if (hidden) vi.spyOn(document, 'visibilityState', 'get').mockReturnValue('hidden');
+    const counter = taskCounter();
+    const started = Date.now();
+    expect(await inSlices(work(counter, 30))).toBe(true);
+    expect(counter.tasks).toBe(3);
+    if (!hidden) expect(Date.now() - started).toBeGreaterThanOrEqual(FRAME_WAIT_MS * 2 - 5);
+  });
+
+  // A change not yet written may be drawn out no longer than its limit, frame or no frame.
+  it('waits for a frame no longer than its limit leaves', async () => {
+    prompt = false;
+    const waits = vi.spyOn(globalThis, 'setTimeout');
+    const counter = taskCounter();
+    now += SLICE_MS;
+    expect(await inUnsavedSlices(work(counter, 30), () => true, SLICE_MS * 1.5)).toBe(true);
+    expect(counter.tasks).toBe(2);
+    expect(waits.mock.calls.map(([, ms]) => ms)).toEqual([SLICE_MS / 2]);
+  });
+
   // A change not yet written goes before work that only spares time later (indexes, searches).
   it('holds other slicing back while work a crash would lose runs', async () => {
-    let now = 0;
-    vi.spyOn(performance, 'now').mockImplementation(() => now);
     const ran: string[] = [];
-    function* work(name: string, slices: number): Generator<void, void, void> {
-      for (let i = 0; i < slices * 2; i++) {
-        ran.push(name);
-        now += SLICE_MS / 2;
-        yield;
-      }
-    }
-    const other = inSlices(work('other', 4));
-    const unsaved = inUnsavedSlices(work('unsaved', 4), () => true, Infinity);
+    const counter = taskCounter();
+    now += SLICE_MS;
+    const other = inSlices(work(counter, 8, SLICE_MS / 2, ran, 'other'));
+    const unsaved = inUnsavedSlices(work(counter, 8, SLICE_MS / 2, ran, 'unsaved'), () => true, Infinity);
     await Promise.all([other, unsaved]);
     const first = ran.indexOf('unsaved');
     const last = ran.lastIndexOf('unsaved');

@@ -8,6 +8,9 @@ export const SLICE_MS = 30;
  */
 export const UNSAVED_SLICING_MS = 1000;
 
+/** How long a slice waits for a frame before it goes on without one (a window that draws none). */
+export const FRAME_WAIT_MS = 100;
+
 // A message to itself, not a timer: timers that follow one another are held back by several
 // milliseconds each, which a long run of slices would pay on every one.
 export function nextTask(): Promise<void> {
@@ -21,6 +24,59 @@ export function nextTask(): Promise<void> {
   });
 }
 
+// All slicing shares one budget between two frames: the engine may run tasks back to back with
+// no paint between them, and one sliced piece of work may go straight on into another in the
+// same task. `turnBegan` is when the page's work since the last frame began; it is known while a
+// frame callback has been waiting ever since, and unknown (undefined) once none has.
+let turnBegan: number | undefined;
+let slicing = 0;
+let watching = false;
+const waitingForFrame: (() => void)[] = [];
+
+const drawsFrames = () => typeof requestAnimationFrame === 'function' && (typeof document === 'undefined' || document.visibilityState !== 'hidden');
+
+function watchFrames(): void {
+  if (watching || !drawsFrames()) return;
+  watching = true;
+  requestAnimationFrame(() => {
+    watching = false;
+    if (slicing === 0 && waitingForFrame.length === 0) {
+      turnBegan = undefined;
+      return;
+    }
+    turnBegan = performance.now();
+    watchFrames();
+    // Frame callbacks run just before the paint; a task queued from one runs after it.
+    for (const go of waitingForFrame.splice(0)) void nextTask().then(go);
+  });
+}
+
+// Resolves in a task after the next frame has been painted, or, where no frame comes, in a task
+// of its own at the latest after `waitMs`, which then begins a turn.
+function nextTurn(waitMs: number): Promise<void> {
+  if (!drawsFrames()) {
+    return nextTask().then(() => {
+      turnBegan = performance.now();
+    });
+  }
+  return new Promise<void>((done) => {
+    let gone = false;
+    const go = () => {
+      if (gone) return;
+      gone = true;
+      clearTimeout(timer);
+      done();
+    };
+    const timer = setTimeout(() => {
+      waitingForFrame.splice(waitingForFrame.indexOf(go), 1);
+      turnBegan = performance.now();
+      go();
+    }, waitMs);
+    waitingForFrame.push(go);
+    watchFrames();
+  });
+}
+
 // Slicing of work a crash would lose goes first: other slicing waits, before its next slice,
 // until none is under way, so that a change's write is not drawn out by work that can wait.
 let unsavedUnderway = 0;
@@ -28,24 +84,38 @@ const whenNoneUnsaved: (() => void)[] = [];
 const noneUnsaved = () => new Promise<void>((done) => whenNoneUnsaved.push(done));
 
 async function slices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number, unsaved: boolean): Promise<boolean> {
-  // Looked at again right before each slice: unsaved slicing may begin in any wait.
-  while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
-  const began = performance.now();
-  let sliceStart = began;
-  while (!steps.next().done) {
-    const now = performance.now();
-    if (now - sliceStart < SLICE_MS || now - began >= limitMs) continue;
-    await nextTask();
+  slicing++;
+  try {
+    // Looked at again right before each slice: unsaved slicing may begin in any wait.
     while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
-    if (!wanted()) return false;
-    sliceStart = performance.now();
+    const began = performance.now();
+    turnBegan ??= began;
+    watchFrames();
+    // A slice after a wait takes at least one step, so that slicing moves on however long the
+    // page's other work between two frames.
+    let mayWait = true;
+    for (;;) {
+      const now = performance.now();
+      if (mayWait && now - turnBegan! >= SLICE_MS && now - began < limitMs) {
+        // Waiting for a frame never takes a slicing past its limit.
+        await nextTurn(Math.min(FRAME_WAIT_MS, began + limitMs - now));
+        while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
+        if (!wanted()) return false;
+        turnBegan ??= performance.now();
+        mayWait = false;
+      }
+      if (steps.next().done) return true;
+      mayWait = true;
+    }
+  } finally {
+    slicing--;
   }
-  return true;
 }
 
 /**
- * Runs `steps` to its end in slices of about `SLICE_MS`, each in a task of its own, so that the
- * page draws between them. Each step of the generator must be short. Stops before the next
+ * Runs `steps` to its end in slices, so that the page draws between them: each slice ends once
+ * the page has worked `SLICE_MS` since the last frame, whatever else it did meanwhile, and the
+ * next waits for the next frame. Each step of the generator must be short. Stops before the next
  * slice once `wanted` says no; answers whether the steps ran to their end. Past `limitMs` from
  * the first step, what is left runs at once.
  */
