@@ -1,11 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { OverflowRequest } from './overflow-db-messages';
-import { SLICE_MS } from './work-slices';
+import { SLICE_MS, inSlices, nextTask } from './work-slices';
 
-// A worker that answers every write at once; each message it is sent costs a slice of the
-// page's clock, so that a text sent in slices takes a task a message.
+// A worker that answers every write at once, or once let where answers are held; each message
+// it is sent costs a slice of the page's clock, so that a text sent in slices takes a task a message.
 const sentToWorker: OverflowRequest[] = [];
 let now = 0;
+let heldAnswers: (() => void)[] | undefined;
 class AnsweringWorker {
   onmessage: ((event: MessageEvent) => void) | null = null;
   onerror = null;
@@ -13,7 +14,10 @@ class AnsweringWorker {
   postMessage(request: OverflowRequest) {
     sentToWorker.push(request);
     now += SLICE_MS;
-    if ('id' in request) queueMicrotask(() => this.onmessage?.({ data: { id: request.id, ok: true } } as MessageEvent));
+    if (!('id' in request)) return;
+    const answer = () => this.onmessage?.({ data: { id: request.id, ok: true } } as MessageEvent);
+    if (heldAnswers === undefined) queueMicrotask(answer);
+    else heldAnswers.push(answer);
   }
   terminate() {}
 }
@@ -24,7 +28,30 @@ vi.stubGlobal('Worker', AnsweringWorker);
 const { createThreadedOverflowDb } = await import('./threaded-overflow-db');
 
 describe('the threaded overflow store', () => {
-  afterEach(() => vi.restoreAllMocks());
+  afterEach(() => {
+    vi.restoreAllMocks();
+    heldAnswers = undefined;
+  });
+
+  // The worker's database calls may be served on the page's thread: work that can wait does, until the change is stored.
+  it('holds other slicing back until the worker has stored a change', async () => {
+    heldAnswers = [];
+    const store = createThreadedOverflowDb(() => 'quillon');
+    const stored = store.put('quillon-lists', '["changed"]');
+    while (heldAnswers.length === 0) await nextTask();
+    let stepsRun = 0;
+    function* other(): Generator<void, void, void> {
+      stepsRun++;
+      yield;
+    }
+    const slicing = inSlices(other());
+    for (let i = 0; i < 5; i++) await nextTask();
+    expect(stepsRun).toBe(0);
+    for (const answer of heldAnswers.splice(0)) answer();
+    await stored;
+    expect(await slicing).toBe(true);
+    expect(stepsRun).toBe(1);
+  });
 
   // The text read at the start goes to the worker ahead in slices; a change made meanwhile is
   // not yet written, and must not wait for those slices.
