@@ -26,6 +26,9 @@ export function nextTask(): Promise<void> {
 let unsavedUnderway = 0;
 const whenNoneUnsaved: (() => void)[] = [];
 const noneUnsaved = () => new Promise<void>((done) => whenNoneUnsaved.push(done));
+const wakeIfNoneUnsaved = () => {
+  if (unsavedUnderway === 0) for (const done of whenNoneUnsaved.splice(0)) done();
+};
 
 async function slices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number, unsaved: boolean): Promise<boolean> {
   // Looked at again right before each slice: unsaved slicing may begin in any wait.
@@ -64,7 +67,9 @@ export async function whileUnsaved<T>(work: () => Promise<T>): Promise<T> {
     return await work();
   } finally {
     unsavedUnderway--;
-    if (unsavedUnderway === 0) for (const done of whenNoneUnsaved.splice(0)) done();
+    // From a task of its own: what the caller does once the work is over (posting the write,
+    // placing its marker) runs first, not behind a slice of each waiting job.
+    if (unsavedUnderway === 0) void nextTask().then(wakeIfNoneUnsaved);
   }
 }
 
