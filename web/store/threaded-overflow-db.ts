@@ -4,7 +4,7 @@ import { textLength, type TextPieces } from './list-text';
 import { createOverflowDb, writeOverflow } from './overflow-db';
 import type { OverflowReply, OverflowRequest, OverflowSent, OverflowWrite } from './overflow-db-messages';
 import OverflowDbWorker from './overflow-db.worker?worker&inline';
-import { UNSAVED_SLICING_MS, inSlices, inUnsavedSlices } from './work-slices';
+import { UNSAVED_SLICING_MS, inSlices, inUnsavedSlices, whileUnsaved } from './work-slices';
 
 type Waiting = { resolve: () => void; reject: (error: Error) => void };
 
@@ -136,7 +136,7 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
       const id = ++asked;
       const answer = new Promise<void>((resolve, reject) => waiting.set(id, { resolve, reject }));
       target.postMessage({ ...body, id, database: database() } satisfies OverflowRequest);
-      return { answer };
+      return { answer: call.op === 'put' ? whileUnsaved(() => answer) : answer };
     }
   }
 

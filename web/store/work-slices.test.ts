@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FRAME_WAIT_MS, SLICE_MS, inSlices, inUnsavedSlices } from './work-slices';
+import { FRAME_WAIT_MS, SLICE_MS, inSlices, inUnsavedSlices, nextTask, whileUnsaved } from './work-slices';
 import { taskCounter } from '../../tests/web-support/task-count';
 
 describe('work in slices', () => {
@@ -138,5 +138,22 @@ describe('work in slices', () => {
     const last = ran.lastIndexOf('unsaved');
     expect(ran.slice(first, last + 1).every((name) => name === 'unsaved')).toBe(true);
     expect(ran.filter((name) => name === 'other')).toHaveLength(8);
+  });
+
+  it('lets what follows work a crash would lose run before the slicing it held back', async () => {
+    let release = () => {};
+    const ran: string[] = [];
+    const stored = whileUnsaved(() => new Promise<void>((done) => (release = done)));
+    function* other(): Generator<void, void, void> {
+      ran.push('other');
+    }
+    const slicing = inSlices(other());
+    await nextTask();
+    expect(ran).toEqual([]);
+    release();
+    await stored;
+    ran.push('after the write');
+    await slicing;
+    expect(ran).toEqual(['after the write', 'other']);
   });
 });

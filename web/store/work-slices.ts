@@ -82,6 +82,9 @@ function nextTurn(waitMs: number): Promise<void> {
 let unsavedUnderway = 0;
 const whenNoneUnsaved: (() => void)[] = [];
 const noneUnsaved = () => new Promise<void>((done) => whenNoneUnsaved.push(done));
+const wakeIfNoneUnsaved = () => {
+  if (unsavedUnderway === 0) for (const done of whenNoneUnsaved.splice(0)) done();
+};
 
 async function slices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number, unsaved: boolean): Promise<boolean> {
   slicing++;
@@ -123,13 +126,24 @@ export function inSlices(steps: Iterator<void, void, void>, wanted: () => boolea
   return slices(steps, wanted, limitMs, false);
 }
 
-/** As `inSlices`, for work a crash would lose: other slicing waits while it runs. */
-export async function inUnsavedSlices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number): Promise<boolean> {
+/**
+ * Other slicing waits until `work`, a change on its way to storage, is over. An engine that
+ * serves a worker's IndexedDB calls through the page's thread (WebKit) draws the write out by
+ * every slice the page runs meanwhile.
+ */
+export async function whileUnsaved<T>(work: () => Promise<T>): Promise<T> {
   unsavedUnderway++;
   try {
-    return await slices(steps, wanted, limitMs, true);
+    return await work();
   } finally {
     unsavedUnderway--;
-    if (unsavedUnderway === 0) for (const done of whenNoneUnsaved.splice(0)) done();
+    // From a task of its own: what the caller does once the work is over (posting the write,
+    // placing its marker) runs first, not behind a slice of each waiting job.
+    if (unsavedUnderway === 0) void nextTask().then(wakeIfNoneUnsaved);
   }
+}
+
+/** As `inSlices`, for work a crash would lose: other slicing waits while it runs. */
+export function inUnsavedSlices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number): Promise<boolean> {
+  return whileUnsaved(() => slices(steps, wanted, limitMs, true));
 }
