@@ -5,7 +5,7 @@ import { appendFile, chmod, mkdir, readdir, readFile, writeFile } from 'node:fs/
 import { join, relative } from 'node:path';
 import { promisify } from 'node:util';
 
-import { requireEnv, runDirect, sleep, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+import { ELEMENT, requireEnv, runDirect, sleep, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 import { loopbackServer } from './support/loopback-server.mjs';
 import { runShowingWindows } from './support/window-texts.mjs';
 
@@ -226,7 +226,7 @@ export const cases = {
           {
             type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
             actions: [
-              { type: 'pointerMove', origin: { 'element-6066-11e4-a52e-4f735466cecf': ctrl }, x: 0, y: 0 },
+              { type: 'pointerMove', origin: { [ELEMENT]: ctrl }, x: 0, y: 0 },
               { type: 'pointerDown', button: 0 },
               { type: 'pointerUp', button: 0 },
               { type: 'pause', duration: 0 },

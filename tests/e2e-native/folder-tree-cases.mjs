@@ -2,9 +2,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 
-import { tempDir, waitFor, withProgram } from './support/webdriver.mjs';
-
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+import { ELEMENT, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 // At start-up the view can load the page a second time; work only on a document that has
 // stayed the same for a while (and, after a reload, is not the one before it).

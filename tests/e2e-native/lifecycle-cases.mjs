@@ -14,6 +14,8 @@ const DRAG_BIN = () => join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'drag_sour
 const QUIT_LIMIT_LINE = 'quit without waiting any longer for the web engine to finish writing (limit reached)';
 const UNFINISHED_LINE = 'quit before the page said its changes were written (it stopped answering); they may be missing';
 const MAY_BE_MISSING = 'Quillon was closed before it finished saving. Your last changes may be missing.';
+// How long a page's silence must last to count as stopped, for a page on a busy two-core machine.
+const STOPPED_AFTER_MS = 5000;
 
 export const programPid = async (program) => Number((await readFile(program.files.pid, 'utf8')).trim());
 
@@ -136,16 +138,19 @@ export const cases = {
     const dataHome = await freshDataHome();
     await withProgram({ dataHome }, async (program) => {
       await program.title();
-      // The page's thread never comes back: neither the flush nor the engine can finish.
-      await program.run('setTimeout(() => { for (;;) {} }, 0); return true;');
+      // The page's thread never comes back: neither the flush nor the engine can finish. Nothing
+      // waits on the script that loops: a loop set off by a timer could start before the reply
+      // to the script that set it had left, and that wait never ended.
+      program.run('for (;;) {}').catch(() => {});
       // Signalled only once the page has stopped answering: a flush that began before the loop
-      // would finish, and the quit would rightly say nothing.
+      // would finish, and the quit would rightly say nothing. A busy page still answers well
+      // within the window; one that looks stopped before the loop began would make that flush.
       await waitFor('the page to stop answering', async () => {
         const answered = program.run('return true;').then(
           () => true,
           () => true,
         );
-        const late = new Promise((done) => setTimeout(() => done(false), 1000));
+        const late = new Promise((done) => setTimeout(() => done(false), STOPPED_AFTER_MS));
         return (await Promise.race([answered, late])) ? undefined : true;
       });
       process.kill(await programPid(program), 'SIGTERM');

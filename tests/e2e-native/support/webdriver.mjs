@@ -63,6 +63,15 @@ function driverCall(base) {
   };
 }
 
+/** The key under which WebDriver passes an element. */
+export const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+// True once no animation or transition that ends moves the element or anything it sits in.
+const AT_REST = `const [element] = args;
+  const moving = document.getAnimations().some((a) =>
+    a.playState === 'running' && a.effect?.target?.contains(element) && a.effect.getComputedTiming().endTime !== Infinity);
+  return moving ? undefined : true;`;
+
 // Runs `body` as an async function in the session's page; its return value comes back. The
 // driver hands an undefined value back as null, which would end every `waitFor` at its first
 // look: undefined is told apart on the page's side.
@@ -143,7 +152,12 @@ export async function startProgram({ dataHome, env = {}, capabilities = {} } = {
     run: (body, ...args) => runInPage(call, s, body, args),
     find: (css) =>
       call('POST', `${s}/element`, { using: 'css selector', value: css }).then((e) => Object.values(e)[0]),
-    click: (element) => call('POST', `${s}/element/${element}/click`, {}),
+    // The click lands where the element is drawn when the engine gets to it, and one still
+    // moving in (a dialog as it opens, on a busy machine) is missed: it waits for it to come to rest.
+    click: async (element) => {
+      await waitFor('the element to come to rest', () => runInPage(call, s, AT_REST, [{ [ELEMENT]: element }]));
+      return call('POST', `${s}/element/${element}/click`, {});
+    },
     actions: (actions) => call('POST', `${s}/actions`, { actions }),
     closeWindow: () => call('DELETE', `${s}/window`),
     stderr: async () => (await readOrUndefined(files.stderr)) ?? '',
