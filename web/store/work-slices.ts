@@ -68,7 +68,9 @@ function nextTurn(waitMs: number): Promise<void> {
       done();
     };
     const timer = setTimeout(() => {
-      waitingForFrame.splice(waitingForFrame.indexOf(go), 1);
+      // A frame may have taken it already, its task not yet run: then no other waiter is dropped.
+      const at = waitingForFrame.indexOf(go);
+      if (at >= 0) waitingForFrame.splice(at, 1);
       turnBegan = performance.now();
       go();
     }, waitMs);
