@@ -14,7 +14,7 @@ if (process.env.QUILLON_TEST_SESSION !== '1') {
   process.exit(r.status ?? 1);
 }
 
-const { startProgram, waitFor } = await import('../../tests/e2e-native/support/webdriver.mjs');
+const { ELEMENT, startProgram, waitFor } = await import('../../tests/e2e-native/support/webdriver.mjs');
 const { storeLibrary } = await import('../bookmarks/page-probes.mjs');
 const { generateTreeLibrary } = await import('./library.mjs');
 const { installDropProbe, installFloorTarget } = await import('./drop-probes.mjs');
@@ -26,7 +26,6 @@ const FOLDERS = BOOKMARKS / 10;
 const SEARCH = 'guide';
 const MODEL_RUNS = 7;
 const DROPS = 5;
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const LIMIT = Number(process.env.QUILLON_BENCH_LIMIT_MS ?? 180_000);
 
 // The mark the page sets once the store holds a move it showed first.

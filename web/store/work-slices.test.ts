@@ -28,6 +28,11 @@ describe('work in slices', () => {
     vi.restoreAllMocks();
   });
 
+  // Turns of the page's task queue, in which slicing that did not wait for its frame would go on.
+  const tasksPass = async () => {
+    for (let i = 0; i < 10; i++) await nextTask();
+  };
+
   // Steps of `ms` each; notes the tasks they ran in.
   function* work(counter: ReturnType<typeof taskCounter>, steps: number, ms = SLICE_MS / 10, ran?: string[], name = ''): Generator<void, void, void> {
     for (let i = 0; i < steps; i++) {
@@ -59,7 +64,7 @@ describe('work in slices', () => {
     const ran: string[] = [];
     const done = inSlices(work(counter, 20, SLICE_MS / 10, ran));
     await vi.waitFor(() => expect(frameCallbacks.length).toBeGreaterThan(0));
-    await new Promise((next) => setTimeout(next, 10));
+    await tasksPass();
     expect(ran).toHaveLength(10);
     drawFrame();
     // The frame's own callback runs no step: the paint comes first.
@@ -80,14 +85,14 @@ describe('work in slices', () => {
       return inSlices(work(counter, 15, SLICE_MS / 10, ran, 'second'));
     });
     await vi.waitFor(() => expect(frameCallbacks.length).toBeGreaterThan(0));
-    await new Promise((next) => setTimeout(next, 10));
+    await tasksPass();
     // 5 steps and half a slice of other work leave no room: the second waits for the frame.
     expect(ran.filter((name) => name === 'second')).toHaveLength(0);
     drawFrame();
     // Half a slice of the page's work between the frame and the next slice.
     now += SLICE_MS / 2;
     await vi.waitFor(() => expect(ran.filter((name) => name === 'second')).toHaveLength(5));
-    await new Promise((next) => setTimeout(next, 10));
+    await tasksPass();
     expect(ran.filter((name) => name === 'second')).toHaveLength(5);
     prompt = true;
     drawFrame();
