@@ -203,6 +203,18 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
     };
   }, [loaded, library.bookmarks]);
 
+  // The text's new parts stay ropes until read: copied once the change is stored, not by the
+  // next edit that cuts through them.
+  useEffect(() => {
+    if (!loaded) return;
+    let wanted = true;
+    const cancel = afterNextPaint(() => void inSlices(bookmarkListText.flattening(), () => wanted));
+    return () => {
+      wanted = false;
+      cancel();
+    };
+  }, [loaded, library.bookmarks]);
+
   useEffect(() => {
     const flush = () => {
       runBeforeFlush();

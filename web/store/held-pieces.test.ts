@@ -47,6 +47,34 @@ describe('pieces held by the other thread', () => {
     }
   });
 
+  // A record that differs from the one it replaced in one text member sends only that value;
+  // one whose change cannot be found so safely is sent whole, and every text stays exact.
+  it.each([
+    ['a folder moved: only the new paths cross', (r: Item) => ({ ...r, note: 'moved/' + r.note.slice(0, 3) }), () => '"moved/xxx"'.length + 2],
+    ['a member added: the records cross whole', (r: Item) => ({ ...r, extra: 'x' }), (r: Item) => JSON.stringify({ ...r, extra: 'x' }).length + 2],
+  ])('%s', (_name, edit, crossesAtMost) => {
+    const list = Array.from({ length: 400 }, (_, i) => ({ id: `r${i}`, note: 'xxx'.repeat(40 + (i % 9)) }));
+    const textOf = createListText<Item>();
+    const first = pieceRefs(textOf.pieces(list), new Map());
+    const held = resolvedPieces(first.refs, '').join('');
+    const next = list.map((r, i) => (i % 10 === 4 ? edit(r) : r));
+    const made = pieceRefs(textOf.pieces(next), first.sent);
+    expect(resolvedPieces(made.refs, held).join('')).toBe(JSON.stringify(next));
+    const changed = list.filter((_, i) => i % 10 === 4);
+    // Each changed record's new text and the "," on each side of it; the brackets once.
+    expect(crossedLength(made.refs)).toBeLessThanOrEqual(changed.reduce((n, r) => n + crossesAtMost(r), 2));
+    expect(crossedLength(made.refs)).toBeGreaterThan(changed.length * 2);
+  });
+
+  it('sends a first text in references of about a part each, so that it crosses in many messages', () => {
+    const list = Array.from({ length: 3000 }, (_, i) => ({ id: `r${i}`, note: 'n'.repeat(200) }));
+    const made = pieceRefs(createListText<Item>().pieces(list), new Map());
+    expect(resolvedPieces(made.refs, '').join('')).toBe(JSON.stringify(list));
+    const lengths = made.refs.map((ref) => (typeof ref === 'string' ? ref.length : 0));
+    expect(lengths.length).toBeGreaterThan(2);
+    expect(Math.max(...lengths)).toBeLessThanOrEqual((1 << 18) + 300);
+  });
+
   it('sends a text whole where nothing of it is held', () => {
     const made = pieceRefs(['[1,2]'], new Map());
     expect(made.refs).toEqual(['[1,2]']);

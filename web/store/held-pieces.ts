@@ -10,6 +10,9 @@ export type PieceRef = string | number;
 /** Where each part of the text sent last stands in it, by the part's id, for the sender. */
 export type SentPieces = ReadonlyMap<number, number>;
 
+/** About the longest run of new text one reference holds, so that a sender can split what it sends. */
+const NEW_TEXT_LENGTH = 1 << 18;
+
 /**
  * The pieces of `text` as references into the text sent last: an edit, a move of many records
  * included, sends only the records it changed, the rest crosses as places in what the other
@@ -18,25 +21,17 @@ export type SentPieces = ReadonlyMap<number, number>;
 export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[]; sent: SentPieces } {
   const refs: PieceRef[] = [];
   const next = new Map<number, number>();
-  // New text waits as a stretch of one piece, so that neighbouring new text crosses as one.
-  let newOf: string | undefined;
-  let newFrom = 0;
-  let newTo = 0;
+  // Neighbouring new text crosses as one, concatenated: the engine copies it once, as it sends it.
+  let newText: string | undefined;
   const endNew = () => {
-    if (newOf === undefined) return;
-    refs.push(newFrom === 0 && newTo === newOf.length ? newOf : newOf.slice(newFrom, newTo));
-    newOf = undefined;
+    if (newText === undefined) return;
+    refs.push(newText);
+    newText = undefined;
   };
-  const addNew = (piece: string, from: number, to: number) => {
-    if (from === to) return;
-    if (newOf === piece && newTo === from) {
-      newTo = to;
-      return;
-    }
-    endNew();
-    newOf = piece;
-    newFrom = from;
-    newTo = to;
+  const addNew = (text: string) => {
+    if (text.length === 0) return;
+    if (newText !== undefined && newText.length + text.length > NEW_TEXT_LENGTH) endNew();
+    newText = newText === undefined ? text : newText + text;
   };
   const addHeld = (start: number, length: number) => {
     endNew();
@@ -46,29 +41,30 @@ export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[
     if (typeof lastStart === 'number' && typeof lastLength === 'number' && lastStart + lastLength === start) refs[n - 1] = lastLength + length;
     else refs.push(start, length);
   };
-  // A part made of stretches that are all held, with the new text between them.
-  const addMade = (piece: string, madeOf: readonly number[]) => {
-    let at = 0;
+  // A part made of stretches that are all held, with the new text between them, which is read
+  // from `added`: the part itself, possibly a rope not yet copied, is never read.
+  const addMade = (madeOf: readonly number[], added: readonly string[]) => {
+    let next = 0;
+    let joined = true;
     for (let k = 0; k < madeOf.length; ) {
-      if (k > 0) {
-        addNew(piece, at, at + 1);
-        at += 1;
-      }
-      if (madeOf[k] < 0) {
-        const length = -madeOf[k];
-        addNew(piece, at, at + length);
-        at += length;
+      if (madeOf[k] === 0) {
+        joined = true;
         k += 1;
         continue;
       }
-      const length = madeOf[k + 2];
-      addHeld(sent.get(madeOf[k])! + madeOf[k + 1], length);
-      at += length;
+      if (!joined) addNew(',');
+      joined = false;
+      if (madeOf[k] < 0) {
+        addNew(added[next++]);
+        k += 1;
+        continue;
+      }
+      addHeld(sent.get(madeOf[k])! + madeOf[k + 1], madeOf[k + 2]);
       k += 3;
     }
   };
   const allHeld = (madeOf: readonly number[]) => {
-    for (let k = 0; k < madeOf.length; k += madeOf[k] < 0 ? 1 : 3) if (madeOf[k] >= 0 && !sent.has(madeOf[k])) return false;
+    for (let k = 0; k < madeOf.length; k += madeOf[k] <= 0 ? 1 : 3) if (madeOf[k] > 0 && !sent.has(madeOf[k])) return false;
     return true;
   };
 
@@ -79,8 +75,8 @@ export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[
     if (origin !== undefined) next.set(origin.id, place);
     const held = origin === undefined ? undefined : sent.get(origin.id);
     if (held !== undefined) addHeld(held, piece.length);
-    else if (origin?.madeOf !== undefined && allHeld(origin.madeOf)) addMade(piece, origin.madeOf);
-    else addNew(piece, 0, piece.length);
+    else if (origin?.madeOf !== undefined && origin.added !== undefined && allHeld(origin.madeOf)) addMade(origin.madeOf, origin.added);
+    else addNew(piece);
     place += piece.length;
   }
   endNew();

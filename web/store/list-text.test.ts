@@ -5,6 +5,11 @@ type Item = Record<string, unknown>;
 const [a, b, c, d, e, f] = ['a', 'b', 'c', 'd', 'e', 'f'].map((id) => ({ id, title: `"${id}" <&>`, tags: [id] }) as Item);
 const odd: Item = { id: 'odd', title: 'x\u2028y', folder: undefined, extra: { nested: [1, null] } };
 const replaced = (record: Item) => ({ ...record, title: 'Renamed' });
+// A member's name and quotes inside the values before it, as titles may hold them.
+const [g, h] = ['g', 'h'].map((id) => ({ id, title: `x "folder":"${id}" \\"folder":`, tags: ['folder', '"folder":'], folder: 'A', n: 1 }) as Item);
+const refiled = (record: Item, folder: unknown = 'B / "q"\u2028\\') => ({ ...record, folder });
+const nested: Item = { id: 'n', extra: { folder: 'A' }, folder: 'A' };
+const listed: Item = { id: 'l', extra: [{ folder: 'A' }], folder: 'A' };
 
 describe('createListText', () => {
   // Each case is a run of versions of one list; every version's text must be the list's own JSON.
@@ -18,6 +23,10 @@ describe('createListText', () => {
     ['a record moved and another removed', [[a, b, c, d], [c, d, a]]],
     ['the same record twice', [[a, b, a], [a, b], [b, a, a, b]]],
     ['members that are left out or escaped', [[a, odd], [odd, a, odd]]],
+    ['one member changed, its name and quotes in the values before it', [[a, g, b, h, c], [a, refiled(g), b, refiled(h), c], [a, g, b, refiled(h, 'A'), c]]],
+    ['one member changed beside an object that holds the same name', [[a, nested, listed, b], [a, refiled(nested), refiled(listed), b]]],
+    ['a member changed to another kind, added, or the members reordered', [[g, h, a], [refiled(g, 5), { ...h, isOrganized: true }, { tags: a.tags, title: a.title, id: a.id }]]],
+    ['a changed record beside the one it took the place of', [[a, g, h], [g, refiled(g), h], [refiled(g), g, h]]],
   ])('%s', (_name, versions) => {
     const textOf = createListText<Item>();
     for (const version of versions) expect(textOf(version)).toBe(JSON.stringify(version));
@@ -47,6 +56,11 @@ describe('createListText', () => {
       else if (kind === 3 && next.length > 1) next.splice(random(next.length), 0, ...next.splice(Math.min(at, next.length - 1), 1));
       else next.splice(at, random(3), ...next.slice(0, random(3)));
       list = next;
+      // Now and then the idle copying of parts gets a few steps in between.
+      if (step % 5 === 4) {
+        const copying = textOf.flattening();
+        for (let k = 0; k < 3; k++) copying.next();
+      }
       const expected = JSON.stringify(list);
       // In turn whole, in pieces, or made in steps first.
       if (step % 3 === 0) expect(textOf(list)).toBe(expected);

@@ -4,11 +4,14 @@ import { agreeingEnds } from './record-diff';
  * A part of a text as its maker knows it: an id (from 1 up) that no other content ever has, and
  * where it is new, what it was made of, in order and joined by ",", as a run of numbers: a
  * stretch of a part of the version before as its id, where it starts in that part and its
- * length; new text as its length made negative.
+ * length; new text as its length made negative; a 0 where the next joins the one before it with
+ * no "," (a record of which one member changed).
  */
 export interface PartOrigin {
   readonly id: number;
   readonly madeOf?: readonly number[];
+  /** The new text of `madeOf`, in order: a reader of the stretches alone never reads the part. */
+  readonly added?: readonly string[];
 }
 
 /**
@@ -36,6 +39,34 @@ const PART_LENGTH = 1 << 18;
 // Ids of parts are never given twice, whichever maker gives them.
 let lastPartId = 0;
 
+// Values whose text cannot hold a member of an object: strings, numbers, lists of them.
+const flatValue = (value: unknown) =>
+  typeof value !== 'object' || value === null || (Array.isArray(value) && value.every((item) => typeof item !== 'object' || item === null));
+
+/**
+ * The one member in which `next` differs from `before`, both plain objects with the same members
+ * in the same order and that one a text in both, none of them holding an object: the text of
+ * `next` is then that of `before` with the member's value swapped, found by its name.
+ */
+function changedMember(before: unknown, next: unknown): string | undefined {
+  const plain = (record: unknown): record is Record<string, unknown> =>
+    typeof record === 'object' && record !== null && Object.getPrototypeOf(record) === Object.prototype;
+  if (!plain(before) || !plain(next)) return undefined;
+  const keys = Object.keys(before);
+  const nextKeys = Object.keys(next);
+  if (keys.length !== nextKeys.length) return undefined;
+  let changed: string | undefined;
+  for (let k = 0; k < keys.length; k++) {
+    const key = keys[k];
+    const value = before[key];
+    if (nextKeys[k] !== key || key === 'toJSON' || !flatValue(value)) return undefined;
+    if (next[key] === value) continue;
+    if (changed !== undefined || typeof value !== 'string' || typeof next[key] !== 'string') return undefined;
+    changed = key;
+  }
+  return changed;
+}
+
 export interface ListText<T> {
   (list: readonly T[]): string;
   /** The same text in parts of a few hundred thousand characters, never joined. */
@@ -45,6 +76,11 @@ export interface ListText<T> {
    * between; once the steps have run, the list's text is answered at once.
    */
   steps(list: readonly T[]): Generator<void, void, void>;
+  /**
+   * Copies the parts of the latest text that are still ropes into plain texts, a part a step:
+   * work for an idle page, which the next edit that cuts through those parts would do otherwise.
+   */
+  flattening(): Generator<void, void, void>;
 }
 
 /**
@@ -64,6 +100,8 @@ export function createListText<T>(): ListText<T> {
   let partOrigins: PartOrigin[] = [];
   // Where each part starts in the text.
   let partStarts: number[] = [];
+  // Whether each part is a plain text, not a rope of the pieces it was made of.
+  let partFlat: boolean[] = [];
   // Where record i of `before` starts in the text; starts[i + 1] - 1 is where it ends.
   let starts = new Int32Array([1]);
   let whole: string | undefined = '[]';
@@ -77,49 +115,72 @@ export function createListText<T>(): ListText<T> {
     const fromOrigins = partOrigins;
     const fromPartStarts = partStarts;
     const fromStarts = starts;
+    const fromFlat = partFlat;
     const nextParts: string[] = [];
     const nextOrigins: PartOrigin[] = [];
     const nextPartStarts: number[] = [];
+    const nextFlat: boolean[] = [];
     let pieces: string[] = [];
     let sources: number[] = [];
+    let added: string[] = [];
     let piecesLength = 0;
     let piecesStart = 0;
-    // Where the first of `pieces` is a part of the version before, whole: its origin.
+    // Where the first of `pieces` is a part of the version before, whole: its origin and whether it is plain.
     let firstKept: PartOrigin | undefined;
+    let firstFlat = true;
     // A part of the version before, kept whole, keeps its id.
-    const addPart = (part: string, place: number, madeOf: number[], kept: PartOrigin | undefined) => {
+    const addPart = (part: string, place: number, madeOf: number[], newText: string[], kept: PartOrigin | undefined, flat: boolean) => {
       nextParts.push(part);
       nextPartStarts.push(place);
-      nextOrigins.push(kept === undefined ? { id: ++lastPartId, madeOf } : { id: kept.id });
+      nextOrigins.push(kept === undefined ? { id: ++lastPartId, madeOf, added: newText } : { id: kept.id });
+      nextFlat.push(flat);
     };
     const endPart = () => {
       if (pieces.length === 0) return;
-      addPart(pieces.length === 1 ? pieces[0] : pieces.join(','), piecesStart, sources, pieces.length === 1 ? firstKept : undefined);
+      if (pieces.length === 1) addPart(pieces[0], piecesStart, sources, added, firstKept, firstFlat);
+      else {
+        // Concatenated, not joined: the engines keep a rope, so the copy waits until the part is
+        // read, which the write to the other thread never does (it sends the stretches).
+        let part = pieces[0];
+        for (let k = 1; k < pieces.length; k++) part = part + ',' + pieces[k];
+        addPart(part, piecesStart, sources, added, undefined, false);
+      }
       pieces = [];
       sources = [];
+      added = [];
       piecesLength = 0;
     };
     // `piece` starts at `place` in the new text; it is new, or stands at `from` in the part of
-    // the version before whose id is `sourceId`, which it is whole where `kept` is that part's origin.
-    const push = (piece: string, place: number, sourceId = 0, from = 0, kept?: PartOrigin) => {
+    // the version before whose id is `sourceId`, which it is whole where `kept` is that part's
+    // origin. `flat`: the piece is a plain text, not a rope.
+    // `made`, where given, tells what the piece, a rope, was made of instead.
+    const push = (piece: string, place: number, sourceId = 0, from = 0, kept?: PartOrigin, flat = true, made?: { madeOf: number[]; added: string[] }) => {
       if (piece.length >= PART_LENGTH / 2) {
         // Long enough to stand as a part of its own, uncopied.
         endPart();
-        addPart(piece, place, sourceId === 0 ? [-piece.length] : [sourceId, from, piece.length], kept);
+        if (made !== undefined) addPart(piece, place, made.madeOf, made.added, undefined, false);
+        else if (sourceId === 0) addPart(piece, place, [-piece.length], [piece], kept, flat);
+        else addPart(piece, place, [sourceId, from, piece.length], [], kept, flat);
         return;
       }
       if (pieces.length === 0) {
         piecesStart = place;
         firstKept = kept;
+        firstFlat = flat;
       }
       pieces.push(piece);
-      if (sourceId === 0) sources.push(-piece.length);
-      else sources.push(sourceId, from, piece.length);
+      if (made !== undefined) {
+        sources.push(...made.madeOf);
+        added.push(...made.added);
+      } else if (sourceId === 0) {
+        sources.push(-piece.length);
+        added.push(piece);
+      } else sources.push(sourceId, from, piece.length);
       piecesLength += piece.length + 1;
       if (piecesLength >= PART_LENGTH) endPart();
     };
-    // The stretch [start, end) of the text before, which holds whole records, part by part.
-    const pushStretch = (start: number, end: number, place: number) => {
+    // The part of the text before in which `start` stands.
+    const partAt = (start: number) => {
       let low = 0;
       let high = fromPartStarts.length - 1;
       while (low < high) {
@@ -127,14 +188,18 @@ export function createListText<T>(): ListText<T> {
         if (fromPartStarts[middle] <= start) low = middle;
         else high = middle - 1;
       }
-      for (let p = low; p < fromParts.length && fromPartStarts[p] < end; p++) {
+      return low;
+    };
+    // The stretch [start, end) of the text before, which holds whole records, part by part.
+    const pushStretch = (start: number, end: number, place: number) => {
+      for (let p = partAt(start); p < fromParts.length && fromPartStarts[p] < end; p++) {
         const partStart = fromPartStarts[p];
         const part = fromParts[p];
         const from = Math.max(start, partStart) - partStart;
         const to = Math.min(end, partStart + part.length) - partStart;
         const whole = from === 0 && to === part.length;
         const piece = whole ? part : part.slice(from, to);
-        push(piece, place + (partStart + from - start), fromOrigins[p].id, from, whole ? fromOrigins[p] : undefined);
+        push(piece, place + (partStart + from - start), fromOrigins[p].id, from, whole ? fromOrigins[p] : undefined, !whole || fromFlat[p]);
       }
     };
     const nextStarts = new Int32Array(after.length + 1);
@@ -161,6 +226,37 @@ export function createListText<T>(): ListText<T> {
       runFrom = from;
       runTo = to;
       runPlace = place;
+    };
+
+    // As in a whole list's text, where nothing else can stand.
+    const pushNew = (record: T) => {
+      const piece = JSON.stringify(record) ?? 'null';
+      push(piece, at);
+      return piece;
+    };
+    // A record in the place of one that differs from it in one text member (a folder move, a
+    // rename): its text is that one's with the value swapped, so only the value is new. Answers
+    // the text, or undefined where it cannot be made so. A record that only moved up or down by
+    // one keeps its own text: its members are not read.
+    const splice = (i: number, record: T): string | undefined => {
+      const gone = from[i];
+      if (after[i - 1] === gone || after[i + 1] === gone) return undefined;
+      const key = changedMember(gone, record);
+      if (key === undefined) return undefined;
+      const p = partAt(fromStarts[i]);
+      const part = fromParts[p];
+      const recordFrom = fromStarts[i] - fromPartStarts[p];
+      const recordTo = recordFrom + fromStarts[i + 1] - 1 - fromStarts[i];
+      const name = `${JSON.stringify(key)}:`;
+      const valueAt = part.indexOf(name, recordFrom) + name.length;
+      const oldValue = JSON.stringify((gone as Record<string, unknown>)[key]);
+      const valueTo = valueAt + oldValue.length;
+      if (valueAt < name.length || valueTo > recordTo || !part.startsWith(oldValue, valueAt)) return undefined;
+      const value = JSON.stringify((record as Record<string, unknown>)[key]);
+      const piece = part.slice(recordFrom, valueAt) + value + part.slice(valueTo, recordTo);
+      const id = fromOrigins[p].id;
+      push(piece, at, 0, 0, undefined, false, { madeOf: [id, recordFrom, valueAt - recordFrom, 0, -value.length, 0, id, valueTo, recordTo - valueTo], added: [value] });
+      return piece;
     };
 
     const { start, beforeEnd, afterEnd } = agreeingEnds(from, after);
@@ -195,10 +291,8 @@ export function createListText<T>(): ListText<T> {
         continue;
       }
       endRun();
-      // As in a whole list's text, where nothing else can stand.
-      const piece = JSON.stringify(record) ?? 'null';
       nextStarts[i] = at;
-      push(piece, at);
+      const piece = (sameLength ? splice(i, record) : undefined) ?? pushNew(record);
       at += piece.length + 1;
     }
     if (afterEnd < after.length) copy(beforeEnd, from.length, afterEnd);
@@ -210,6 +304,7 @@ export function createListText<T>(): ListText<T> {
     parts = nextParts;
     partOrigins = nextOrigins;
     partStarts = nextPartStarts;
+    partFlat = nextFlat;
     starts = nextStarts;
     whole = undefined;
   }
@@ -237,5 +332,16 @@ export function createListText<T>(): ListText<T> {
     all.push(']');
     return Object.assign(all, { origins });
   };
-  return Object.assign(textOf, { pieces: piecesOf, steps: make });
+  // Looks again at every step for the parts of the text as it stands then.
+  function* flattening(): Generator<void, void, void> {
+    for (;;) {
+      const p = partFlat.indexOf(false);
+      if (p < 0) return;
+      // Reading a character makes the engine copy the rope into one plain text.
+      parts[p].charCodeAt(0);
+      partFlat[p] = true;
+      yield;
+    }
+  }
+  return Object.assign(textOf, { pieces: piecesOf, steps: make, flattening });
 }
