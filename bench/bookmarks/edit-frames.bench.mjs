@@ -57,7 +57,7 @@ const LABELS = Object.fromEntries(Object.entries(ALL_LABELS).filter(([key]) => E
 /** Floors and edits taken in turns, so a busy spell of the machine falls on each alike. */
 async function measure(page, count) {
   const overflow = count > LOCAL_STORAGE_LIMIT;
-  const figures = { floorFrame: [], floorWrite: [] };
+  const figures = { floorFrame: [], floorWrite: [], floorWriteEmpty: [] };
   for (const key of Object.keys(LABELS)) figures[key] = [];
   let shown = 'Bookmarks';
   const show = async (entry) => {
@@ -68,7 +68,9 @@ async function measure(page, count) {
     // The floors are taken on the Bookmarks page before the first edit of each run.
     await show('Bookmarks');
     figures.floorFrame.push((await page.run(`return (${watchEdit})(args[0]);`, { edit: 'floor', args: [], watchMs: WATCH_MS, storeLimitMs: 0 })).longest);
-    figures.floorWrite.push(await page.run(`return (${plainWrite})(args[0]);`, { overflow }));
+    const { empty, over } = await page.run(`return (${plainWrite})(args[0]);`, { overflow });
+    figures.floorWrite.push(over);
+    figures.floorWriteEmpty.push(empty);
     for (const [key, { page: entry, edit, args }] of Object.entries(editsOf(count, run))) {
       if (!(key in LABELS)) continue;
       await show(entry);
@@ -119,14 +121,15 @@ async function inChromium(browser, base, count) {
 function report(engine, count, figures) {
   const floorFrame = median(figures.floorFrame);
   const floorWrite = median(figures.floorWrite);
+  const floorWriteEmpty = median(figures.floorWriteEmpty);
   console.log(`\n${engine}, ${count.toLocaleString('en')} bookmarks (${count > LOCAL_STORAGE_LIMIT ? 'IndexedDB' : 'local storage'}), median of ${RUNS}, load ${load()} after`);
-  console.log(`  floor: longest frame after a click that changes nothing ${ms(floorFrame)} (runs ${figures.floorFrame.map(ms).join(', ')}); plain write of the list's text ${ms(floorWrite)} (runs ${figures.floorWrite.map(ms).join(', ')})`);
+  console.log(`  floor: longest frame after a click that changes nothing ${ms(floorFrame)} (runs ${figures.floorFrame.map(ms).join(', ')}); plain write of the list's text over the one stored ${ms(floorWrite)} (runs ${figures.floorWrite.map(ms).join(', ')}), into an empty key ${ms(floorWriteEmpty)} (runs ${figures.floorWriteEmpty.map(ms).join(', ')})`);
   for (const [key, label] of Object.entries(LABELS)) {
     const runs = figures[key];
     const longest = median(runs.map((r) => r.longest));
     const storedRuns = runs.map((r) => r.stored);
     const stored = storedRuns.includes(null) ? null : median(storedRuns);
-    const ratio = stored === null ? '' : ` (${(stored / floorWrite).toFixed(2)}x the plain write)`;
+    const ratio = stored === null ? '' : ` (${(stored / floorWrite).toFixed(2)}x the plain write over the stored text, ${(stored / floorWriteEmpty).toFixed(2)}x into an empty key)`;
     console.log(
       `  ${label}: longest frame ${ms(longest)} (runs ${runs.map((r) => ms(r.longest)).join(', ')}; floor ${ms(floorFrame)}); in storage ${ms(stored)} after the click${ratio} (runs ${storedRuns.map(ms).join(', ')})`,
     );

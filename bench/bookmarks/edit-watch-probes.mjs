@@ -81,17 +81,26 @@ export function watchEdit({ edit, args, watchMs, storeLimitMs }) {
 /**
  * The floor of a write: the library's text as it stands, made beforehand, written the plain way
  * under a key of its own (one `setItem`, or one IndexedDB put from the page, as the store's own
- * durability asks), timed to the moment storage has it; then removed.
+ * durability asks), timed to the moment storage has it; then removed. Written twice: `empty`
+ * into a key that holds nothing, `over` in place of a text as long already there, as every save
+ * of the library is (IndexedDB takes a put over a large value up to a third longer than one into
+ * an empty key). The first is another text of the same length: an engine may skip a write of
+ * the value it holds.
  */
 export function plainWrite({ overflow }) {
   const text = JSON.stringify(window.benchStore().bookmarks);
+  const other = `${text.slice(0, -1)} `;
   const key = 'quillon-bench-floor';
   if (!overflow) {
-    const started = performance.now();
-    localStorage.setItem(key, text);
-    const ms = performance.now() - started;
+    const timed = (value) => {
+      const started = performance.now();
+      localStorage.setItem(key, value);
+      return performance.now() - started;
+    };
+    const empty = timed(other);
+    const over = timed(text);
     localStorage.removeItem(key);
-    return Promise.resolve(ms);
+    return Promise.resolve({ empty, over });
   }
   const database = localStorage.getItem('quillon-overflow-database') ?? 'quillon';
   return new Promise((ok, fail) => {
@@ -106,16 +115,17 @@ export function plainWrite({ overflow }) {
           tx.oncomplete = () => done();
           tx.onerror = () => failed(tx.error);
         });
-      const started = performance.now();
-      change((lists) => lists.put(text, key))
-        .then(() => {
-          const ms = performance.now() - started;
-          return change((lists) => lists.delete(key)).then(() => ms);
-        })
+      const timedPut = (value) => {
+        const started = performance.now();
+        return change((lists) => lists.put(value, key)).then(() => performance.now() - started);
+      };
+      timedPut(other)
+        .then((empty) => timedPut(text).then((over) => ({ empty, over })))
+        .then((floors) => change((lists) => lists.delete(key)).then(() => floors))
         .then(
-          (ms) => {
+          (floors) => {
             db.close();
-            ok(ms);
+            ok(floors);
           },
           (error) => {
             db.close();
