@@ -66,6 +66,18 @@ describe('pieces held by the other thread', () => {
     expect(crossedLength(made.refs)).toBeGreaterThan(changed.length * 2);
   });
 
+  it('rebuilds the text exactly when its parts were copied flat before they were sent', () => {
+    const list = Array.from({ length: 400 }, (_, i) => ({ id: `r${i}`, note: 'xxx'.repeat(40) }));
+    const textOf = createListText<Item>();
+    const first = pieceRefs(textOf.pieces(list), new Map());
+    const held = resolvedPieces(first.refs, '').join('');
+    const next = list.map((r, i) => (i % 10 === 4 ? { ...r, note: 'moved' } : r));
+    textOf.pieces(next);
+    for (const _ of textOf.flattening());
+    const made = pieceRefs(textOf.pieces(next), first.sent);
+    expect(resolvedPieces(made.refs, held).join('')).toBe(JSON.stringify(next));
+  });
+
   it('sends a first text in references of about a part each, so that it crosses in many messages', () => {
     const list = Array.from({ length: 3000 }, (_, i) => ({ id: `r${i}`, note: 'n'.repeat(200) }));
     const made = pieceRefs(createListText<Item>().pieces(list), new Map());

@@ -10,7 +10,10 @@ import { agreeingEnds } from './record-diff';
 export interface PartOrigin {
   readonly id: number;
   readonly madeOf?: readonly number[];
-  /** The new text of `madeOf`, in order: a reader of the stretches alone never reads the part. */
+  /**
+   * The new text of `madeOf`, in order, while the part is a rope: a reader of the stretches alone
+   * never reads the part.
+   */
   readonly added?: readonly string[];
 }
 
@@ -337,9 +340,13 @@ export function createListText<T>(): ListText<T> {
     for (;;) {
       const p = partFlat.indexOf(false);
       if (p < 0) return;
-      // Reading a character makes the engine copy the rope into one plain text.
+      // Reading a character makes the engine copy the rope into one plain text. The new text
+      // the part names is let go with the pieces: it was sent with the change, and a part not
+      // held by the other thread is sent whole.
       parts[p].charCodeAt(0);
       partFlat[p] = true;
+      const { id, madeOf } = partOrigins[p];
+      partOrigins[p] = { id, madeOf };
       yield;
     }
   }
