@@ -190,25 +190,18 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
     if (loaded && library !== asLoaded.current) saveCheck.watch();
   }, [saveCheck, loaded, library]);
 
-  // Built once the frame is painted, in slices, so that a later delete or update need not read
-  // every record; an edit moves it on by the records it changed.
+  // Once the frame is painted, in slices: the records by id, so that a later delete or update
+  // need not read every record (an edit moves it on by the records it changed); and the copy of
+  // the text's new parts, ropes until read, once the change is stored, so that the next edit that
+  // cuts through them need not.
   useEffect(() => {
     if (!loaded) return;
     let wanted = true;
     const list = library.bookmarks;
-    const cancel = afterNextPaint(() => void inSlices(recordsByIdSteps(list), () => wanted));
-    return () => {
-      wanted = false;
-      cancel();
-    };
-  }, [loaded, library.bookmarks]);
-
-  // The text's new parts stay ropes until read: copied once the change is stored, not by the
-  // next edit that cuts through them.
-  useEffect(() => {
-    if (!loaded) return;
-    let wanted = true;
-    const cancel = afterNextPaint(() => void inSlices(bookmarkListText.flattening(), () => wanted));
+    const cancel = afterNextPaint(() => {
+      void inSlices(recordsByIdSteps(list), () => wanted);
+      void inSlices(bookmarkListText.flattening(), () => wanted);
+    });
     return () => {
       wanted = false;
       cancel();

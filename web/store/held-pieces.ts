@@ -1,4 +1,4 @@
-import type { TextPieces } from './list-text';
+import { PART_LENGTH, type TextPieces } from './list-text';
 
 /**
  * A piece of a text as sent to the thread that keeps the text it was sent last under the same
@@ -10,9 +10,6 @@ export type PieceRef = string | number;
 /** Where each part of the text sent last stands in it, by the part's id, for the sender. */
 export type SentPieces = ReadonlyMap<number, number>;
 
-/** About the longest run of new text one reference holds, so that a sender can split what it sends. */
-const NEW_TEXT_LENGTH = 1 << 18;
-
 /**
  * The pieces of `text` as references into the text sent last: an edit, a move of many records
  * included, sends only the records it changed, the rest crosses as places in what the other
@@ -22,6 +19,7 @@ export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[
   const refs: PieceRef[] = [];
   const next = new Map<number, number>();
   // Neighbouring new text crosses as one, concatenated: the engine copies it once, as it sends it.
+  // A run of it ends at about a part's length, so that a sender can split what it sends.
   let newText: string | undefined;
   const endNew = () => {
     if (newText === undefined) return;
@@ -30,7 +28,7 @@ export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[
   };
   const addNew = (text: string) => {
     if (text.length === 0) return;
-    if (newText !== undefined && newText.length + text.length > NEW_TEXT_LENGTH) endNew();
+    if (newText !== undefined && newText.length + text.length > PART_LENGTH) endNew();
     newText = newText === undefined ? text : newText + text;
   };
   const addHeld = (start: number, length: number) => {

@@ -38,7 +38,7 @@ export function wholeText(text: string | TextPieces): string {
 /** Records looked at between two steps of `steps`. */
 const RECORDS_PER_STEP = 500;
 /** About how long each part of the text is: no part costs a frame to copy, encode or send. */
-const PART_LENGTH = 1 << 18;
+export const PART_LENGTH = 1 << 18;
 // Ids of parts are never given twice, whichever maker gives them.
 let lastPartId = 0;
 
