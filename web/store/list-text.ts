@@ -41,6 +41,10 @@ const RECORDS_PER_STEP = 500;
 export const PART_LENGTH = 1 << 18;
 // Ids of parts are never given twice, whichever maker gives them.
 let lastPartId = 0;
+// What a part that is still a rope of the pieces it was made of is marked with; a plain one with
+// anything else.
+const ROPE = -1;
+const PLAIN = 0;
 
 // Values whose text cannot hold a member of an object: strings, numbers, lists of them.
 const flatValue = (value: unknown) =>
@@ -103,8 +107,10 @@ export function createListText<T>(): ListText<T> {
   let partOrigins: PartOrigin[] = [];
   // Where each part starts in the text.
   let partStarts: number[] = [];
-  // Whether each part is a plain text, not a rope of the pieces it was made of.
-  let partFlat: boolean[] = [];
+  // Whether each part is a plain text or a rope. A part copied flat keeps the code of its first
+  // character, the read that made the engine copy it: an optimising engine leaves out a read
+  // whose value goes nowhere, and the copy with it.
+  let partPlain: number[] = [];
   // Where record i of `before` starts in the text; starts[i + 1] - 1 is where it ends.
   let starts = new Int32Array([1]);
   let whole: string | undefined = '[]';
@@ -118,11 +124,11 @@ export function createListText<T>(): ListText<T> {
     const fromOrigins = partOrigins;
     const fromPartStarts = partStarts;
     const fromStarts = starts;
-    const fromFlat = partFlat;
+    const fromPlain = partPlain;
     const nextParts: string[] = [];
     const nextOrigins: PartOrigin[] = [];
     const nextPartStarts: number[] = [];
-    const nextFlat: boolean[] = [];
+    const nextPlain: number[] = [];
     let pieces: string[] = [];
     let sources: number[] = [];
     let added: string[] = [];
@@ -136,7 +142,7 @@ export function createListText<T>(): ListText<T> {
       nextParts.push(part);
       nextPartStarts.push(place);
       nextOrigins.push(kept === undefined ? { id: ++lastPartId, madeOf, added: newText } : { id: kept.id });
-      nextFlat.push(flat);
+      nextPlain.push(flat ? PLAIN : ROPE);
     };
     const endPart = () => {
       if (pieces.length === 0) return;
@@ -202,7 +208,7 @@ export function createListText<T>(): ListText<T> {
         const to = Math.min(end, partStart + part.length) - partStart;
         const whole = from === 0 && to === part.length;
         const piece = whole ? part : part.slice(from, to);
-        push(piece, place + (partStart + from - start), fromOrigins[p].id, from, whole ? fromOrigins[p] : undefined, !whole || fromFlat[p]);
+        push(piece, place + (partStart + from - start), fromOrigins[p].id, from, whole ? fromOrigins[p] : undefined, !whole || fromPlain[p] !== ROPE);
       }
     };
     const nextStarts = new Int32Array(after.length + 1);
@@ -307,7 +313,7 @@ export function createListText<T>(): ListText<T> {
     parts = nextParts;
     partOrigins = nextOrigins;
     partStarts = nextPartStarts;
-    partFlat = nextFlat;
+    partPlain = nextPlain;
     starts = nextStarts;
     whole = undefined;
   }
@@ -338,13 +344,12 @@ export function createListText<T>(): ListText<T> {
   // Looks again at every step for the parts of the text as it stands then.
   function* flattening(): Generator<void, void, void> {
     for (;;) {
-      const p = partFlat.indexOf(false);
+      const p = partPlain.indexOf(ROPE);
       if (p < 0) return;
       // Reading a character makes the engine copy the rope into one plain text. The new text
       // the part names is let go with the pieces: it was sent with the change, and a part not
       // held by the other thread is sent whole.
-      parts[p].charCodeAt(0);
-      partFlat[p] = true;
+      partPlain[p] = parts[p].charCodeAt(0);
       const { id, madeOf } = partOrigins[p];
       partOrigins[p] = { id, madeOf };
       yield;
