@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { afterNextPaint, type Bookmark, type FolderPath } from '../store';
+import { afterNextPaint, afterUnsavedSlicing, type Bookmark, type FolderPath } from '../store';
 
 export interface TreeLibrary {
   bookmarks: readonly Bookmark[];
@@ -16,8 +16,9 @@ export interface LibraryAfterPaint {
 
 /**
  * The library for the tree: a change reaches it in a task after the change's own frame has
- * painted, so rebuilding the tree never lengthens that frame. It then takes the library as it
- * stands, however many changes came meanwhile.
+ * painted, so rebuilding the tree never lengthens that frame, and once the change is made into
+ * text and sent on its way to storage, so that the rebuild does not hold its write back. It then
+ * takes the library as it stands, however many changes came meanwhile.
  */
 export function useLibraryAfterPaint(bookmarks: readonly Bookmark[], folders: readonly FolderPath[]): LibraryAfterPaint {
   const latest = useMemo(() => ({ bookmarks, folders }), [bookmarks, folders]);
@@ -37,8 +38,10 @@ export function useLibraryAfterPaint(bookmarks: readonly Bookmark[], folders: re
     // One wait at a time: changes that keep coming must not put the tree off for ever.
     if (shown === latest || waiting.current !== null) return;
     waiting.current = afterNextPaint(() => {
-      waiting.current = null;
-      setShown(latestRef.current);
+      waiting.current = afterUnsavedSlicing(() => {
+        waiting.current = null;
+        setShown(latestRef.current);
+      });
     });
   });
   useEffect(

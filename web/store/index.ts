@@ -6,6 +6,7 @@ export { readBookmarkList } from './load-library';
 export { beforeFlush } from './before-flush';
 export { bookmarkListText } from './bookmark-list-text';
 export { afterNextPaint } from './after-paint';
+export { afterUnsavedSlicing } from './work-slices';
 export { parentPath, lastLevel, isInside, UNSORTED_LABEL } from './folder-path';
 export {
   API_KEY_SECRET,

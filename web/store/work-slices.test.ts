@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FRAME_WAIT_MS, SLICE_MS, inSlices, inUnsavedSlices, nextTask, whileUnsaved } from './work-slices';
+import { FRAME_WAIT_MS, SLICE_MS, afterUnsavedSlicing, inSlices, inUnsavedSlices, nextTask, whileUnsaved } from './work-slices';
 import { taskCounter } from '../../tests/web-support/task-count';
 
 describe('work in slices', () => {
@@ -143,6 +143,46 @@ describe('work in slices', () => {
     const last = ran.lastIndexOf('unsaved');
     expect(ran.slice(first, last + 1).every((name) => name === 'unsaved')).toBe(true);
     expect(ran.filter((name) => name === 'other')).toHaveLength(8);
+  });
+
+  // A render that cannot be sliced (the folder tree's) waits for a change's text to be made and
+  // sent, begun in a task already queued when it asked, but not for storage to take it.
+  it('runs a task once the slicing of a change is over, the text sent, not once it is stored', async () => {
+    prompt = false;
+    const ran: string[] = [];
+    const counter = taskCounter();
+    now += SLICE_MS;
+    let release = () => {};
+    let stored: Promise<void> | undefined;
+    // Made in one slicing and sent in another that begins in a microtask after it, as a write is.
+    const written = new Promise<void>((begun) =>
+      setTimeout(() => {
+        void inUnsavedSlices(work(counter, 15, SLICE_MS / 10, ran, 'made'), () => true, Infinity)
+          .then(() => Promise.resolve())
+          .then(() => inUnsavedSlices(work(counter, 15, SLICE_MS / 10, ran, 'sent'), () => true, Infinity))
+          .then(() => {
+            stored = whileUnsaved(() => new Promise<void>((done) => (release = done)));
+            begun();
+          });
+      }, 0),
+    );
+    afterUnsavedSlicing(() => ran.push('render'));
+    const cancelled = afterUnsavedSlicing(() => ran.push('cancelled'));
+    cancelled();
+    try {
+      while (!ran.includes('render') && ran.filter((name) => name === 'sent').length < 15) {
+        await vi.waitFor(() => expect(frameCallbacks.length).toBeGreaterThan(0));
+        await tasksPass();
+        drawFrame();
+      }
+      await written;
+      await vi.waitFor(() => expect(ran).toContain('render'));
+      expect(ran.indexOf('render')).toBe(30);
+      expect(ran).not.toContain('cancelled');
+    } finally {
+      release();
+      await stored;
+    }
   });
 
   it('lets what follows work a crash would lose run before the slicing it held back', async () => {

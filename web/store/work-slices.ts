@@ -145,7 +145,45 @@ export async function whileUnsaved<T>(work: () => Promise<T>): Promise<T> {
   }
 }
 
+// Of that work, the slicing alone: a change made into text and sent, not the wait for storage.
+let unsavedSlicing = 0;
+const whenNoUnsavedSlicing: (() => void)[] = [];
+
 /** As `inSlices`, for work a crash would lose: other slicing waits while it runs. */
 export function inUnsavedSlices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number): Promise<boolean> {
-  return whileUnsaved(() => slices(steps, wanted, limitMs, true));
+  return whileUnsaved(async () => {
+    unsavedSlicing++;
+    try {
+      return await slices(steps, wanted, limitMs, true);
+    } finally {
+      unsavedSlicing--;
+      // Looked at again in a task of its own: the slicing that sends the text may begin in a microtask.
+      if (unsavedSlicing === 0) {
+        void nextTask().then(() => {
+          if (unsavedSlicing === 0) for (const done of whenNoUnsavedSlicing.splice(0)) done();
+        });
+      }
+    }
+  });
+}
+
+/**
+ * Runs `task` in a task of its own once no change is being made into text or sent on its way to
+ * storage (the wait for storage itself is not waited out): for long work that cannot be sliced,
+ * a render, which would otherwise come between a change and its write. It looks once the tasks
+ * already queued have run, so a write due after the same paint begins first. Answers a function
+ * that cancels it.
+ */
+export function afterUnsavedSlicing(task: () => void): () => void {
+  let wanted = true;
+  const run = () => {
+    if (!wanted) return;
+    if (unsavedSlicing > 0) whenNoUnsavedSlicing.push(run);
+    else task();
+  };
+  const look = setTimeout(run, 0);
+  return () => {
+    wanted = false;
+    clearTimeout(look);
+  };
 }
