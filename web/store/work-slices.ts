@@ -79,20 +79,41 @@ function nextTurn(waitMs: number): Promise<void> {
   });
 }
 
+// Work counted while under way. Those who wait for none are woken in a task of their own, and
+// only if none is under way by then: what follows the work in its own task and microtasks (posting
+// the write, placing its marker, beginning the slicing that sends a text) runs first.
+function countedWork() {
+  let underway = 0;
+  const waiting: (() => void)[] = [];
+  const wake = () => {
+    if (underway === 0) for (const done of waiting.splice(0)) done();
+  };
+  return {
+    busy: () => underway > 0,
+    idle: () => new Promise<void>((done) => waiting.push(done)),
+    async during<T>(work: () => Promise<T>): Promise<T> {
+      underway++;
+      try {
+        return await work();
+      } finally {
+        underway--;
+        if (underway === 0) void nextTask().then(wake);
+      }
+    },
+  };
+}
+
 // Slicing of work a crash would lose goes first: other slicing waits, before its next slice,
 // until none is under way, so that a change's write is not drawn out by work that can wait.
-let unsavedUnderway = 0;
-const whenNoneUnsaved: (() => void)[] = [];
-const noneUnsaved = () => new Promise<void>((done) => whenNoneUnsaved.push(done));
-const wakeIfNoneUnsaved = () => {
-  if (unsavedUnderway === 0) for (const done of whenNoneUnsaved.splice(0)) done();
-};
+const unsavedWork = countedWork();
+// Of that work, the slicing alone: a change made into text and sent, not the wait for storage.
+const unsavedSlicing = countedWork();
 
 async function slices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number, unsaved: boolean): Promise<boolean> {
   slicing++;
   try {
     // Looked at again right before each slice: unsaved slicing may begin in any wait.
-    while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
+    while (!unsaved && unsavedWork.busy()) await unsavedWork.idle();
     const began = performance.now();
     turnBegan ??= began;
     watchFrames();
@@ -104,7 +125,7 @@ async function slices(steps: Iterator<void, void, void>, wanted: () => boolean, 
       if (mayWait && now - turnBegan! >= SLICE_MS && now - began < limitMs) {
         // Waiting for a frame never takes a slicing past its limit.
         await nextTurn(Math.min(FRAME_WAIT_MS, began + limitMs - now));
-        while (!unsaved && unsavedUnderway > 0) await noneUnsaved();
+        while (!unsaved && unsavedWork.busy()) await unsavedWork.idle();
         if (!wanted()) return false;
         turnBegan ??= performance.now();
         mayWait = false;
@@ -133,38 +154,13 @@ export function inSlices(steps: Iterator<void, void, void>, wanted: () => boolea
  * serves a worker's IndexedDB calls through the page's thread (WebKit) draws the write out by
  * every slice the page runs meanwhile.
  */
-export async function whileUnsaved<T>(work: () => Promise<T>): Promise<T> {
-  unsavedUnderway++;
-  try {
-    return await work();
-  } finally {
-    unsavedUnderway--;
-    // From a task of its own: what the caller does once the work is over (posting the write,
-    // placing its marker) runs first, not behind a slice of each waiting job.
-    if (unsavedUnderway === 0) void nextTask().then(wakeIfNoneUnsaved);
-  }
+export function whileUnsaved<T>(work: () => Promise<T>): Promise<T> {
+  return unsavedWork.during(work);
 }
-
-// Of that work, the slicing alone: a change made into text and sent, not the wait for storage.
-let unsavedSlicing = 0;
-const whenNoUnsavedSlicing: (() => void)[] = [];
 
 /** As `inSlices`, for work a crash would lose: other slicing waits while it runs. */
 export function inUnsavedSlices(steps: Iterator<void, void, void>, wanted: () => boolean, limitMs: number): Promise<boolean> {
-  return whileUnsaved(async () => {
-    unsavedSlicing++;
-    try {
-      return await slices(steps, wanted, limitMs, true);
-    } finally {
-      unsavedSlicing--;
-      // Looked at again in a task of its own: the slicing that sends the text may begin in a microtask.
-      if (unsavedSlicing === 0) {
-        void nextTask().then(() => {
-          if (unsavedSlicing === 0) for (const done of whenNoUnsavedSlicing.splice(0)) done();
-        });
-      }
-    }
-  });
+  return whileUnsaved(() => unsavedSlicing.during(() => slices(steps, wanted, limitMs, true)));
 }
 
 /**
@@ -178,7 +174,7 @@ export function afterUnsavedSlicing(task: () => void): () => void {
   let wanted = true;
   const run = () => {
     if (!wanted) return;
-    if (unsavedSlicing > 0) whenNoUnsavedSlicing.push(run);
+    if (unsavedSlicing.busy()) void unsavedSlicing.idle().then(run);
     else task();
   };
   const look = setTimeout(run, 0);
