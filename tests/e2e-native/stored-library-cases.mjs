@@ -276,8 +276,8 @@ export const cases = {
       "store.moveBookmark('m0', 'F 39', null, 'after')",
       "store.moveFolder('F 5', 'F 6', 'into')",
     ];
-    await withProgram({ dataHome }, async (program) => {
-      assert.equal(await shownCount(program), OVERFLOWING);
+    // Makes each edit, then compares what the engine stores with the list's own text.
+    const storedAfter = async (program, edits) => {
       for (const edit of edits) {
         const stored = await program.run(
           `const current = () => { ${FIND_STORE}; return store; };
@@ -290,23 +290,39 @@ export const cases = {
              open.onsuccess = () => ok(open.result);
              open.onerror = () => fail(open.error);
            });
-           const kept = await new Promise((ok, fail) => {
-             const get = db.transaction('lists').objectStore('lists').get('quillon-bookmarks');
+           const lists = db.transaction('lists').objectStore('lists');
+           const read = (key) => new Promise((ok, fail) => {
+             const get = lists.get(key);
              get.onsuccess = () => ok(get.result);
              get.onerror = () => fail(get.error);
            });
+           // Kept whole, or in the records [key, number] its value names.
+           const value = await read('quillon-bookmarks');
+           const kept = Array.isArray(value?.parts) ? (await Promise.all(value.parts.map((n) => read(['quillon-bookmarks', n])))).join('') : value;
            db.close();
            return { same: kept === JSON.stringify(current().bookmarks), marker: localStorage.getItem('quillon-bookmarks') };`,
         );
         assert.deepEqual(stored, { same: true, marker: '{"storedIn":"indexedDB"}' }, edit);
       }
+    };
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program), OVERFLOWING);
+      await storedAfter(program, edits);
       await program.closeWindow();
       assert.equal(await program.exitStatus(), 0);
     });
+    // Read from its parts, the library is edited again: the parts it was read from are kept or
+    // replaced, never lost.
     await withProgram({ dataHome }, async (program) => {
       assert.equal(await shownCount(program), OVERFLOWING - 1);
       const moved = await program.run(`${FIND_STORE}; return store.bookmarks.find((b) => b.id === 'm5').folder;`);
       assert.equal(moved, 'F 6/F 5');
+      await storedAfter(program, ["store.removeBookmark('m10001')", "store.updateBookmarks([{ id: 'm6', title: 'again \\ud83c\\udf89' }])"]);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program), OVERFLOWING - 2);
     });
   },
 

@@ -47,9 +47,21 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
         open.onsuccess = () => {
           const db = open.result;
           if (!db.objectStoreNames.contains('lists')) return resolve(undefined);
-          const get = db.transaction('lists').objectStore('lists').get(k);
-          get.onsuccess = () => resolve(get.result === undefined ? undefined : JSON.stringify(get.result));
-          get.onerror = () => reject(get.error);
+          // The whole text, or the numbers of the records [key, number] that hold it in parts.
+          const lists = db.transaction('lists').objectStore('lists');
+          const read = (at: IDBValidKey) =>
+            new Promise<unknown>((done, failed) => {
+              const get = lists.get(at);
+              get.onsuccess = () => done(get.result);
+              get.onerror = () => failed(get.error);
+            });
+          read(k)
+            .then(async (value) => {
+              const parts = (value as { parts?: number[] } | undefined)?.parts;
+              if (parts === undefined) return value as string | undefined;
+              return (await Promise.all(parts.map((n) => read([k, n])))).join('');
+            })
+            .then((text) => resolve(text === undefined ? undefined : JSON.stringify(text)), reject);
         };
       }),
     key,

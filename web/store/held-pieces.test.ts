@@ -1,8 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { pieceRefs, resolvedPieces, type SentPieces } from './held-pieces';
+import { pieceRefs, type PieceRef, type SentPieces } from './held-pieces';
 import { createListText } from './list-text';
+import { NO_PARTS, nextParts, type StoredParts } from './stored-parts';
 
 type Item = { id: string; note: string };
+
+// What the receiving thread makes of the references, given the text it holds.
+let lastNumber = 0;
+const resolved = (refs: readonly PieceRef[], held: StoredParts) => nextParts(refs, held, () => ++lastNumber);
+const joined = (parts: StoredParts) => parts.texts.join('');
 
 const crossedLength = (refs: ReturnType<typeof pieceRefs>['refs']) => refs.reduce<number>((n, ref) => n + (typeof ref === 'string' ? ref.length : 0), 0);
 
@@ -15,7 +21,7 @@ describe('pieces held by the other thread', () => {
     let list = Array.from({ length: 600 }, (_, i) => record(i));
     const textOf = createListText<Item>();
     let sent: SentPieces = new Map();
-    let held = '';
+    let held = NO_PARTS;
     // A record moved far is written anew where it now stands, as a changed one.
     const edits: [string, (l: Item[]) => Item[], 'sent' | 'unsent', number[]?][] = [
       ['the first text', (l) => l, 'sent'],
@@ -34,12 +40,12 @@ describe('pieces held by the other thread', () => {
       const pieces = textOf.pieces(list);
       if (kind === 'unsent') continue;
       const made = pieceRefs(pieces, sent);
-      const received = resolvedPieces(made.refs, held).join('');
-      expect(received, name).toBe(JSON.stringify(list));
+      const received = resolved(made.refs, held);
+      expect(joined(received), name).toBe(JSON.stringify(list));
       const kept = new Set(before);
       const changed = list.filter((r, i) => !kept.has(r) || moved.includes(i)).reduce((n, r) => n + JSON.stringify(r).length, 0);
       const crossed = crossedLength(made.refs);
-      if (name === 'the first text') expect(crossed).toBe(received.length);
+      if (name === 'the first text') expect(crossed).toBe(joined(received).length);
       // Besides the changed records, only separators cross: a record's at most, and the parts'.
       else if (name !== 'the next version after it') expect(crossed, name).toBeLessThanOrEqual(changed + list.length + pieces.length);
       sent = made.sent;
@@ -56,10 +62,10 @@ describe('pieces held by the other thread', () => {
     const list = Array.from({ length: 400 }, (_, i) => ({ id: `r${i}`, note: 'xxx'.repeat(40 + (i % 9)) }));
     const textOf = createListText<Item>();
     const first = pieceRefs(textOf.pieces(list), new Map());
-    const held = resolvedPieces(first.refs, '').join('');
+    const held = resolved(first.refs, NO_PARTS);
     const next = list.map((r, i) => (i % 10 === 4 ? edit(r) : r));
     const made = pieceRefs(textOf.pieces(next), first.sent);
-    expect(resolvedPieces(made.refs, held).join('')).toBe(JSON.stringify(next));
+    expect(joined(resolved(made.refs, held))).toBe(JSON.stringify(next));
     const changed = list.filter((_, i) => i % 10 === 4);
     // Each changed record's new text and the "," on each side of it; the brackets once.
     expect(crossedLength(made.refs)).toBeLessThanOrEqual(changed.reduce((n, r) => n + crossesAtMost(r), 2));
@@ -70,18 +76,18 @@ describe('pieces held by the other thread', () => {
     const list = Array.from({ length: 400 }, (_, i) => ({ id: `r${i}`, note: 'xxx'.repeat(40) }));
     const textOf = createListText<Item>();
     const first = pieceRefs(textOf.pieces(list), new Map());
-    const held = resolvedPieces(first.refs, '').join('');
+    const held = resolved(first.refs, NO_PARTS);
     const next = list.map((r, i) => (i % 10 === 4 ? { ...r, note: 'moved' } : r));
     textOf.pieces(next);
     for (const _ of textOf.flattening());
     const made = pieceRefs(textOf.pieces(next), first.sent);
-    expect(resolvedPieces(made.refs, held).join('')).toBe(JSON.stringify(next));
+    expect(joined(resolved(made.refs, held))).toBe(JSON.stringify(next));
   });
 
   it('sends a first text in references of about a part each, so that it crosses in many messages', () => {
     const list = Array.from({ length: 3000 }, (_, i) => ({ id: `r${i}`, note: 'n'.repeat(200) }));
     const made = pieceRefs(createListText<Item>().pieces(list), new Map());
-    expect(resolvedPieces(made.refs, '').join('')).toBe(JSON.stringify(list));
+    expect(joined(resolved(made.refs, NO_PARTS))).toBe(JSON.stringify(list));
     const lengths = made.refs.map((ref) => (typeof ref === 'string' ? ref.length : 0));
     expect(lengths.length).toBeGreaterThan(2);
     expect(Math.max(...lengths)).toBeLessThanOrEqual((1 << 18) + 300);
@@ -90,11 +96,12 @@ describe('pieces held by the other thread', () => {
   it('sends a text whole where nothing of it is held', () => {
     const made = pieceRefs(['[1,2]'], new Map());
     expect(made.refs).toEqual(['[1,2]']);
-    expect(resolvedPieces(made.refs, 'older')).toEqual(['[1,2]']);
+    expect(resolved(made.refs, resolved(['older'], NO_PARTS)).texts).toEqual(['[1,2]']);
   });
 
   it('fails plainly when a stretch referred to is not held', () => {
-    expect(() => resolvedPieces(['[', 3, 4, ']'], 'abcd')).toThrow('a piece of the text was not held');
-    expect(() => resolvedPieces(['[', 0, ']'], 'abcd')).toThrow('a piece of the text was not held');
+    const held = resolved(['abcd'], NO_PARTS);
+    expect(() => resolved(['[', 3, 4, ']'], held)).toThrow('a piece of the text was not held');
+    expect(() => resolved(['[', 0, ']'], held)).toThrow('a piece of the text was not held');
   });
 });

@@ -80,19 +80,3 @@ export function pieceRefs(text: TextPieces, sent: SentPieces): { refs: PieceRef[
   endNew();
   return { refs, sent: next };
 }
-
-/** The pieces the references stand for, given the text received last. */
-export function resolvedPieces(refs: readonly PieceRef[], held: string): string[] {
-  const pieces: string[] = [];
-  for (let i = 0; i < refs.length; i++) {
-    const ref = refs[i];
-    if (typeof ref === 'string') {
-      pieces.push(ref);
-      continue;
-    }
-    const length = refs[++i];
-    if (typeof length !== 'number' || ref < 0 || ref + length > held.length) throw new Error('a piece of the text was not held');
-    pieces.push(held.slice(ref, ref + length));
-  }
-  return pieces;
-}

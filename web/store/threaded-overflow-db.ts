@@ -162,7 +162,7 @@ export function createThreadedOverflowDb(database: () => string): OverflowStore 
   function holding(key: string, text: string | TextPieces): void {
     void inTurn(async () => {
       const target = writer();
-      if (target !== null && (await sendPieces(target, key, text, false))) target.postMessage({ op: 'hold', key } satisfies OverflowRequest);
+      if (target !== null && (await sendPieces(target, key, text, false))) target.postMessage({ op: 'hold', key, stored: onPage.layout(key) } satisfies OverflowRequest);
     });
   }
 

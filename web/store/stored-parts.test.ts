@@ -1,0 +1,65 @@
+import { describe, expect, it } from 'vitest';
+import { pieceRefs, type SentPieces } from './held-pieces';
+import { PART_LENGTH, createListText } from './list-text';
+import { NO_PARTS, nextParts, recut, type StoredParts } from './stored-parts';
+
+type Item = { id: string; folder: string; note: string };
+
+const joined = (parts: StoredParts) => parts.texts.join('');
+
+describe('the parts a list is stored in', () => {
+  // The page's own texts and references, as the worker gets them: each edit of a few records
+  // writes a part or two again, and the parts stay of a size, edit after edit.
+  it('writes again only the parts an edit touched, and never leaves a trail of small parts', () => {
+    const record = (i: number): Item => ({ id: `r${i}`, folder: i % 10 === 3 ? 'Work' : 'Home', note: (i % 7 === 0 ? 'w\u00e9\ud83d\ude00' : 'n').repeat(300 + (i % 50)) });
+    let list = Array.from({ length: 6000 }, (_, i) => record(i));
+    const textOf = createListText<Item>();
+    let sent: SentPieces = new Map();
+    let held = NO_PARTS;
+    let lastNumber = 0;
+    const middle = () => Math.floor(list.length / 2);
+    const edits: [string, (l: Item[]) => Item[], number][] = [
+      ['the first text', (l) => l, Infinity],
+      ['one removed', (l) => l.filter((_, i) => i !== middle()), 2],
+      ['one renamed', (l) => l.map((r, i) => (i === 10 ? { ...r, note: 'renamed' } : r)), 2],
+      ['one added at the end', (l) => [...l, record(9000)], 2],
+      ['one moved far', (l) => [...l.slice(0, 100), ...l.slice(101, 4000), l[100], ...l.slice(4000)], 4],
+      ['a folder moved', (l) => l.map((r) => (r.folder === 'Work' ? { ...r, folder: 'Home/Work' } : r)), Infinity],
+      ...Array.from({ length: 40 }, (_, k): [string, (l: Item[]) => Item[], number] => [`removal ${k}`, (l) => l.filter((_, i) => i !== (k * 149) % l.length), 2]),
+    ];
+    for (const [name, edit, mostWritten] of edits) {
+      list = edit(list);
+      const made = pieceRefs(textOf.pieces(list), sent);
+      const next = nextParts(made.refs, held, () => ++lastNumber);
+      expect(joined(next), name).toBe(JSON.stringify(list));
+      const stored = new Set(held.numbers);
+      expect(next.numbers.filter((n) => !stored.has(n)).length, name).toBeLessThanOrEqual(mostWritten);
+      expect(new Set(next.numbers).size, name).toBe(next.numbers.length);
+      for (let p = 0; p < next.texts.length; p++) {
+        expect(next.starts[p + 1] - next.starts[p]).toBe(next.texts[p].length);
+        expect(next.texts[p].length, name).toBeLessThan(3 * PART_LENGTH);
+        if (p < next.texts.length - 1) expect(next.texts[p].length, name).toBeGreaterThanOrEqual(PART_LENGTH / 16);
+      }
+      sent = made.sent;
+      held = next;
+    }
+  });
+
+  it('cuts a text that crosses whole into parts of about a part length', () => {
+    const text = 'x'.repeat(5 * PART_LENGTH + 17);
+    const parts = nextParts([text], NO_PARTS, () => 7);
+    expect(parts.texts.map((t) => t.length)).toEqual([PART_LENGTH, PART_LENGTH, PART_LENGTH, PART_LENGTH, PART_LENGTH + 17]);
+    expect(joined(parts)).toBe(text);
+  });
+
+  it.each([
+    ['lengths that make the text', [3, 0, 4], [5, 9, 2], ['abc', '', 'defg']],
+    ['lengths too short', [3, 3], [5, 9], undefined],
+    ['more numbers than lengths', [7], [5, 9], undefined],
+  ])('cuts a text read from its records again where they were cut: %s', (_name, lengths, numbers, texts) => {
+    const held = nextParts(['ab', 'cdefg'], NO_PARTS, () => 1);
+    const cut = recut(held, lengths, numbers);
+    expect(cut?.texts).toEqual(texts);
+    if (cut !== undefined) expect(cut.numbers).toEqual(numbers);
+  });
+});
