@@ -70,6 +70,38 @@ describe('the library while it is being read', () => {
   });
 });
 
+describe('a library kept in IndexedDB in parts', () => {
+  // Cut in the middle of a record: parts hold the text exactly, wherever it was cut.
+  const cutAt = 1000;
+  const first = stored.slice(0, cutAt);
+  const second = stored.slice(cutAt);
+
+  it('is read in the order its list of parts gives, and an edit keeps it whole', async () => {
+    const { page, baseUrl } = session;
+    await seedOrigin(page, baseUrl, { local: { 'quillon-bookmarks': OVERFLOW_MARKER }, overflowParts: { 'quillon-bookmarks': { numbers: [7, 3], parts: { 7: first, 3: second } } } });
+    await page.goto(`${baseUrl}/`);
+    await page.getByText('Stored 0', { exact: true }).waitFor();
+    await withStore(page, (s, added) => s.addBookmarks([added]), record(99));
+    await flushStore(page);
+    // A list this small moves to local storage with its next write.
+    const local = await localItem(page, 'quillon-bookmarks');
+    const text = local === OVERFLOW_MARKER ? await overflowItem(page, 'quillon-bookmarks') : local;
+    expect(JSON.parse(text!).map((b: { title: string }) => b.title)).toEqual([...Array.from({ length: 30 }, (_, i) => `Stored ${i}`), 'Stored 99']);
+  });
+
+  it('that lacks a part is told as unreadable, and nothing of it is overwritten', async () => {
+    const { page, baseUrl } = session;
+    await seedOrigin(page, baseUrl, { local: { 'quillon-bookmarks': OVERFLOW_MARKER }, overflowParts: { 'quillon-bookmarks': { numbers: [7, 3], parts: { 7: first } } } });
+    await page.goto(`${baseUrl}/`);
+    await page.getByText(READ_FAILED).waitFor();
+    await withStore(page, (s, added) => s.addBookmarks([added]), record(99));
+    await flushStore(page);
+    expect(await localItem(page, 'quillon-bookmarks')).toBe(OVERFLOW_MARKER);
+    // The part that is there, as it was: the one missing reads as nothing.
+    expect(await overflowItem(page, 'quillon-bookmarks')).toBe(first);
+  });
+});
+
 describe('a run that cannot save', () => {
   it('starts a new library in a database of its own on request, and saves again from then on', async () => {
     const { page, baseUrl } = session;

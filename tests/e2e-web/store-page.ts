@@ -74,6 +74,8 @@ export interface StoredSeed {
   local?: Record<string, string>;
   /** Texts for the store's IndexedDB lists, by key; they reach the page as JSON literals, exactly. */
   overflow?: Record<string, string>;
+  /** Lists kept in IndexedDB in parts, by key: the part numbers under the key, each part under [key, number]. */
+  overflowParts?: Record<string, { numbers: number[]; parts: Record<number, string> }>;
 }
 
 /**
@@ -83,11 +85,15 @@ export interface StoredSeed {
 export async function seedOrigin(page: Page, baseUrl: string, seed: StoredSeed): Promise<void> {
   await page.route(`${baseUrl}/seed`, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
   await page.goto(`${baseUrl}/seed`);
-  const literals = Object.fromEntries(Object.entries(seed.overflow ?? {}).map(([key, text]) => [key, JSON.stringify(text)]));
+  const records: [string | [string, number], string][] = Object.entries(seed.overflow ?? {}).map(([key, text]) => [key, JSON.stringify(text)]);
+  for (const [key, { numbers, parts }] of Object.entries(seed.overflowParts ?? {})) {
+    records.push([key, JSON.stringify({ parts: numbers })]);
+    for (const [n, text] of Object.entries(parts)) records.push([[key, Number(n)], JSON.stringify(text)]);
+  }
   await page.evaluate(async ({ local, overflow }) => {
     localStorage.clear();
     for (const [key, value] of Object.entries(local)) localStorage.setItem(key, value);
-    if (Object.keys(overflow).length === 0) return;
+    if (overflow.length === 0) return;
     const db = await new Promise<IDBDatabase>((ok, fail) => {
       const request = indexedDB.open('quillon', 1);
       request.onupgradeneeded = () => request.result.createObjectStore('lists');
@@ -96,12 +102,12 @@ export async function seedOrigin(page: Page, baseUrl: string, seed: StoredSeed):
     });
     await new Promise((ok, fail) => {
       const tx = db.transaction('lists', 'readwrite');
-      for (const [key, literal] of Object.entries(overflow)) tx.objectStore('lists').put(JSON.parse(literal), key);
+      for (const [key, literal] of overflow) tx.objectStore('lists').put(JSON.parse(literal), key);
       tx.oncomplete = ok;
       tx.onerror = () => fail(tx.error);
     });
     db.close();
-  }, { local: seed.local ?? {}, overflow: literals });
+  }, { local: seed.local ?? {}, overflow: records });
 }
 
 /**

@@ -1,14 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { pieceRefs, type PieceRef, type SentPieces } from './held-pieces';
 import { createListText } from './list-text';
-import { NO_PARTS, nextParts, type StoredParts } from './stored-parts';
+import { NO_PARTS, nextParts, partText, type StoredParts } from './stored-parts';
 
 type Item = { id: string; note: string };
 
 // What the receiving thread makes of the references, given the text it holds.
 let lastNumber = 0;
 const resolved = (refs: readonly PieceRef[], held: StoredParts) => nextParts(refs, held, () => ++lastNumber);
-const joined = (parts: StoredParts) => parts.texts.join('');
+const joined = (parts: StoredParts) => parts.pieces.map(partText).join('');
 
 const crossedLength = (refs: ReturnType<typeof pieceRefs>['refs']) => refs.reduce<number>((n, ref) => n + (typeof ref === 'string' ? ref.length : 0), 0);
 
@@ -96,7 +96,7 @@ describe('pieces held by the other thread', () => {
   it('sends a text whole where nothing of it is held', () => {
     const made = pieceRefs(['[1,2]'], new Map());
     expect(made.refs).toEqual(['[1,2]']);
-    expect(resolved(made.refs, resolved(['older'], NO_PARTS)).texts).toEqual(['[1,2]']);
+    expect(resolved(made.refs, resolved(['older'], NO_PARTS)).pieces).toEqual([['[1,2]']]);
   });
 
   it('fails plainly when a stretch referred to is not held', () => {

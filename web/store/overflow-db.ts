@@ -1,7 +1,7 @@
 import type { OverflowStore } from './list-storage';
 import { wholeText } from './list-text';
 import type { OverflowWrite } from './overflow-db-messages';
-import type { StoredParts } from './stored-parts';
+import { partText, type StoredParts } from './stored-parts';
 
 /** The database every library starts in. */
 export const FIRST_DATABASE = 'quillon';
@@ -108,7 +108,7 @@ export function createOverflowDb(factory: () => IDBFactory = () => indexedDB, da
     layouts.delete(key);
     if (typeof value === 'string') return value;
     if (!isPartList(value)) return undefined;
-    const texts = await Promise.all(value.parts.map((n) => settle(lists.get(partKey(key, n)))));
+    const texts: unknown[] = await Promise.all(value.parts.map((n) => settle(lists.get(partKey(key, n)))));
     if (!texts.every((text): text is string => typeof text === 'string')) throw new Error('a part of the list is missing from IndexedDB');
     layouts.set(key, { database: name, numbers: value.parts, lengths: texts.map((text) => text.length) });
     return texts.join('');
@@ -133,7 +133,7 @@ export function createOverflowDb(factory: () => IDBFactory = () => indexedDB, da
       return change((lists) => {
         if (known === undefined) lists.delete(allParts(key));
         const next = new Set(parts.numbers);
-        for (let i = 0; i < parts.texts.length; i++) if (known === undefined || !known.has(parts.numbers[i])) lists.put(parts.texts[i], partKey(key, parts.numbers[i]));
+        for (let i = 0; i < parts.pieces.length; i++) if (known === undefined || !known.has(parts.numbers[i])) lists.put(partText(parts.pieces[i]), partKey(key, parts.numbers[i]));
         lists.put({ parts: [...parts.numbers] } satisfies PartList, key);
         if (known !== undefined) for (const n of known) if (!next.has(n)) lists.delete(partKey(key, n));
       });

@@ -1,11 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { pieceRefs, type SentPieces } from './held-pieces';
 import { PART_LENGTH, createListText } from './list-text';
-import { NO_PARTS, nextParts, recut, type StoredParts } from './stored-parts';
+import { NO_PARTS, nextParts, partText, recut, type StoredParts } from './stored-parts';
 
 type Item = { id: string; folder: string; note: string };
 
-const joined = (parts: StoredParts) => parts.texts.join('');
+const texts = (parts: StoredParts) => parts.pieces.map(partText);
+const joined = (parts: StoredParts) => texts(parts).join('');
 
 describe('the parts a list is stored in', () => {
   // The page's own texts and references, as the worker gets them: each edit of a few records
@@ -35,10 +36,11 @@ describe('the parts a list is stored in', () => {
       const stored = new Set(held.numbers);
       expect(next.numbers.filter((n) => !stored.has(n)).length, name).toBeLessThanOrEqual(mostWritten);
       expect(new Set(next.numbers).size, name).toBe(next.numbers.length);
-      for (let p = 0; p < next.texts.length; p++) {
-        expect(next.starts[p + 1] - next.starts[p]).toBe(next.texts[p].length);
-        expect(next.texts[p].length, name).toBeLessThan(3 * PART_LENGTH);
-        if (p < next.texts.length - 1) expect(next.texts[p].length, name).toBeGreaterThanOrEqual(PART_LENGTH / 16);
+      const lengths = texts(next).map((text) => text.length);
+      for (let p = 0; p < lengths.length; p++) {
+        expect(next.starts[p + 1] - next.starts[p]).toBe(lengths[p]);
+        expect(lengths[p], name).toBeLessThan(3 * PART_LENGTH);
+        if (p < lengths.length - 1) expect(lengths[p], name).toBeGreaterThanOrEqual(PART_LENGTH / 16);
       }
       sent = made.sent;
       held = next;
@@ -48,7 +50,7 @@ describe('the parts a list is stored in', () => {
   it('cuts a text that crosses whole into parts of about a part length', () => {
     const text = 'x'.repeat(5 * PART_LENGTH + 17);
     const parts = nextParts([text], NO_PARTS, () => 7);
-    expect(parts.texts.map((t) => t.length)).toEqual([PART_LENGTH, PART_LENGTH, PART_LENGTH, PART_LENGTH, PART_LENGTH + 17]);
+    expect(texts(parts).map((t) => t.length)).toEqual([PART_LENGTH, PART_LENGTH, PART_LENGTH, PART_LENGTH, PART_LENGTH + 17]);
     expect(joined(parts)).toBe(text);
   });
 
@@ -56,10 +58,10 @@ describe('the parts a list is stored in', () => {
     ['lengths that make the text', [3, 0, 4], [5, 9, 2], ['abc', '', 'defg']],
     ['lengths too short', [3, 3], [5, 9], undefined],
     ['more numbers than lengths', [7], [5, 9], undefined],
-  ])('cuts a text read from its records again where they were cut: %s', (_name, lengths, numbers, texts) => {
+  ])('cuts a text read from its records again where they were cut: %s', (_name, lengths, numbers, cutTexts) => {
     const held = nextParts(['ab', 'cdefg'], NO_PARTS, () => 1);
     const cut = recut(held, lengths, numbers);
-    expect(cut?.texts).toEqual(texts);
+    expect(cut && texts(cut)).toEqual(cutTexts);
     if (cut !== undefined) expect(cut.numbers).toEqual(numbers);
   });
 });

@@ -3,18 +3,68 @@ import { PART_LENGTH } from './list-text';
 
 /**
  * A text as the parts IndexedDB keeps it in, each a record of its own, so that an edit rewrites
- * the few parts it touched instead of the whole list. `numbers[i]` names the record of part i;
- * `starts` has one entry more than the parts: the text's length.
+ * the few parts it touched instead of the whole list. A part is held as the pieces it was made
+ * of and joined only as it is written: a later text that cuts through it takes slices of its
+ * pieces, and nothing is copied before IndexedDB copies it. `numbers[i]` names the record of
+ * part i; `starts` has one entry more than the parts: the text's length.
  */
 export interface StoredParts {
-  readonly texts: readonly string[];
+  readonly pieces: readonly (readonly string[])[];
   readonly numbers: readonly number[];
   readonly starts: readonly number[];
 }
 
-export const NO_PARTS: StoredParts = { texts: [], numbers: [], starts: [0] };
+export const NO_PARTS: StoredParts = { pieces: [], numbers: [], starts: [0] };
 
 export const partsLength = (parts: StoredParts) => parts.starts[parts.starts.length - 1];
+
+/** A part's text, its pieces joined, as its record holds it. */
+export const partText = (pieces: readonly string[]) => (pieces.length === 1 ? pieces[0] : pieces.join(''));
+
+// Where each piece of a part starts in it, and its length last: found once a part is cut through.
+const pieceStarts = new WeakMap<readonly string[], number[]>();
+function startsOf(pieces: readonly string[]): number[] {
+  let starts = pieceStarts.get(pieces);
+  if (starts === undefined) {
+    starts = [0];
+    for (const piece of pieces) starts.push(starts[starts.length - 1] + piece.length);
+    pieceStarts.set(pieces, starts);
+  }
+  return starts;
+}
+
+function lastAtOrBefore(starts: readonly number[], at: number, count: number): number {
+  let low = 0;
+  let high = count - 1;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (starts[middle] <= at) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+// The stretch [from, to) of a part, as slices of its pieces: nothing is copied.
+function eachSlice(pieces: readonly string[], from: number, to: number, take: (slice: string) => void): void {
+  if (pieces.length === 1) {
+    take(from === 0 && to === pieces[0].length ? pieces[0] : pieces[0].slice(from, to));
+    return;
+  }
+  const starts = startsOf(pieces);
+  for (let k = lastAtOrBefore(starts, from, pieces.length); k < pieces.length && starts[k] < to; k++) {
+    const piece = pieces[k];
+    const start = Math.max(from, starts[k]) - starts[k];
+    const end = Math.min(to, starts[k + 1]) - starts[k];
+    if (end > start) take(start === 0 && end === piece.length ? piece : piece.slice(start, end));
+  }
+}
+
+function charAt(pieces: readonly string[], at: number): number {
+  if (pieces.length === 1) return pieces[0].charCodeAt(at);
+  const starts = startsOf(pieces);
+  const k = lastAtOrBefore(starts, at, pieces.length);
+  return pieces[k].charCodeAt(at - starts[k]);
+}
 
 // Below this, new text is not stored as a part of its own: the part after it is written again
 // with it, so that edits never leave a trail of tiny records.
@@ -23,23 +73,14 @@ const SMALL_PART = PART_LENGTH / 16;
 // kept whole): found there, it keeps the stretch unbroken.
 const SHORT_TEXT = 16;
 
-function partAt(parts: StoredParts, at: number): number {
-  let low = 0;
-  let high = parts.texts.length - 1;
-  while (low < high) {
-    const middle = (low + high + 1) >> 1;
-    if (parts.starts[middle] <= at) low = middle;
-    else high = middle - 1;
-  }
-  return low;
-}
+const partAt = (parts: StoredParts, at: number) => lastAtOrBefore(parts.starts, at, parts.pieces.length);
 
 function holdsAt(parts: StoredParts, text: string, at: number): boolean {
   if (at + text.length > partsLength(parts)) return false;
   let p = partAt(parts, at);
   for (let k = 0; k < text.length; k++) {
     while (parts.starts[p + 1] <= at + k) p++;
-    if (parts.texts[p].charCodeAt(at + k - parts.starts[p]) !== text.charCodeAt(k)) return false;
+    if (charAt(parts.pieces[p], at + k - parts.starts[p]) !== text.charCodeAt(k)) return false;
   }
   return true;
 }
@@ -50,30 +91,36 @@ function holdsAt(parts: StoredParts, text: string, at: number): boolean {
  * number; the rest is cut into new parts, numbered by `number`. Throws where a stretch is not held.
  */
 export function nextParts(refs: readonly PieceRef[], held: StoredParts, number: () => number): StoredParts {
-  const texts: string[] = [];
+  const pieces: (readonly string[])[] = [];
   const numbers: number[] = [];
   const starts = [0];
   const heldLength = partsLength(held);
-  const add = (text: string, n: number) => {
-    texts.push(text);
+  const add = (part: readonly string[], length: number, n: number) => {
+    pieces.push(part);
     numbers.push(n);
-    starts.push(starts[starts.length - 1] + text.length);
+    starts.push(starts[starts.length - 1] + length);
   };
 
   let pending: string[] = [];
   let pendingLength = 0;
   const flush = () => {
     if (pendingLength === 0) return;
-    const text = pending.length === 1 ? pending[0] : pending.join('');
+    const part = pending;
+    const length = pendingLength;
     pending = [];
     pendingLength = 0;
+    if (length < 2 * PART_LENGTH) {
+      add(part, length, number());
+      return;
+    }
     // One long new text (a first write) is cut; the last part takes what is left.
+    const text = part.join('');
     let at = 0;
     while (text.length - at >= 2 * PART_LENGTH) {
-      add(text.slice(at, at + PART_LENGTH), number());
+      add([text.slice(at, at + PART_LENGTH)], PART_LENGTH, number());
       at += PART_LENGTH;
     }
-    add(at === 0 ? text : text.slice(at), number());
+    add([text.slice(at)], text.length - at, number());
   };
   const addNew = (text: string) => {
     if (text.length === 0) return;
@@ -81,18 +128,25 @@ export function nextParts(refs: readonly PieceRef[], held: StoredParts, number: 
     pendingLength += text.length;
     if (pendingLength >= PART_LENGTH) flush();
   };
+  const addPieces = (part: readonly string[], length: number) => {
+    for (const piece of part) pending.push(piece);
+    pendingLength += length;
+    if (pendingLength >= PART_LENGTH) flush();
+  };
   const addHeld = (start: number, length: number) => {
     if (length === 0) return;
     const end = start + length;
-    for (let p = partAt(held, start); p < held.texts.length && held.starts[p] < end; p++) {
+    for (let p = partAt(held, start); p < held.pieces.length && held.starts[p] < end; p++) {
       const partStart = held.starts[p];
       const partEnd = held.starts[p + 1];
       const whole = start <= partStart && end >= partEnd;
       if (whole && (pendingLength === 0 || pendingLength >= SMALL_PART)) {
         flush();
-        add(held.texts[p], held.numbers[p]);
+        add(held.pieces[p], partEnd - partStart, held.numbers[p]);
+      } else if (whole) {
+        addPieces(held.pieces[p], partEnd - partStart);
       } else {
-        addNew(whole ? held.texts[p] : held.texts[p].slice(Math.max(start, partStart) - partStart, Math.min(end, partEnd) - partStart));
+        eachSlice(held.pieces[p], Math.max(start, partStart) - partStart, Math.min(end, partEnd) - partStart, addNew);
       }
     }
   };
@@ -125,7 +179,7 @@ export function nextParts(refs: readonly PieceRef[], held: StoredParts, number: 
   }
   endStretch();
   flush();
-  return { texts, numbers, starts };
+  return { pieces, numbers, starts };
 }
 
 /** `parts` cut again at the lengths of the records they are stored in, named by `numbers`; undefined where the lengths do not add up to the text. */
@@ -134,13 +188,18 @@ export function recut(parts: StoredParts, lengths: readonly number[], numbers: r
   let total = 0;
   for (const length of lengths) total += length;
   if (total !== partsLength(parts)) return undefined;
-  const whole = parts.texts.join('');
-  const texts: string[] = [];
+  const pieces: string[][] = [];
   const starts = [0];
   for (const length of lengths) {
     const start = starts[starts.length - 1];
-    texts.push(whole.slice(start, start + length));
-    starts.push(start + length);
+    const end = start + length;
+    const part: string[] = [];
+    for (let p = partAt(parts, start); p < parts.pieces.length && parts.starts[p] < end; p++) {
+      const partStart = parts.starts[p];
+      eachSlice(parts.pieces[p], Math.max(start, partStart) - partStart, Math.min(end, parts.starts[p + 1]) - partStart, (slice) => part.push(slice));
+    }
+    pieces.push(part);
+    starts.push(end);
   }
-  return { texts, numbers: [...numbers], starts };
+  return { pieces, numbers: [...numbers], starts };
 }
