@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import { mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
+import { FIND_STORE } from './folder-tree-cases.mjs';
 import { toasts, waitForToast } from './lifecycle-cases.mjs';
+import { shownCount, storedLibrary } from './stored-library-cases.mjs';
 import { seedLibrary } from './support/library.mjs';
 import { requireEnv, runDirect, tempDir, waitFor, withAttachedProgram, withProgram } from './support/webdriver.mjs';
 import { windowTexts } from './support/window-texts.mjs';
@@ -135,6 +137,45 @@ export const cases = {
     await withProgram({ dataHome }, async (program) => {
       assert.equal((await storedUrls(program)).length, 4);
       assert.ok(!(await toasts(program)).some((t) => t.includes(RESTARTED)));
+    });
+  },
+
+  // A folder move in a library kept in IndexedDB touches every part of its text: it is on disk
+  // once its write is answered, however the parts are written after, and the page killed then
+  // (its writer mid-write or not) loses nothing of it.
+  async a_folder_move_in_a_library_kept_in_indexeddb_outlives_its_page_killed_once_written() {
+    const dataHome = await freshDataHome();
+    const count = 30_000;
+    const text = JSON.stringify(
+      Array.from({ length: count }, (_, i) => ({
+        id: `k${i}`,
+        title: `Site ${i}`,
+        url: `https://k${i}.test/${'p'.repeat(120)}`,
+        folder: `F ${i % 40}`,
+        tags: [],
+        addedAt: '2024-01-01T00:00:00.000Z',
+        favicon: '',
+      })),
+    );
+    await storedLibrary(dataHome, { count, overflow: true, text });
+    const movedFolders = `${FIND_STORE}; return ['k5', 'k45', 'k6'].map((id) => store.bookmarks.find((b) => b.id === id).folder);`;
+    await withAttachedProgram(dataHome, async (program) => {
+      let session = await program.session();
+      assert.equal(await shownCount(session), count);
+      // The first write after the start is of every part; the move is written after it.
+      await session.run(`${FIND_STORE}; store.removeBookmark('k29999'); await window.__QUILLON_FLUSH__(); return true;`);
+      await session.run(`${FIND_STORE}; store.moveFolder('F 5', 'F 6', 'into'); await window.__QUILLON_FLUSH__(); return true;`);
+      await killPage(program, session);
+      session = await program.session();
+      await waitForToast(session, RESTARTED);
+      assert.equal(await shownCount(session), count - 1);
+      assert.deepEqual(await session.run(movedFolders), ['F 6/F 5', 'F 6/F 5', 'F 6']);
+      await session.closeWindow();
+      assert.equal(await program.exited(), 0);
+    });
+    await withProgram({ dataHome }, async (program) => {
+      assert.equal(await shownCount(program), count - 1);
+      assert.deepEqual(await program.run(movedFolders), ['F 6/F 5', 'F 6/F 5', 'F 6']);
     });
   },
 

@@ -296,9 +296,16 @@ export const cases = {
              get.onsuccess = () => ok(get.result);
              get.onerror = () => fail(get.error);
            });
-           // Kept whole, or in the records [key, number] its value names.
+           // Kept whole, or in the records [key, number] its value names: parts, then edits of
+           // them, each new text and stretches of the text before as start and length.
            const value = await read('quillon-bookmarks');
-           const kept = Array.isArray(value?.parts) ? (await Promise.all(value.parts.map((n) => read(['quillon-bookmarks', n])))).join('') : value;
+           let kept = Array.isArray(value?.parts) ? (await Promise.all(value.parts.map((n) => read(['quillon-bookmarks', n])))).join('') : value;
+           for (const n of value?.edits ?? []) {
+             const refs = await read(['quillon-bookmarks', n]);
+             const out = [];
+             for (let i = 0; i < refs.length; i++) out.push(typeof refs[i] === 'string' ? refs[i] : kept.slice(refs[i], refs[i] + refs[++i]));
+             kept = out.join('');
+           }
            db.close();
            return { same: kept === JSON.stringify(current().bookmarks), marker: localStorage.getItem('quillon-bookmarks') };`,
         );

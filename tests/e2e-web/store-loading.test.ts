@@ -2,7 +2,8 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { OVERFLOW_MARKER } from '../../web/store/list-storage';
 import { NEW_LIBRARY_STARTED, READ_FAILED, START_NEW_LIBRARY } from '../../web/store/messages';
 import { openSession, type Session } from './support/browser';
-import { breakIndexedDb, flushStore, holdIndexedDb, localItem, overflowItem, releaseIndexedDb, seedOrigin, withStore } from './store-page';
+import { HEAVY_TEST_MS, HEAVY_WAIT_MS } from './support/limits';
+import { breakIndexedDb, flushStore, holdIndexedDb, localItem, overflowEdits, overflowItem, releaseIndexedDb, seedOrigin, withStore } from './store-page';
 
 let session: Session;
 beforeEach(async () => {
@@ -100,6 +101,65 @@ describe('a library kept in IndexedDB in parts', () => {
     // The part that is there, as it was: the one missing reads as nothing.
     expect(await overflowItem(page, 'quillon-bookmarks')).toBe(first);
   });
+
+  // An edit record: stretches of the text before as start and length, and new text between.
+  const renamed = stored.indexOf('Stored 7"');
+  const edit = [0, renamed, 'Renamed', renamed + 'Stored'.length, stored.length - renamed - 'Stored'.length];
+
+  it.each([
+    ['is read through the edits made on its parts', edit, 'Renamed 7'],
+    ['whose edit reaches past the text before is told as unreadable', [0, stored.length + 1], undefined],
+  ])('%s', async (_name, refs, title) => {
+    const { page, baseUrl } = session;
+    const seed = { numbers: [7, 3], edits: [12], parts: { 7: first, 3: second, 12: refs } };
+    await seedOrigin(page, baseUrl, { local: { 'quillon-bookmarks': OVERFLOW_MARKER }, overflowParts: { 'quillon-bookmarks': seed } });
+    await page.goto(`${baseUrl}/`);
+    if (title !== undefined) {
+      await page.getByText(title, { exact: true }).waitFor();
+      expect(await withStore(page, (s) => s.bookmarks.length, null)).toBe(30);
+      return;
+    }
+    await page.getByText(READ_FAILED).waitFor();
+    await withStore(page, (s, added) => s.addBookmarks([added]), record(99));
+    await flushStore(page);
+    expect(await localItem(page, 'quillon-bookmarks')).toBe(OVERFLOW_MARKER);
+    expect(await overflowItem(page, 'quillon-bookmarks')).toBe(first + second);
+  });
+
+  // Far more than local storage holds: read through its edit, the list is handed to the writer
+  // with its records, and each change after is stored as the list's own text, as an edit of
+  // the stored records or in parts, until the writer, idle, writes every edit into parts.
+  it(
+    'that outgrows local storage keeps each change after a start read through an edit',
+    async () => {
+      const { page, baseUrl } = session;
+      const big = Array.from({ length: 26_000 }, (_, i) => ({ ...record(i), folder: `Area ${i % 40}`, url: `https://stored${i}.example/${'p'.repeat(160)}` }));
+      const text = JSON.stringify(big);
+      const at = text.indexOf('Stored 7"');
+      const cut = Math.floor(text.length / 2);
+      const seed = { numbers: [4, 2], edits: [9], parts: { 4: text.slice(0, cut), 2: text.slice(cut), 9: [0, at, 'Renamed', at + 'Stored'.length, text.length - at - 'Stored'.length] } };
+      await seedOrigin(page, baseUrl, { local: { 'quillon-bookmarks': OVERFLOW_MARKER }, overflowParts: { 'quillon-bookmarks': seed } });
+      await page.goto(`${baseUrl}/`);
+      await page.getByText('Renamed 7', { exact: true }).waitFor({ timeout: HEAVY_WAIT_MS });
+      const sameAsStore = async () => (await overflowItem(page, 'quillon-bookmarks')) === (await withStore(page, (s) => JSON.stringify(s.bookmarks), null));
+      // Handed to the writer as it was read, the list is written into parts of its own.
+      await expect.poll(() => overflowEdits(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toEqual([]);
+      expect(await sameAsStore()).toBe(true);
+      const changes: [string, (s: any) => void][] = [
+        ['a folder moved', (s) => s.moveFolder('Area 5', 'Area 6', 'into')],
+        ['one removed', (s) => s.removeBookmark('bm-20001')],
+        ['the folder moved back', (s) => s.moveFolder('Area 6/Area 5', 'Area 7', 'before')],
+      ];
+      for (const [name, change] of changes) {
+        await withStore(page, change, null);
+        await flushStore(page);
+        expect(await sameAsStore(), name).toBe(true);
+      }
+      await expect.poll(() => overflowEdits(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toEqual([]);
+      expect(await sameAsStore()).toBe(true);
+    },
+    HEAVY_TEST_MS,
+  );
 });
 
 describe('a run that cannot save', () => {

@@ -47,7 +47,8 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
         open.onsuccess = () => {
           const db = open.result;
           if (!db.objectStoreNames.contains('lists')) return resolve(undefined);
-          // The whole text, or the numbers of the records [key, number] that hold it in parts.
+          // The whole text, or the numbers of the records [key, number] that hold it in parts and
+          // of the edits made on them since.
           const lists = db.transaction('lists').objectStore('lists');
           const read = (at: IDBValidKey) =>
             new Promise<unknown>((done, failed) => {
@@ -55,11 +56,22 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
               get.onsuccess = () => done(get.result);
               get.onerror = () => failed(get.error);
             });
+          // An edit record: new texts, and stretches of the text before as start and length.
+          const applied = (refs: (string | number)[], before: string) => {
+            const out: string[] = [];
+            for (let i = 0; i < refs.length; i++) {
+              const ref = refs[i];
+              out.push(typeof ref === 'string' ? ref : before.slice(ref, ref + (refs[++i] as number)));
+            }
+            return out.join('');
+          };
           read(k)
             .then(async (value) => {
-              const parts = (value as { parts?: number[] } | undefined)?.parts;
-              if (parts === undefined) return value as string | undefined;
-              return (await Promise.all(parts.map((n) => read([k, n])))).join('');
+              const list = value as { parts?: number[]; edits?: number[] } | undefined;
+              if (list?.parts === undefined) return value as string | undefined;
+              let text = (await Promise.all(list.parts.map((n) => read([k, n])))).join('');
+              for (const n of list.edits ?? []) text = applied((await read([k, n])) as (string | number)[], text);
+              return text;
             })
             .then((text) => resolve(text === undefined ? undefined : JSON.stringify(text)), reject);
         };
@@ -74,8 +86,11 @@ export interface StoredSeed {
   local?: Record<string, string>;
   /** Texts for the store's IndexedDB lists, by key; they reach the page as JSON literals, exactly. */
   overflow?: Record<string, string>;
-  /** Lists kept in IndexedDB in parts, by key: the part numbers under the key, each part under [key, number]. */
-  overflowParts?: Record<string, { numbers: number[]; parts: Record<number, string> }>;
+  /**
+   * Lists kept in IndexedDB in parts, by key: the part numbers under the key and those of the
+   * edits made on them since, each part's text or edit's references under [key, number].
+   */
+  overflowParts?: Record<string, { numbers: number[]; edits?: number[]; parts: Record<number, string | (string | number)[]> }>;
 }
 
 /**
@@ -86,8 +101,8 @@ export async function seedOrigin(page: Page, baseUrl: string, seed: StoredSeed):
   await page.route(`${baseUrl}/seed`, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>seed</title>' }));
   await page.goto(`${baseUrl}/seed`);
   const records: [string | [string, number], string][] = Object.entries(seed.overflow ?? {}).map(([key, text]) => [key, JSON.stringify(text)]);
-  for (const [key, { numbers, parts }] of Object.entries(seed.overflowParts ?? {})) {
-    records.push([key, JSON.stringify({ parts: numbers })]);
+  for (const [key, { numbers, edits, parts }] of Object.entries(seed.overflowParts ?? {})) {
+    records.push([key, JSON.stringify(edits === undefined ? { parts: numbers } : { parts: numbers, edits })]);
     for (const [n, text] of Object.entries(parts)) records.push([[key, Number(n)], JSON.stringify(text)]);
   }
   await page.evaluate(async ({ local, overflow }) => {
@@ -156,4 +171,25 @@ export async function breakIndexedDb(page: Page, only?: string): Promise<void> {
 /** Makes the page's waiting writes, as the host does before it closes the window. */
 export function flushStore(page: Page): Promise<void> {
   return page.evaluate(() => window.__QUILLON_FLUSH__!());
+}
+
+/** The numbers of the edits the list under `key` is read through, where IndexedDB keeps it in parts. */
+export function overflowEdits(page: Page, key: string): Promise<number[] | undefined> {
+  return page.evaluate(
+    (k) =>
+      new Promise<number[] | undefined>((resolve, reject) => {
+        const open = indexedDB.open('quillon');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const get = open.result.transaction('lists').objectStore('lists').get(k);
+          get.onsuccess = () => {
+            open.result.close();
+            const list = get.result as { parts?: number[]; edits?: number[] } | undefined;
+            resolve(list?.parts === undefined ? undefined : (list.edits ?? []));
+          };
+          get.onerror = () => reject(get.error);
+        };
+      }),
+    key,
+  );
 }

@@ -203,3 +203,51 @@ export function recut(parts: StoredParts, lengths: readonly number[], numbers: r
   }
   return { pieces, numbers: [...numbers], starts };
 }
+
+const DAMAGED_EDIT = 'an edit of the list in IndexedDB is damaged';
+
+/**
+ * The text an edit record makes of the text before it: its references, new text and stretches
+ * of `before` as two numbers in a row, in order. Throws where a reference is not one.
+ */
+export function applyEdit(refs: unknown, before: string): string {
+  if (!Array.isArray(refs)) throw new Error(DAMAGED_EDIT);
+  const pieces: string[] = [];
+  for (let i = 0; i < refs.length; i++) {
+    const ref: unknown = refs[i];
+    if (typeof ref === 'string') {
+      pieces.push(ref);
+      continue;
+    }
+    const length: unknown = refs[++i];
+    if (!Number.isSafeInteger(ref) || !Number.isSafeInteger(length) || (ref as number) < 0 || (length as number) < 0 || (ref as number) + (length as number) > before.length) throw new Error(DAMAGED_EDIT);
+    pieces.push(before.slice(ref as number, (ref as number) + (length as number)));
+  }
+  return pieces.join('');
+}
+
+/** How many UTF-16 units of new text the references carry, each stretch counted as a few. */
+function editLength(refs: readonly PieceRef[]): number {
+  let length = 0;
+  for (const ref of refs) length += typeof ref === 'string' ? ref.length : 4;
+  return length;
+}
+
+/** The length of the parts of `parts` that `stored` does not hold: what writing them whole copies. */
+function unstoredLength(parts: StoredParts, stored: ReadonlySet<number>): number {
+  let length = 0;
+  for (let p = 0; p < parts.numbers.length; p++) if (!stored.has(parts.numbers[p])) length += parts.starts[p + 1] - parts.starts[p];
+  return length;
+}
+
+// An edit is stored as its references, and the parts it touched are written later, once the
+// writer is idle, where that copies far less: a move of records all over the list, whose parts
+// are each written again, is on disk as soon as the few records it changed are.
+const EDIT_GAIN = 4;
+const FEW_PARTS = 4 * PART_LENGTH;
+
+/** Whether a text is better stored as the edit of the one stored than as the parts it lacks. */
+export function storedAsEdit(refs: readonly PieceRef[], parts: StoredParts, stored: ReadonlySet<number>): boolean {
+  const unstored = unstoredLength(parts, stored);
+  return unstored > FEW_PARTS && editLength(refs) * EDIT_GAIN < unstored;
+}
