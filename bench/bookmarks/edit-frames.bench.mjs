@@ -129,7 +129,9 @@ function report(engine, count, figures) {
     const longest = median(runs.map((r) => r.longest));
     const storedRuns = runs.map((r) => r.stored);
     const stored = storedRuns.includes(null) ? null : median(storedRuns);
-    const ratio = stored === null ? '' : ` (${(stored / floorWrite).toFixed(2)}x the plain write over the stored text, ${(stored / floorWriteEmpty).toFixed(2)}x into an empty key)`;
+    // A floor under a millisecond is below the clock's grain: no ratio to it says anything.
+    const times = (floor) => (floor < 1 ? 'a plain write under 1 ms' : `${(stored / floor).toFixed(2)}x the plain write`);
+    const ratio = stored === null ? '' : ` (${times(floorWrite)} over the stored text, ${times(floorWriteEmpty)} into an empty key)`;
     console.log(
       `  ${label}: longest frame ${ms(longest)} (runs ${runs.map((r) => ms(r.longest)).join(', ')}; floor ${ms(floorFrame)}); in storage ${ms(stored)} after the click${ratio} (runs ${storedRuns.map(ms).join(', ')})`,
     );
