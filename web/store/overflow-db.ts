@@ -1,29 +1,23 @@
+import type { PieceRef } from './held-pieces';
 import type { OverflowStore } from './list-storage';
 import { wholeText } from './list-text';
 import type { OverflowWrite } from './overflow-db-messages';
-import type { PieceRef } from './held-pieces';
 import { applyEdit, partText, type StoredParts } from './stored-parts';
 
 /** The database every library starts in. */
 export const FIRST_DATABASE = 'quillon';
 const LISTS = 'lists';
 
-/**
- * How a list read from its parts was stored: the records of its parts, in order, and their
- * lengths, and the edits made on them since, in the database named.
- */
-export interface StoredLayout {
-  readonly database: string;
-  readonly numbers: readonly number[];
-  readonly lengths: readonly number[];
-  readonly edits: readonly number[];
-}
-
 /** The records the database is known to hold under one key: its parts in order, and the edits on them. */
 export interface StoredRecords {
   readonly database: string;
   readonly parts: readonly number[];
   readonly edits: readonly number[];
+}
+
+/** How a list read from its parts was stored: its records, and the lengths of its parts. */
+export interface StoredLayout extends StoredRecords {
+  readonly lengths: readonly number[];
 }
 
 /**
@@ -135,7 +129,7 @@ export function createOverflowDb(factory: () => IDBFactory = () => indexedDB, da
     const edits = value.edits ?? [];
     const [texts, made] = await Promise.all([Promise.all(value.parts.map((n) => settle(lists.get(partKey(key, n))))), Promise.all(edits.map((n) => settle(lists.get(partKey(key, n)))))]);
     if (!texts.every((text): text is string => typeof text === 'string') || made.some((refs) => refs === undefined)) throw new Error('a part of the list is missing from IndexedDB');
-    layouts.set(key, { database: name, numbers: value.parts, lengths: texts.map((text) => text.length), edits });
+    layouts.set(key, { database: name, parts: value.parts, edits, lengths: texts.map((text) => text.length) });
     let text = texts.join('');
     for (const refs of made) text = applyEdit(refs, text);
     return text;

@@ -22,9 +22,8 @@ const stored = new Map<string, StoredRecords>();
 // Numbers of new records are never given twice: a part kept by the last write may still be needed.
 let lastNumber = 0;
 const newNumber = () => ++lastNumber;
-// The references of the text coming, and why it cannot be made where a piece of it failed.
+// The references of the text coming.
 let coming: PieceRef[] = [];
-let broken: Error | undefined;
 // Edits a list is read through, at most: past them its parts are written.
 const MOST_EDITS = 8;
 // Each write begins once the one before has ended, so that it knows what is stored.
@@ -36,14 +35,8 @@ let tidying: AbortController | undefined;
 
 function take(key: string): { refs: PieceRef[]; parts: StoredParts } {
   const refs = coming;
-  const failure = broken;
   coming = [];
-  broken = undefined;
   // The page sends the whole text again after a failure: nothing is kept from it.
-  if (failure !== undefined) {
-    held.delete(key);
-    throw failure;
-  }
   try {
     return { refs, parts: nextParts(refs, held.get(key) ?? NO_PARTS, newNumber) };
   } catch (error) {
@@ -117,21 +110,21 @@ function tidyWhenIdle(): void {
 scope.addEventListener('message', ({ data: request }) => {
   tidying?.abort();
   if (request.op === 'pieces') {
-    if (broken === undefined) for (const ref of request.refs) coming.push(ref);
+    for (const ref of request.refs) coming.push(ref);
     return;
   }
   if (request.op === 'hold') {
     const layout = request.stored;
     // Before any number is given: the text held may be cut into new parts.
-    if (layout !== undefined) for (const n of [...layout.numbers, ...layout.edits]) lastNumber = Math.max(lastNumber, n);
+    if (layout !== undefined) for (const n of [...layout.parts, ...layout.edits]) lastNumber = Math.max(lastNumber, n);
     try {
       let { parts } = take(request.key);
       if (layout !== undefined) {
         // Read through edits, the text is cut into parts of its own, none of them stored yet.
-        const cut = layout.edits.length === 0 ? recut(parts, layout.lengths, layout.numbers) : parts;
+        const cut = layout.edits.length === 0 ? recut(parts, layout.lengths, layout.parts) : parts;
         if (cut !== undefined) {
           parts = cut;
-          stored.set(request.key, { database: layout.database, parts: layout.numbers, edits: layout.edits });
+          stored.set(request.key, { database: layout.database, parts: layout.parts, edits: layout.edits });
         }
       }
       held.set(request.key, parts);
