@@ -15,6 +15,12 @@ interface Library {
   whenSaved(): Promise<boolean>;
 }
 
+const toasts = {
+  success: (text: string) => void toast.success(text),
+  error: (text: string) => void toast.error(text),
+  info: (text: string) => void toast.info(text),
+};
+
 /** The sync's parts, made once for the provider's life and wired to each other. */
 function createSync() {
   // The library as last rendered, read by steps that run after a wait.
@@ -29,12 +35,7 @@ function createSync() {
   const runs = createSyncRuns({
     state,
     client: { push: pushBookmarksFile, pull: pullBookmarksFile },
-    notices: {
-      success: (text) => toast.success(text),
-      error: (text) => toast.error(text),
-      info: (text) => toast.info(text),
-      successOnceSaved: (text) => successOnceSaved(libraryNow().whenSaved, text),
-    },
+    notices: { ...toasts, successOnceSaved: (text) => successOnceSaved(libraryNow().whenSaved, text) },
     list: () => libraryNow().bookmarks,
     replaceLibrary: (list) => libraryNow().replaceBookmarks(list),
     recordPushed: autoSync.recordPushed,
@@ -42,7 +43,7 @@ function createSync() {
   });
   const account = createSyncAccount({
     state,
-    notices: { success: (text) => toast.success(text), error: (text) => toast.error(text) },
+    notices: toasts,
     fetchUser,
     cancelTimedPush: autoSync.cancelTimedPush,
   });

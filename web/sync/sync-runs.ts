@@ -24,8 +24,9 @@ export interface SyncRunPorts {
   /** The library's list as it is now. */
   list(): readonly Bookmark[];
   replaceLibrary(list: Bookmark[]): void;
-  /** Called with a list that the repository holds once a push by hand or a pull is done. */
+  /** A list pushed by hand, once the repository holds it. */
   recordPushed(list: readonly Bookmark[]): void;
+  /** A pulled list, right before it replaces the library. */
   recordPulled(list: readonly Bookmark[]): void;
 }
 
