@@ -159,7 +159,9 @@ describe('one push path', () => {
     s.setLibrary([mark('x')]);
     s.state.update({ syncError: 'an earlier failure' });
     const run = kind === 'byHand' ? s.runs.push() : s.runs.pushTimed([mark('x')], s.target);
-    expect(s.state.get()).toMatchObject({ isSyncing: true, syncError: null });
+    expect(s.state.get()).toMatchObject({ isSyncing: true, syncError: null, lastSyncedAt: null });
+    await settle();
+    expect(s.told).toEqual([]);
     answer(s.pushes[0].answer);
     await run;
     expect(s.told).toEqual(told);
