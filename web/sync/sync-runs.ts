@@ -33,7 +33,8 @@ export interface SyncRunPorts {
 /** A push by hand, or one the automatic sync timed. */
 export type PushKind = 'byHand' | 'timed';
 
-interface PushTexts {
+/** What a push of each kind tells and records. */
+interface PushOutcome {
   done: string;
   failed: (message: string) => string;
   unexpected: string;
@@ -43,7 +44,7 @@ interface PushTexts {
   recordsList: boolean;
 }
 
-const PUSH_TEXTS: Record<PushKind, PushTexts> = {
+const PUSH_OUTCOMES: Record<PushKind, PushOutcome> = {
   byHand: { done: providerTexts.pushed, failed: providerTexts.pushFailed, unexpected: providerTexts.pushUnexpected, toastsUnexpected: true, recordsList: true },
   timed: { done: providerTexts.autoSynced, failed: providerTexts.autoSyncFailed, unexpected: providerTexts.autoSyncUnexpected, toastsUnexpected: false, recordsList: false },
 };
@@ -96,20 +97,20 @@ export function createSyncRuns(ports: SyncRunPorts): SyncRuns {
 
   const pushList = (kind: PushKind, list: readonly Bookmark[], target: SyncTarget) =>
     underLock(async () => {
-      const texts = PUSH_TEXTS[kind];
+      const outcome = PUSH_OUTCOMES[kind];
       try {
         const result = await client.push(target.token, target.repo.owner, target.repo.name, list);
         if (result.success) {
           recordSync(target);
-          if (texts.recordsList) ports.recordPushed(list);
-          notices.success(texts.done);
+          if (outcome.recordsList) ports.recordPushed(list);
+          notices.success(outcome.done);
         } else {
           state.update({ syncError: result.message });
-          notices.error(texts.failed(result.message));
+          notices.error(outcome.failed(result.message));
         }
       } catch {
-        state.update({ syncError: texts.unexpected });
-        if (texts.toastsUnexpected) notices.error(texts.unexpected);
+        state.update({ syncError: outcome.unexpected });
+        if (outcome.toastsUnexpected) notices.error(outcome.unexpected);
       }
     });
 
