@@ -1,4 +1,4 @@
-// What one automatic-sync check decides; the provider owns the timer and carries it out.
+// What one automatic-sync check decides; the auto-sync timer carries it out.
 
 export const AUTO_SYNC_DELAY_MS = 30_000;
 

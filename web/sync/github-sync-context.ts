@@ -1,17 +1,10 @@
 import { createContext, useContext } from 'react';
 import type { Bookmark } from '../store';
-import type { GitHubUser, RepoRef } from './github-records';
+import type { RepoRef } from './github-records';
+import type { SyncFields } from './sync-state';
 import { providerTexts } from './sync-texts';
 
-export interface GitHubSyncStore {
-  token: string | null;
-  user: GitHubUser | null;
-  selectedRepo: RepoRef | null;
-  autoSyncEnabled: boolean;
-  lastSyncedAt: string | null;
-  isSyncing: boolean;
-  syncError: string | null;
-  isLoadingUser: boolean;
+export interface GitHubSyncStore extends SyncFields {
   connectGitHub(): void;
   disconnect(): void;
   setToken(token: string): void;

@@ -4,6 +4,9 @@ export const REPO_KEY = 'quillon-github-repo';
 export const AUTOSYNC_KEY = 'quillon-github-autosync';
 export const LASTSYNC_KEY = 'quillon-github-lastsync';
 
+/** The page's local storage, looked up at each use: reaching it may fail, and then only that use does. */
+export const pageStorage = () => window.localStorage;
+
 export interface SyncSettings {
   selectedRepo: RepoRef | null;
   autoSyncEnabled: boolean;
