@@ -7,7 +7,7 @@ import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.
 import { loopbackServer } from './support/loopback-server.mjs';
 
 const APP = 'quillon://localhost';
-const KEY = 'sk-e2e-native-0123456789';
+export const KEY = 'sk-e2e-native-0123456789';
 
 // With several drivers starting at once on this machine, a session now and then fails to get its
 // browsing context before the program has run at all; only that refusal is tried again.
@@ -21,7 +21,7 @@ async function startWithRetry(options, attempts = 3) {
   }
 }
 
-async function withProgram(options, body) {
+export async function withProgram(options, body) {
   const program = await startWithRetry(options);
   try {
     return await body(program);
@@ -31,11 +31,11 @@ async function withProgram(options, body) {
 }
 
 // Waits until the page has mounted its frame.
-const pageReady = (program) =>
+export const pageReady = (program) =>
   waitFor('the page', async () => ((await program.run('return !!document.querySelector("header h1");')) ? true : undefined));
 
 // Clicks the first element matching `css` whose text is `text`, from inside the page.
-function clickText(program, css, text) {
+export function clickText(program, css, text) {
   return waitFor(`"${text}" to click`, async () =>
     (await program.run(
       `const el = [...document.querySelectorAll(args[0])].find((e) => e.textContent.trim() === args[1]);
@@ -61,7 +61,7 @@ async function openAiSettings(program) {
 }
 
 // Lets the page's origin call the provider; answers the preflight itself, and says so.
-function answeredPreflight(req, res) {
+export function answeredPreflight(req, res) {
   res.setHeader('Access-Control-Allow-Origin', APP);
   if (req.method !== 'OPTIONS') return false;
   res.setHeader('Access-Control-Allow-Headers', 'authorization, content-type');
@@ -70,14 +70,14 @@ function answeredPreflight(req, res) {
   return true;
 }
 
-const ORGANIZE_LIBRARY = [
+export const ORGANIZE_LIBRARY = [
   { id: 'b1', title: 'One', url: 'https://one.test/', folder: '', tags: ['t'], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' },
   { id: 'b2', title: 'Two', url: 'https://two.test/', folder: 'Old', tags: [], addedAt: '2026-01-01T00:00:00.000Z', favicon: '', isOrganized: true },
 ];
 
-// Seeds `ORGANIZE_LIBRARY` and the key into a program whose outside services go to `origin`,
-// then presses Organize in the AI dialog.
-async function organizeAgainst(program, origin) {
+// Seeds `library` (`ORGANIZE_LIBRARY` unless given), the key and the provider (the default unless
+// given) into a program whose outside services go to `origin`, then presses Organize in the AI dialog.
+export async function organizeAgainst(program, origin, { library = ORGANIZE_LIBRARY, provider, beforeOrganize = async () => {} } = {}) {
   await pageReady(program);
   // Seeded only once the store has loaded and written its empty list, or that write would win.
   await waitFor('the store to load', async () =>
@@ -86,13 +86,22 @@ async function organizeAgainst(program, origin) {
   await program.run(
     `localStorage.setItem('quillon-e2e-service-origin', args[0]);
      localStorage.setItem('quillon-bookmarks', args[1]);
+     if (args[3]) localStorage.setItem('quillon-ai-provider', args[3]);
      await window.__QUILLON__.invoke('secret_write', { name: 'quillon-api-key', value: args[2] });
      return true;`,
     origin,
-    JSON.stringify(ORGANIZE_LIBRARY),
+    typeof library === 'string' ? library : JSON.stringify(library),
     KEY,
+    provider ?? '',
   );
   await program.navigate(`${APP}/`);
+  await pageReady(program);
+  await beforeOrganize(program);
+  await pressOrganize(program);
+}
+
+// Opens the AI dialog of the page shown and presses Organize.
+export async function pressOrganize(program) {
   await pageReady(program);
   await present(program, 'button[aria-label="AI Actions"]');
   await waitFor('the key to load', async () =>
