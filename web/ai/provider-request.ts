@@ -1,6 +1,8 @@
 // One request to a provider and the reading of its reply; failures are thrown as their texts.
-import { serviceUrl } from '../service-addresses';
+import { fetchOutside } from '../outside-request';
 import { replyTexts } from './ai-texts';
+import { ANSWER_LIMIT_BYTES } from './answer-bounds';
+import { readBodyWithin, type StreamedReply } from './answer-body';
 import { endpointFor, type AiProviderConfig } from './provider-configs';
 
 export interface ProviderRequest {
@@ -29,10 +31,9 @@ export function buildProviderRequest(
 }
 
 /** What the run needs of a reply; a fetch Response is one. */
-export interface ReplyLike {
+export interface ReplyLike extends StreamedReply {
   ok: boolean;
   status: number;
-  text(): Promise<string>;
 }
 
 function nonEmptyText(value: unknown): string | undefined {
@@ -52,9 +53,11 @@ export function refusalText(status: number, body: string): string {
   return nonEmptyText(message) ?? nonEmptyText(error) ?? replyTexts.statusFailed(status);
 }
 
+const readBody = (reply: ReplyLike) => readBodyWithin(reply, ANSWER_LIMIT_BYTES, replyTexts.tooLarge(ANSWER_LIMIT_BYTES));
+
 async function refusalBody(reply: ReplyLike): Promise<string> {
   try {
-    return await reply.text();
+    return await readBody(reply);
   } catch {
     // The status alone then says what went wrong.
     return '';
@@ -63,7 +66,7 @@ async function refusalBody(reply: ReplyLike): Promise<string> {
 
 export async function readAnswer(reply: ReplyLike, config: AiProviderConfig): Promise<string> {
   if (!reply.ok) throw new Error(refusalText(reply.status, await refusalBody(reply)));
-  const body = await reply.text();
+  const body = await readBody(reply);
   const answer = config.extractContent(JSON.parse(body));
   if (answer === undefined || answer === '') throw new Error(replyTexts.noContent);
   return answer;
@@ -71,7 +74,7 @@ export async function readAnswer(reply: ReplyLike, config: AiProviderConfig): Pr
 
 export type FetchLike = (url: string, init: { method: string; headers: Record<string, string>; body: string }) => Promise<ReplyLike>;
 
-export async function sendProviderRequest(request: ProviderRequest, config: AiProviderConfig, send: FetchLike): Promise<string> {
-  const reply = await send(serviceUrl(request.url), { method: 'POST', headers: request.headers, body: request.body });
+export async function sendProviderRequest(request: ProviderRequest, config: AiProviderConfig, send: FetchLike = fetchOutside): Promise<string> {
+  const reply = await send(request.url, { method: 'POST', headers: request.headers, body: request.body });
   return readAnswer(reply, config);
 }
