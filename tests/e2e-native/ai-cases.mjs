@@ -95,13 +95,11 @@ export async function organizeAgainst(program, origin, { library = ORGANIZE_LIBR
     provider ?? '',
   );
   await program.navigate(`${APP}/`);
-  await pageReady(program);
-  await beforeOrganize(program);
-  await pressOrganize(program);
+  await pressOrganize(program, beforeOrganize);
 }
 
-// Opens the AI dialog of the page shown and presses Organize.
-export async function pressOrganize(program) {
+// Opens the AI dialog of the page shown and presses Organize; `beforeOrganize` runs once the dialog is open.
+export async function pressOrganize(program, beforeOrganize = async () => {}) {
   await pageReady(program);
   await present(program, 'button[aria-label="AI Actions"]');
   await waitFor('the key to load', async () =>
@@ -109,6 +107,7 @@ export async function pressOrganize(program) {
       ? true
       : undefined,
   );
+  await beforeOrganize(program);
   await clickText(program, '[data-ai-dialog] button', 'Organize');
 }
 

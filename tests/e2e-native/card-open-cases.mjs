@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { tempDir, waitFor } from './support/webdriver.mjs';
 import { putLibrary } from './support/library.mjs';
 import { withProgram } from './ai-cases.mjs';
-import { toasts } from './lifecycle-cases.mjs';
+import { moreToasts, recordToasts } from './support/toast-record.mjs';
 
 // A data and config home whose handler for web addresses cannot be started, beside one that only
 // writes down the addresses it is given for mail.
@@ -45,9 +45,9 @@ export const cases = {
     await withProgram({ dataHome: desktop.dataHome, env: desktop.env }, async (program) => {
       await waitFor('the page', async () => ((await program.run('return !!document.querySelector("header h1");')) ? true : undefined));
       await putLibrary(program, JSON.stringify(LIBRARY));
-      const told = [];
+      await recordToasts(program);
+      let told = [];
       for (const { id } of LIBRARY) {
-        const count = (await toasts(program)).length;
         const url = LIBRARY.find((b) => b.id === id).url;
         const link = await waitFor(`the card of ${id}`, () => program.find(`[data-bookmark-card] a[href="${url}"]`).catch(() => undefined));
         await program.click(link);
@@ -55,19 +55,14 @@ export const cases = {
           await waitFor('the mail address handed over', async () => ((await desktop.opened()).includes('mailto:someone@example.com') ? true : undefined));
           continue;
         }
-        const shown = await waitFor(`the notice for ${id}`, async () => {
-          const now = await toasts(program);
-          return now.length > count ? now : undefined;
-        });
-        told.push(shown.at(-1));
+        told = await moreToasts(program, told.length);
       }
       assert.equal(told.length, 3);
       assert.match(told[0], /not a web, mail or phone address/);
       assert.match(told[1], /not a web, mail or phone address/);
       assert.match(told[2], /desktop could not open/);
-      // One notice each, and nothing more for the address that was handed over.
-      const errors = await program.run(`return document.querySelectorAll('[data-sonner-toast][data-type="error"]').length;`);
-      assert.equal(errors, 3);
+      // One notice each, and none for the address that was handed over.
+      assert.equal((await program.run('return window.__told;')).length, 3);
       assert.match(await program.url(), /^quillon:\/\/localhost\//);
     });
   },

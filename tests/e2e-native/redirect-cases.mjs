@@ -7,6 +7,7 @@ import { loopbackServer } from './support/loopback-server.mjs';
 import { KEY, ORGANIZE_LIBRARY, organizeAgainst, pressOrganize, withProgram } from './ai-cases.mjs';
 import { clickByText, connectThroughTokenScreen, fakeService, openSyncSection, seedSyncedRun, withE2eProgram } from './sync-cases.mjs';
 import { toasts } from './lifecycle-cases.mjs';
+import { moreToasts, recordToasts } from './support/toast-record.mjs';
 
 const APP = 'quillon://localhost';
 // Another loopback host: another origin than the stand-in the page is pointed at, reached directly.
@@ -46,25 +47,6 @@ async function otherHost(answer) {
 
 const storedLibrary = async (program) => JSON.parse(await program.run('return localStorage.getItem("quillon-bookmarks");'));
 
-// Notes the text of every notification the page shows from now on, gone ones included.
-const RECORD_TOASTS = `window.__told = [];
-  const seen = new WeakSet();
-  new MutationObserver(() => {
-    for (const toast of document.querySelectorAll('[data-sonner-toast]')) {
-      if (seen.has(toast) || toast.textContent === '') continue;
-      seen.add(toast);
-      window.__told.push(toast.textContent);
-    }
-  }).observe(document.body, { childList: true, subtree: true, characterData: true });
-  return true;`;
-
-// The notifications recorded so far, once there are more than `count`.
-const moreToasts = (program, count) =>
-  waitFor(`notification ${count + 1}`, async () => {
-    const shown = await program.run('return window.__told;');
-    return shown.length > count ? shown : undefined;
-  });
-
 function aiRedirectCase(provider) {
   return async () => {
     const other = await otherHost(() => ANSWERS[provider]);
@@ -77,7 +59,7 @@ function aiRedirectCase(provider) {
     });
     try {
       await withProgram({ env: { ...DIRECT, QUILLON_BIN: requireEnv('QUILLON_E2E_BIN') } }, async (program) => {
-        await organizeAgainst(program, service.origin, { provider, beforeOrganize: (p) => p.run(RECORD_TOASTS) });
+        await organizeAgainst(program, service.origin, { provider, beforeOrganize: recordToasts });
         for (const status of [302, 307]) {
           const shown = await moreToasts(program, status === 302 ? 0 : 1);
           assert.deepEqual(other.seen.map((r) => r.method), [], `after a ${status}, requests reached the other host`);

@@ -1,12 +1,14 @@
 // One organize run against the store's operations; every outcome becomes one notification.
 import type { AiProviderId, BookmarkStore } from '../store';
 import { runTexts } from './ai-texts';
-import { boundedUpdates, shownText } from './answer-bounds';
+import { shownText } from './answer-bounds';
+import type { AnswerResults } from './answer-results';
 import type { OrganizeAction } from './organize-actions';
-import { mergeDuplicates, todoList, updatesFromAnswer } from './organize-plan';
+import { mergeDuplicates, todoList } from './organize-plan';
 import { buildOrganizePrompts, type OrganizeItem } from './organize-prompt';
 import { providerConfig } from './provider-configs';
 import { buildProviderRequest, sendProviderRequest, type FetchLike } from './provider-request';
+import { readAnswerResults } from './read-answer-results';
 
 export interface OrganizeOptions {
   apiKey: string;
@@ -35,6 +37,8 @@ export interface RunParts {
   notify: Notifier;
   /** The outside-request path unless given. */
   send?: FetchLike;
+  /** Off the page's thread unless given. */
+  readResults?: (provider: string, body: string) => Promise<AnswerResults>;
 }
 
 // Some services quote the key they refused; it must not reach the screen.
@@ -73,7 +77,7 @@ interface RunNotices extends Notifier {
   successOnceSaved(text: string): void;
 }
 
-async function runSteps(items: readonly OrganizeItem[], options: OrganizeOptions, { store, notify, send }: RunParts & { notify: RunNotices }): Promise<void> {
+async function runSteps(items: readonly OrganizeItem[], options: OrganizeOptions, { store, notify, send, readResults = readAnswerResults }: RunParts & { notify: RunNotices }): Promise<void> {
   if (options.apiKey === '') {
     notify.error(runTexts.noKey);
     return;
@@ -107,8 +111,8 @@ async function runSteps(items: readonly OrganizeItem[], options: OrganizeOptions
     const model = options.model !== '' ? options.model : config.defaultModel;
     const prompts = buildOrganizePrompts(todo, options.actions, options.additionalPrompt);
     const request = buildProviderRequest(options.provider, config, options.apiKey, model, prompts);
-    const answer = await sendProviderRequest(request, config, send);
-    const { kept: updates, leftOut } = boundedUpdates(updatesFromAnswer(answer));
+    const body = await sendProviderRequest(request, send);
+    const { updates, leftOut } = await readResults(options.provider, body);
     if (updates.length > 0) {
       store.updateBookmarks(updates);
       store.setOrganizingCurrent(updates.length);

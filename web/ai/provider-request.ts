@@ -64,17 +64,27 @@ async function refusalBody(reply: ReplyLike): Promise<string> {
   }
 }
 
-export async function readAnswer(reply: ReplyLike, config: AiProviderConfig): Promise<string> {
+/** The body of a success reply, unparsed; a refusal throws its text. */
+export async function readReplyBody(reply: ReplyLike): Promise<string> {
   if (!reply.ok) throw new Error(refusalText(reply.status, await refusalBody(reply)));
-  const body = await readBody(reply);
+  return readBody(reply);
+}
+
+/** The answer text in a success reply's body; throws the JSON reader's error, or when there is none. */
+export function answerText(body: string, config: AiProviderConfig): string {
   const answer = config.extractContent(JSON.parse(body));
   if (answer === undefined || answer === '') throw new Error(replyTexts.noContent);
   return answer;
 }
 
+export async function readAnswer(reply: ReplyLike, config: AiProviderConfig): Promise<string> {
+  return answerText(await readReplyBody(reply), config);
+}
+
 export type FetchLike = (url: string, init: { method: string; headers: Record<string, string>; body: string }) => Promise<ReplyLike>;
 
-export async function sendProviderRequest(request: ProviderRequest, config: AiProviderConfig, send: FetchLike = fetchOutside): Promise<string> {
+/** Sends the request and answers the body of its success reply, unparsed. */
+export async function sendProviderRequest(request: ProviderRequest, send: FetchLike = fetchOutside): Promise<string> {
   const reply = await send(request.url, { method: 'POST', headers: request.headers, body: request.body });
-  return readAnswer(reply, config);
+  return readReplyBody(reply);
 }
