@@ -18,6 +18,7 @@ const { startProgram, tempDir, waitFor } = await import('../../tests/e2e-native/
 const { loopbackServer } = await import('../../tests/e2e-native/support/loopback-server.mjs');
 const { seedLibrary } = await import('../../tests/e2e-native/support/library.mjs');
 const { answeredPreflight, pressOrganize } = await import('../../tests/e2e-native/ai-cases.mjs');
+const { FIND_STORE } = await import('../../tests/e2e-native/folder-tree-cases.mjs');
 
 const build = process.env.QUILLON_BUILD_DIR ?? join(root, 'build');
 const COUNT = 30_000;
@@ -35,7 +36,6 @@ const server = await loopbackServer((req, res) => {
 });
 
 const env = { QUILLON_BIN: join(build, 'src/quillon_e2e') };
-const stored = (program) => program.run('return localStorage.getItem("quillon-bookmarks");');
 
 // One try: seed, organize, kill at the summary; answers how many bookmarks the next start holds unmoved.
 async function once() {
@@ -65,9 +65,14 @@ async function once() {
   }
   const next = await startProgram({ dataHome, env });
   try {
-    const text = await waitFor('the stored library', async () => (await next.run('return !!document.querySelector("header h1") && !document.querySelector("[data-library-loading]");')) ? await stored(next) : undefined, 120_000);
-    const list = JSON.parse(text ?? '[]');
-    const unmoved = list.filter((b, i) => b.folder !== sorted(Number(b.id.slice(1)))).length + Math.max(0, COUNT - list.length);
+    await waitFor('the library to load', async () => (await next.run('return !!document.querySelector("header h1") && !document.querySelector("[data-library-loading]");')) || undefined, 120_000);
+    // The library as the page read it, wherever it is kept.
+    const unmoved = await next.run(
+      `${FIND_STORE};
+       const moved = store.bookmarks.filter((b) => b.folder === 'Sorted / Group ' + (Number(b.id.slice(1)) % 10)).length;
+       return args[0] - moved;`,
+      COUNT,
+    );
     return { unmoved, shownAfterMs };
   } finally {
     await next.stop();

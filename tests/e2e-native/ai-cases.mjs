@@ -1,10 +1,10 @@
 // End-to-end cases of the Settings key and an organize run in the real program.
 import assert from 'node:assert/strict';
-import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
 import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
 import { loopbackServer } from './support/loopback-server.mjs';
+import { desktopHandlers } from './support/desktop-handlers.mjs';
 
 const APP = 'quillon://localhost';
 export const KEY = 'sk-e2e-native-0123456789';
@@ -117,36 +117,9 @@ const storageText = (program) =>
 
 const storedKey = (program) => program.run('return window.__QUILLON__.invoke("secret_read", { name: "quillon-api-key" });');
 
-// A data and config home whose default browser only writes down the addresses it is given.
-async function recordingBrowser() {
-  const root = await tempDir('settings-links');
-  const dataHome = join(root, 'data');
-  const configHome = join(root, 'config');
-  const record = join(root, 'opened.txt');
-  const recorder = join(root, 'record-address.sh');
-  await mkdir(join(dataHome, 'applications'), { recursive: true });
-  await mkdir(configHome, { recursive: true });
-  await writeFile(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`);
-  await chmod(recorder, 0o755);
-  await writeFile(
-    join(dataHome, 'applications', 'quillon-test-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Recorder\nExec=${recorder} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n`,
-  );
-  await writeFile(
-    join(configHome, 'mimeapps.list'),
-    '[Default Applications]\nx-scheme-handler/http=quillon-test-browser.desktop\nx-scheme-handler/https=quillon-test-browser.desktop\n',
-  );
-  const opened = (count) =>
-    waitFor(`${count} recorded addresses`, async () => {
-      const lines = (await readFile(record, 'utf8').catch(() => '')).split('\n').filter(Boolean);
-      return lines.length >= count ? lines : undefined;
-    });
-  return { dataHome, env: { XDG_CONFIG_HOME: configHome }, opened };
-}
-
 export const cases = {
   async settings_links_open_in_the_default_browser() {
-    const browser = await recordingBrowser();
+    const browser = await desktopHandlers('settings-links', { http: 'record', https: 'record' });
     await withProgram({ dataHome: browser.dataHome, env: browser.env }, async (program) => {
       await pageReady(program);
       await clickText(program, '[data-sidebar="menu-button"]', 'Settings');
