@@ -63,7 +63,7 @@ export async function runOrganize(items: readonly OrganizeItem[], options: Organ
     warning: (text) => inTurn(() => notify.warning(text)),
     error: (text) => inTurn(() => notify.error(text)),
     successOnceSaved(text) {
-      const saved = store.whenSaved();
+      const saved = store.whenSaved().catch(() => false);
       inTurn(async () => {
         if (await saved) notify.success(text);
       });
@@ -77,7 +77,11 @@ interface RunNotices extends Notifier {
   successOnceSaved(text: string): void;
 }
 
-async function runSteps(items: readonly OrganizeItem[], options: OrganizeOptions, { store, notify, send, readResults = readAnswerResults }: RunParts & { notify: RunNotices }): Promise<void> {
+async function runSteps(
+  items: readonly OrganizeItem[],
+  options: OrganizeOptions,
+  { store, notify, send, readResults = readAnswerResults }: RunParts & { notify: RunNotices },
+): Promise<void> {
   if (options.apiKey === '') {
     notify.error(runTexts.noKey);
     return;
