@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { fetchOutside, isRedirect, REDIRECT_REFUSED } from './outside-request';
+import { fetchOutside, isRedirect } from './outside-request';
+import { REDIRECT_REFUSED } from './outside-request-texts';
 
 afterEach(() => vi.unstubAllGlobals());
 

@@ -1,8 +1,6 @@
 // The one way a request that carries a secret or the library leaves the page.
+import { REDIRECT_REFUSED } from './outside-request-texts';
 import { serviceUrl } from './service-addresses';
-
-/** The text of a request refused because its service sent it elsewhere. */
-export const REDIRECT_REFUSED = 'The service answered with a redirect, which is not followed';
 
 /** A request the service redirected; nothing was sent on. */
 export class RedirectRefused extends Error {

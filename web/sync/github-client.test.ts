@@ -4,7 +4,7 @@ import { fakeBookmark } from '../../tests/web-support/sync-bookmark-fixture';
 import { serviceBase64, startFakeService, type FakeService } from '../../tests/web-support/github-service-stub';
 import { createRepo, fetchUser, getFileContent, listRepos, pullBookmarksFile, pushBookmarksFile } from './github-client';
 import { clientTexts } from './sync-texts';
-import { REDIRECT_REFUSED } from '../outside-request';
+import { REDIRECT_REFUSED } from '../outside-request-texts';
 
 let service: FakeService;
 beforeEach(async () => {
