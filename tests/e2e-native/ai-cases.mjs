@@ -1,13 +1,13 @@
 // End-to-end cases of the Settings key and an organize run in the real program.
 import assert from 'node:assert/strict';
-import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
 import { requireEnv, startProgram, tempDir, waitFor } from './support/webdriver.mjs';
 import { loopbackServer } from './support/loopback-server.mjs';
+import { desktopHandlers } from './support/desktop-handlers.mjs';
 
 const APP = 'quillon://localhost';
-const KEY = 'sk-e2e-native-0123456789';
+export const KEY = 'sk-e2e-native-0123456789';
 
 // With several drivers starting at once on this machine, a session now and then fails to get its
 // browsing context before the program has run at all; only that refusal is tried again.
@@ -21,7 +21,7 @@ async function startWithRetry(options, attempts = 3) {
   }
 }
 
-async function withProgram(options, body) {
+export async function withProgram(options, body) {
   const program = await startWithRetry(options);
   try {
     return await body(program);
@@ -31,11 +31,11 @@ async function withProgram(options, body) {
 }
 
 // Waits until the page has mounted its frame.
-const pageReady = (program) =>
+export const pageReady = (program) =>
   waitFor('the page', async () => ((await program.run('return !!document.querySelector("header h1");')) ? true : undefined));
 
 // Clicks the first element matching `css` whose text is `text`, from inside the page.
-function clickText(program, css, text) {
+export function clickText(program, css, text) {
   return waitFor(`"${text}" to click`, async () =>
     (await program.run(
       `const el = [...document.querySelectorAll(args[0])].find((e) => e.textContent.trim() === args[1]);
@@ -61,7 +61,7 @@ async function openAiSettings(program) {
 }
 
 // Lets the page's origin call the provider; answers the preflight itself, and says so.
-function answeredPreflight(req, res) {
+export function answeredPreflight(req, res) {
   res.setHeader('Access-Control-Allow-Origin', APP);
   if (req.method !== 'OPTIONS') return false;
   res.setHeader('Access-Control-Allow-Headers', 'authorization, content-type');
@@ -70,14 +70,14 @@ function answeredPreflight(req, res) {
   return true;
 }
 
-const ORGANIZE_LIBRARY = [
+export const ORGANIZE_LIBRARY = [
   { id: 'b1', title: 'One', url: 'https://one.test/', folder: '', tags: ['t'], addedAt: '2026-01-01T00:00:00.000Z', favicon: '' },
   { id: 'b2', title: 'Two', url: 'https://two.test/', folder: 'Old', tags: [], addedAt: '2026-01-01T00:00:00.000Z', favicon: '', isOrganized: true },
 ];
 
-// Seeds `ORGANIZE_LIBRARY` and the key into a program whose outside services go to `origin`,
-// then presses Organize in the AI dialog.
-async function organizeAgainst(program, origin) {
+// Seeds `library` (`ORGANIZE_LIBRARY` unless given), the key and the provider (the default unless
+// given) into a program whose outside services go to `origin`, then presses Organize in the AI dialog.
+export async function organizeAgainst(program, origin, { library = ORGANIZE_LIBRARY, provider, beforeOrganize = async () => {} } = {}) {
   await pageReady(program);
   // Seeded only once the store has loaded and written its empty list, or that write would win.
   await waitFor('the store to load', async () =>
@@ -86,13 +86,20 @@ async function organizeAgainst(program, origin) {
   await program.run(
     `localStorage.setItem('quillon-e2e-service-origin', args[0]);
      localStorage.setItem('quillon-bookmarks', args[1]);
+     if (args[3]) localStorage.setItem('quillon-ai-provider', args[3]);
      await window.__QUILLON__.invoke('secret_write', { name: 'quillon-api-key', value: args[2] });
      return true;`,
     origin,
-    JSON.stringify(ORGANIZE_LIBRARY),
+    typeof library === 'string' ? library : JSON.stringify(library),
     KEY,
+    provider ?? '',
   );
   await program.navigate(`${APP}/`);
+  await pressOrganize(program, beforeOrganize);
+}
+
+// Opens the AI dialog of the page shown and presses Organize; `beforeOrganize` runs once the dialog is open.
+export async function pressOrganize(program, beforeOrganize = async () => {}) {
   await pageReady(program);
   await present(program, 'button[aria-label="AI Actions"]');
   await waitFor('the key to load', async () =>
@@ -100,6 +107,7 @@ async function organizeAgainst(program, origin) {
       ? true
       : undefined,
   );
+  await beforeOrganize(program);
   await clickText(program, '[data-ai-dialog] button', 'Organize');
 }
 
@@ -109,36 +117,9 @@ const storageText = (program) =>
 
 const storedKey = (program) => program.run('return window.__QUILLON__.invoke("secret_read", { name: "quillon-api-key" });');
 
-// A data and config home whose default browser only writes down the addresses it is given.
-async function recordingBrowser() {
-  const root = await tempDir('settings-links');
-  const dataHome = join(root, 'data');
-  const configHome = join(root, 'config');
-  const record = join(root, 'opened.txt');
-  const recorder = join(root, 'record-address.sh');
-  await mkdir(join(dataHome, 'applications'), { recursive: true });
-  await mkdir(configHome, { recursive: true });
-  await writeFile(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`);
-  await chmod(recorder, 0o755);
-  await writeFile(
-    join(dataHome, 'applications', 'quillon-test-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Recorder\nExec=${recorder} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n`,
-  );
-  await writeFile(
-    join(configHome, 'mimeapps.list'),
-    '[Default Applications]\nx-scheme-handler/http=quillon-test-browser.desktop\nx-scheme-handler/https=quillon-test-browser.desktop\n',
-  );
-  const opened = (count) =>
-    waitFor(`${count} recorded addresses`, async () => {
-      const lines = (await readFile(record, 'utf8').catch(() => '')).split('\n').filter(Boolean);
-      return lines.length >= count ? lines : undefined;
-    });
-  return { dataHome, env: { XDG_CONFIG_HOME: configHome }, opened };
-}
-
 export const cases = {
   async settings_links_open_in_the_default_browser() {
-    const browser = await recordingBrowser();
+    const browser = await desktopHandlers('settings-links', { http: 'record', https: 'record' });
     await withProgram({ dataHome: browser.dataHome, env: browser.env }, async (program) => {
       await pageReady(program);
       await clickText(program, '[data-sidebar="menu-button"]', 'Settings');

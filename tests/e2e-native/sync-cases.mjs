@@ -18,8 +18,9 @@ const LIBRARY = [
 ];
 
 // The service as the page reaches it through the test-only build: /<host>/<path>, CORS answered here;
-// `file` is the repository's bookmarks file to begin with ({ content, sha }), none when null.
-export async function fakeService(file = null) {
+// `file` is the repository's bookmarks file to begin with ({ content, sha }), none when null;
+// `redirect` may send a request on ({ status, location }) instead of answering it.
+export async function fakeService(file = null, { redirect = () => null } = {}) {
   const seen = [];
   const cors = {
     'Access-Control-Allow-Origin': APP,
@@ -28,7 +29,9 @@ export async function fakeService(file = null) {
   };
   const server = await loopbackServer((req, res, body) => {
     if (req.method === 'OPTIONS') return res.writeHead(204, cors).end();
-    seen.push({ method: req.method, url: req.url, authorization: req.headers.authorization, body });
+    const sentOn = redirect(req);
+    seen.push({ method: req.method, url: req.url, authorization: req.headers.authorization, body, redirected: sentOn !== null });
+    if (sentOn !== null) return res.writeHead(sentOn.status, { ...cors, Location: sentOn.location }).end();
     const reply = (status, value) => res.writeHead(status, { ...cors, 'Content-Type': 'application/json' }).end(JSON.stringify(value));
     if (req.headers.authorization !== `token ${TOKEN}`) return reply(401, { message: 'Bad credentials' });
     if (req.url === '/api.github.com/user') return reply(200, { login: 'octo', name: null, avatar_url: '' });
@@ -57,7 +60,7 @@ export async function withE2eProgram(dataHome, body) {
   }
 }
 
-const clickByText = (program, selector, text) =>
+export const clickByText = (program, selector, text) =>
   program.run(
     `const target = [...document.querySelectorAll(args[0])].find((e) => e.textContent.trim() === args[1]);
      if (!target) return false;

@@ -76,6 +76,19 @@ describe('export menu', () => {
     expect(types).toEqual(FORMATS.map((f) => f.type));
   });
 
+  it('writes titles a spreadsheet would run as formulas as texts', async () => {
+    const formulas = ['=1+1', '=HYPERLINK("https://evil.example/","click me")', "=cmd|' /C calc'!A0"];
+    await openWithLibrary(page, session.baseUrl, formulas.map((title, i) => record(i, { title })));
+    const { bytes } = await exportVia('Export as CSV');
+    // The title cell of each line, its quotes undone as a spreadsheet reads them.
+    const titles = bytes
+      .toString('utf8')
+      .split('\n')
+      .slice(1)
+      .map((line) => /^"((?:[^"]|"")*)",/.exec(line)?.[1].replaceAll('""', '"'));
+    expect(titles).toEqual(formulas.map((title) => `'${title}`));
+  });
+
   it('keeps the menu open on a press elsewhere and closes it on its button', async () => {
     await openWithLibrary(page, session.baseUrl, exportLibrary);
     await page.getByRole('button', { name: 'Export', exact: true }).click();

@@ -4,7 +4,12 @@ import type { OrganizeAction } from './organize-actions';
 export const replyTexts = {
   statusFailed: (status: number) => `API request failed with status ${status}`,
   noContent: 'Failed to extract content from AI response',
+  tooLarge: (limitBytes: number) => `The AI service's answer is larger than ${limitBytes / 1024 / 1024} MiB and was not read`,
 } as const;
+
+// Said after a summary when results were left out for a field past its bound.
+const leftOutPart = (leftOut: number) =>
+  leftOut > 0 ? `; ${leftOut} ${leftOut === 1 ? 'result was' : 'results were'} left out for a title, folder or tags too long` : '';
 
 const actionWords: Record<OrganizeAction, string> = {
   organizeFolders: 'organize folders',
@@ -19,14 +24,15 @@ export const runTexts = {
     `All ${count} ${count === 1 ? 'bookmark' : 'bookmarks'} already organized. Enable "Re-organize all" to process them again.`,
   nothingToDo: 'No bookmarks to organize',
   unknownProvider: (id: string) => `Unknown provider: ${id}`,
-  noneUpdated: 'No bookmarks were updated',
+  noneUpdated: (leftOut: number) => `No bookmarks were updated${leftOutPart(leftOut)}`,
   failed: 'Organization failed',
   // Shown where a service's error text repeats the key it was given.
   hiddenKey: '[API key hidden]',
-  summary: (actions: readonly OrganizeAction[], applied: number, skipped: number, merged: number) =>
+  summary: (actions: readonly OrganizeAction[], applied: number, skipped: number, merged: number, leftOut = 0) =>
     `Successfully ${actions.map((a) => actionWords[a]).join(', ')} for ${applied} bookmarks with AI` +
     (skipped > 0 ? ` (${skipped} already organized skipped)` : '') +
-    (merged > 0 ? `, ${merged} duplicates merged` : ''),
+    (merged > 0 ? `, ${merged} duplicates merged` : '') +
+    leftOutPart(leftOut),
 };
 
 export const dialogTexts = {

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { BookmarkUpdate } from '../store';
 import type { OrganizeItem } from './organize-prompt';
 import { runOrganize, type OrganizeOptions } from './organize-run';
@@ -23,14 +23,14 @@ const options = (patch: Partial<OrganizeOptions> = {}): OrganizeOptions => ({
   ...patch,
 });
 
-const chatReply = (answer: string, status = 200): ReplyLike => ({
-  ok: status < 300,
-  status,
-  text: async () => (status < 300 ? JSON.stringify({ choices: [{ message: { content: answer } }] }) : answer),
-});
+const chatReply = (answer: string, status = 200): ReplyLike =>
+  new Response(status < 300 ? JSON.stringify({ choices: [{ message: { content: answer } }] }) : answer, { status });
 
-/** Runs with a recording store and notifier; `reply` answers the one request, if any. */
-async function run(items: OrganizeItem[], opts: OrganizeOptions, reply?: () => Promise<ReplyLike>) {
+/**
+ * Runs with a recording store and notifier; `reply` answers the one request, if any; `saved` is
+ * what the store's wait for storage answers.
+ */
+async function run(items: OrganizeItem[], opts: OrganizeOptions, reply?: () => Promise<ReplyLike>, saved = async () => true) {
   const events: string[] = [];
   const notes: [string, string][] = [];
   const updates: BookmarkUpdate[][] = [];
@@ -48,6 +48,12 @@ async function run(items: OrganizeItem[], opts: OrganizeOptions, reply?: () => P
       updateBookmarks: (u) => {
         updates.push(u);
         events.push('update');
+      },
+      whenSaved: async () => {
+        events.push('when saved');
+        const kept = await saved();
+        events.push(`saved ${kept}`);
+        return kept;
       },
       setIsOrganizing: (v) => void events.push(`organizing ${v}`),
       setOrganizingProgress: (v) => void events.push(`progress ${v}`),
@@ -68,7 +74,7 @@ describe('runOrganize', () => {
     const answer = JSON.stringify({ results: [{ id: 'a', folder: 'Dev / Tools' }, { id: 'ghost', folder: 'X' }] });
     const r = await run([item('a'), item('b'), item('c', { isOrganized: true })], options(), async () => chatReply(answer));
     expect(r.updates).toEqual([[{ id: 'a', isOrganized: true, folder: 'Dev / Tools' }, { id: 'ghost', isOrganized: true, folder: 'X' }]]);
-    expect(r.events).toEqual([...START, 'request', 'update', 'current 2', 'progress 100', ...RESET]);
+    expect(r.events).toEqual([...START, 'request', 'update', 'current 2', 'progress 100', 'when saved', ...RESET, 'saved true']);
     expect(r.notes).toEqual([['success', 'Successfully organize folders for 2 bookmarks with AI (1 already organized skipped)']]);
     expect(r.sent[0].url).toBe('https://api.openai.com/v1/chat/completions');
     expect(JSON.parse(r.sent[0].body).model).toBe('gpt-4o-mini');
@@ -109,7 +115,7 @@ describe('runOrganize', () => {
       options({ mergeDuplicates: true }),
       [item('a', { isOrganized: true }), item('b', { isOrganized: true }), item('c', { url: 'https://a.test/' })],
       ['info', 'All 2 bookmarks already organized. Enable "Re-organize all" to process them again.'],
-      ['remove c'],
+      ['remove c', 'when saved', 'saved true'],
     ],
   ])('ends early on %s without a request or progress', async (_, opts, items, last, events) => {
     const r = await run(items, opts);
@@ -125,7 +131,7 @@ describe('runOrganize', () => {
     ['a refusal without a body', options(), async () => chatReply('', 500), ['error', 'API request failed with status 500']],
     ['an empty answer', options(), async () => chatReply(''), ['error', 'Failed to extract content from AI response']],
     ['an answer cut short', options(), async () => chatReply('{"results":[{"id":"a",'), ['error', expect.stringMatching(/JSON/)]],
-    ['a reply body that is not JSON', options(), async () => ({ ok: true, status: 200, text: async () => `<html>${big}` }), ['error', expect.stringMatching(/JSON|token/)]],
+    ['a reply body that is not JSON', options(), async () => new Response(`<html>${big}`), ['error', expect.stringMatching(/JSON|token/)]],
     ['results that are not a list', options(), async () => chatReply('{"results":"none"}'), ['warning', 'No bookmarks were updated']],
     ['results without ids', options(), async () => chatReply('{"results":[{"title":"x"},{"id":""}]}'), ['warning', 'No bookmarks were updated']],
     ['a reply of several megabytes', options(), async () => chatReply(JSON.stringify({ results: [], pad: big })), ['warning', 'No bookmarks were updated']],
@@ -135,6 +141,62 @@ describe('runOrganize', () => {
     expect(r.updates).toEqual([]);
     expect(r.events.slice(0, 4)).toEqual(START);
     expect(r.events.slice(-4)).toEqual(RESET);
+  });
+
+  it('shows the summary only once the applied results are stored, after the merge notice', async () => {
+    let store!: (kept: boolean) => void;
+    const stored = new Promise<boolean>((done) => (store = done));
+    let asked = 0;
+    const waiting = () => {
+      asked++;
+      return stored;
+    };
+    const running = run([item('a'), item('b', { url: 'https://a.test/' })], options({ mergeDuplicates: true }), async () => chatReply('{"results":[{"id":"a","folder":"F"}]}'), waiting);
+    // Both changes are made and waited for, and nothing is said yet.
+    await vi.waitFor(() => expect(asked).toBe(2));
+    store(true);
+    const r = await running;
+    expect(r.events.indexOf('saved true')).toBeGreaterThan(r.events.indexOf('update'));
+    expect(r.notes).toEqual([
+      ['success', 'Merged 1 duplicate bookmarks'],
+      ['success', 'Successfully organize folders for 1 bookmarks with AI, 1 duplicates merged'],
+    ]);
+  });
+
+  it('shows no summary for results that were not stored: the store tells why', async () => {
+    const r = await run([item('a')], options(), async () => chatReply('{"results":[{"id":"a","folder":"F"}]}'), async () => false);
+    expect(r.updates).toHaveLength(1);
+    expect(r.notes).toEqual([]);
+    expect(r.events.slice(-5)).toEqual([...RESET, 'saved false']);
+  });
+
+  const long = (n: number) => 'y'.repeat(n);
+  it.each([
+    ['a title', { title: long(1001) }],
+    ['a folder path', { folder: long(1001) }],
+    ['a tag', { tags: ['ok', long(101)] }],
+    ['a tag list', { tags: Array.from({ length: 21 }, (_, i) => `t${i}`) }],
+  ])('leaves out a result whose %s is too long and says so', async (_, field) => {
+    const answer = JSON.stringify({ results: [{ id: 'a', ...field }, { id: 'b', title: long(1000), folder: long(1000), tags: Array(20).fill(long(100)) }] });
+    const r = await run([item('a'), item('b')], options({ actions: ['organizeFolders', 'renameBookmarks', 'addTags'] }), async () => chatReply(answer));
+    expect(r.updates.map((u) => u.map((x) => x.id))).toEqual([['b']]);
+    expect(r.notes).toEqual([
+      ['success', 'Successfully organize folders, rename bookmarks, add tags for 1 bookmarks with AI; 1 result was left out for a title, folder or tags too long'],
+    ]);
+  });
+
+  it('warns when every result was too long', async () => {
+    const answer = JSON.stringify({ results: [{ id: 'a', title: long(2000) }, { id: 'b', folder: long(5000) }] });
+    const r = await run([item('a'), item('b')], options(), async () => chatReply(answer));
+    expect(r.updates).toEqual([]);
+    expect(r.notes).toEqual([['warning', 'No bookmarks were updated; 2 results were left out for a title, folder or tags too long']]);
+  });
+
+  it('refuses an answer past the limit unread and shows a long refusal cut', async () => {
+    const past = await run([item('a')], options(), async () => chatReply(JSON.stringify({ results: [{ id: 'a', title: long(9 * 1024 * 1024) }] })));
+    expect(past.notes).toEqual([['error', "The AI service's answer is larger than 8 MiB and was not read"]]);
+    const refused = await run([item('a')], options(), async () => chatReply(JSON.stringify({ error: long(100_000) }), 400));
+    expect(refused.notes).toEqual([['error', `${long(500)}…`]]);
   });
 
   it('never shows the key when a service quotes it back', async () => {

@@ -1,11 +1,14 @@
 // One organize run against the store's operations; every outcome becomes one notification.
 import type { AiProviderId, BookmarkStore } from '../store';
 import { runTexts } from './ai-texts';
+import { shownText } from './answer-bounds';
+import type { AnswerResults } from './answer-results';
 import type { OrganizeAction } from './organize-actions';
-import { mergeDuplicates, todoList, updatesFromAnswer } from './organize-plan';
+import { mergeDuplicates, todoList } from './organize-plan';
 import { buildOrganizePrompts, type OrganizeItem } from './organize-prompt';
 import { providerConfig } from './provider-configs';
 import { buildProviderRequest, sendProviderRequest, type FetchLike } from './provider-request';
+import { readAnswerResults } from './read-answer-results';
 
 export interface OrganizeOptions {
   apiKey: string;
@@ -26,13 +29,16 @@ export interface Notifier {
 
 export type RunStore = Pick<
   BookmarkStore,
-  'removeBookmarks' | 'updateBookmarks' | 'setIsOrganizing' | 'setOrganizingProgress' | 'setOrganizingCurrent' | 'setOrganizingTotal'
+  'removeBookmarks' | 'updateBookmarks' | 'whenSaved' | 'setIsOrganizing' | 'setOrganizingProgress' | 'setOrganizingCurrent' | 'setOrganizingTotal'
 >;
 
 export interface RunParts {
   store: RunStore;
   notify: Notifier;
-  send: FetchLike;
+  /** The outside-request path unless given. */
+  send?: FetchLike;
+  /** Off the page's thread unless given. */
+  readResults?: (provider: string, body: string) => Promise<AnswerResults>;
 }
 
 // Some services quote the key they refused; it must not reach the screen.
@@ -41,10 +47,41 @@ const KEY_LENGTH_WORTH_HIDING = 8;
 function failureMessage(error: unknown, apiKey: string): string {
   const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
   if (message === '') return runTexts.failed;
-  return apiKey.length >= KEY_LENGTH_WORTH_HIDING ? message.replaceAll(apiKey, runTexts.hiddenKey) : message;
+  return shownText(apiKey.length >= KEY_LENGTH_WORTH_HIDING ? message.replaceAll(apiKey, runTexts.hiddenKey) : message);
 }
 
-export async function runOrganize(items: readonly OrganizeItem[], options: OrganizeOptions, { store, notify, send }: RunParts): Promise<void> {
+/** Resolves once every notice of the run that was told is shown, or known not to be. */
+export async function runOrganize(items: readonly OrganizeItem[], options: OrganizeOptions, parts: RunParts): Promise<void> {
+  // Notices show in the order they are told; one that announces a change waits for it to be
+  // stored, and one of a change that was not is told by the store instead.
+  let told = Promise.resolve();
+  const inTurn = (show: () => void | Promise<void>) => void (told = told.then(show));
+  const { notify, store } = parts;
+  const ordered: RunNotices = {
+    success: (text) => inTurn(() => notify.success(text)),
+    info: (text) => inTurn(() => notify.info(text)),
+    warning: (text) => inTurn(() => notify.warning(text)),
+    error: (text) => inTurn(() => notify.error(text)),
+    successOnceSaved(text) {
+      const saved = store.whenSaved().catch(() => false);
+      inTurn(async () => {
+        if (await saved) notify.success(text);
+      });
+    },
+  };
+  await runSteps(items, options, { ...parts, notify: ordered });
+  await told;
+}
+
+interface RunNotices extends Notifier {
+  successOnceSaved(text: string): void;
+}
+
+async function runSteps(
+  items: readonly OrganizeItem[],
+  options: OrganizeOptions,
+  { store, notify, send, readResults = readAnswerResults }: RunParts & { notify: RunNotices },
+): Promise<void> {
   if (options.apiKey === '') {
     notify.error(runTexts.noKey);
     return;
@@ -58,7 +95,7 @@ export async function runOrganize(items: readonly OrganizeItem[], options: Organ
     if (plan.removedIds.length > 0) store.removeBookmarks(plan.removedIds);
     staying = plan.kept;
     merged = plan.removedIds.length;
-    if (merged > 0) notify.success(runTexts.merged(merged));
+    if (merged > 0) notify.successOnceSaved(runTexts.merged(merged));
   }
 
   const { todo, skipped } = todoList(staying, options.reorganizeAll);
@@ -78,15 +115,15 @@ export async function runOrganize(items: readonly OrganizeItem[], options: Organ
     const model = options.model !== '' ? options.model : config.defaultModel;
     const prompts = buildOrganizePrompts(todo, options.actions, options.additionalPrompt);
     const request = buildProviderRequest(options.provider, config, options.apiKey, model, prompts);
-    const answer = await sendProviderRequest(request, config, send);
-    const updates = updatesFromAnswer(answer);
+    const body = await sendProviderRequest(request, send);
+    const { updates, leftOut } = await readResults(options.provider, body);
     if (updates.length > 0) {
       store.updateBookmarks(updates);
       store.setOrganizingCurrent(updates.length);
       store.setOrganizingProgress(100);
-      notify.success(runTexts.summary(options.actions, updates.length, skipped, merged));
+      notify.successOnceSaved(runTexts.summary(options.actions, updates.length, skipped, merged, leftOut));
     } else {
-      notify.warning(runTexts.noneUpdated);
+      notify.warning(runTexts.noneUpdated(leftOut));
     }
   } catch (error) {
     notify.error(failureMessage(error, options.apiKey));

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { AI_PROVIDER_IDS } from '../store';
+import { ANSWER_LIMIT_BYTES } from './answer-bounds';
 import { aiProviderConfigs } from './provider-configs';
 import { buildProviderRequest, readAnswer, refusalText, type ReplyLike } from './provider-request';
 
@@ -77,7 +78,7 @@ describe('provider requests', () => {
   });
 });
 
-const reply = (status: number, body: string): ReplyLike => ({ ok: status >= 200 && status < 300, status, text: async () => body });
+const reply = (status: number, body: string): ReplyLike => new Response(body, { status });
 
 const answers = {
   openai: { choices: [{ message: { content: 'A' } }] },
@@ -129,8 +130,20 @@ describe('reading a reply', () => {
     await expect(readAnswer(reply(status, body), aiProviderConfigs.groq)).rejects.toThrow(text);
   });
 
+  it('refuses a success reply past the limit before reading it as JSON', async () => {
+    const huge = `{"choices":[{"message":{"content":"${'x'.repeat(ANSWER_LIMIT_BYTES)}"}}]}`;
+    await expect(readAnswer(reply(200, huge), aiProviderConfigs.openai)).rejects.toThrow("The AI service's answer is larger than 8 MiB and was not read");
+  });
+
+  it('words a refusal past the limit by its status', async () => {
+    await expect(readAnswer(reply(500, `{"error":"${'x'.repeat(ANSWER_LIMIT_BYTES)}"}`), aiProviderConfigs.openai)).rejects.toThrow(
+      /^API request failed with status 500$/,
+    );
+  });
+
   it('words a refusal by its status when its body cannot be read', async () => {
-    const broken: ReplyLike = { ok: false, status: 502, text: () => Promise.reject(new TypeError('network error')) };
+    const breaks = new ReadableStream<Uint8Array>({ pull: (controller) => controller.error(new TypeError('network error')) });
+    const broken: ReplyLike = new Response(breaks, { status: 502 });
     await expect(readAnswer(broken, aiProviderConfigs.groq)).rejects.toThrow(/^API request failed with status 502$/);
   });
 });

@@ -1,6 +1,8 @@
 // One request to a provider and the reading of its reply; failures are thrown as their texts.
-import { serviceUrl } from '../service-addresses';
+import { fetchOutside } from '../outside-request';
 import { replyTexts } from './ai-texts';
+import { ANSWER_LIMIT_BYTES } from './answer-bounds';
+import { readBodyWithin, type StreamedReply } from './answer-body';
 import { endpointFor, type AiProviderConfig } from './provider-configs';
 
 export interface ProviderRequest {
@@ -29,10 +31,9 @@ export function buildProviderRequest(
 }
 
 /** What the run needs of a reply; a fetch Response is one. */
-export interface ReplyLike {
+export interface ReplyLike extends StreamedReply {
   ok: boolean;
   status: number;
-  text(): Promise<string>;
 }
 
 function nonEmptyText(value: unknown): string | undefined {
@@ -52,26 +53,38 @@ export function refusalText(status: number, body: string): string {
   return nonEmptyText(message) ?? nonEmptyText(error) ?? replyTexts.statusFailed(status);
 }
 
+const readBody = (reply: ReplyLike) => readBodyWithin(reply, ANSWER_LIMIT_BYTES, replyTexts.tooLarge(ANSWER_LIMIT_BYTES));
+
 async function refusalBody(reply: ReplyLike): Promise<string> {
   try {
-    return await reply.text();
+    return await readBody(reply);
   } catch {
     // The status alone then says what went wrong.
     return '';
   }
 }
 
-export async function readAnswer(reply: ReplyLike, config: AiProviderConfig): Promise<string> {
+/** The body of a success reply, unparsed; a refusal throws its text. */
+export async function readReplyBody(reply: ReplyLike): Promise<string> {
   if (!reply.ok) throw new Error(refusalText(reply.status, await refusalBody(reply)));
-  const body = await reply.text();
+  return readBody(reply);
+}
+
+/** The answer text in a success reply's body; throws the JSON reader's error, or when there is none. */
+export function answerText(body: string, config: AiProviderConfig): string {
   const answer = config.extractContent(JSON.parse(body));
   if (answer === undefined || answer === '') throw new Error(replyTexts.noContent);
   return answer;
 }
 
+export async function readAnswer(reply: ReplyLike, config: AiProviderConfig): Promise<string> {
+  return answerText(await readReplyBody(reply), config);
+}
+
 export type FetchLike = (url: string, init: { method: string; headers: Record<string, string>; body: string }) => Promise<ReplyLike>;
 
-export async function sendProviderRequest(request: ProviderRequest, config: AiProviderConfig, send: FetchLike): Promise<string> {
-  const reply = await send(serviceUrl(request.url), { method: 'POST', headers: request.headers, body: request.body });
-  return readAnswer(reply, config);
+/** Sends the request and answers the body of its success reply, unparsed. */
+export async function sendProviderRequest(request: ProviderRequest, send: FetchLike = fetchOutside): Promise<string> {
+  const reply = await send(request.url, { method: 'POST', headers: request.headers, body: request.body });
+  return readReplyBody(reply);
 }

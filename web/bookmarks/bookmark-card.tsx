@@ -3,6 +3,7 @@ import type { Bookmark } from '../store';
 import { Badge, Button, buttonVariants, joinClassNames } from '../controls';
 import { ExternalLinkIcon, FolderOpenIcon, TrashIcon } from './card-icons';
 import { hostText } from './host-text';
+import { openAddressOnClick } from './open-address';
 import { sameShownBookmark } from './same-shown-bookmark';
 
 export type ViewMode = 'grid' | 'list';
@@ -44,6 +45,7 @@ function ListCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
         <a
           href={url}
           {...EXTERNAL_LINK}
+          onClick={(event) => openAddressOnClick(event, url)}
           aria-label={`Open ${title}`}
           className={buttonVariants({ variant: 'ghost', size: 'icon-sm' })}
         >
@@ -85,7 +87,12 @@ function GridCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
         )}
       </div>
       <div className="flex items-center justify-between border-t px-4 py-0.5">
-        <a href={url} {...EXTERNAL_LINK} className="inline-flex items-center gap-1 text-xs text-primary hover:underline">
+        <a
+          href={url}
+          {...EXTERNAL_LINK}
+          onClick={(event) => openAddressOnClick(event, url)}
+          className="inline-flex items-center gap-1 text-xs text-primary hover:underline"
+        >
           <ExternalLinkIcon className="size-3" />
           Open
         </a>

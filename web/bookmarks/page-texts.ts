@@ -18,6 +18,8 @@ export const pageTexts = {
   emptyText: 'Import your browser bookmarks to get started. We support exports from Chrome, Firefox, Safari, and Edge.',
   emptyAction: 'Import Bookmarks',
   noMatch: 'No bookmarks match your search',
+  notOpenable: 'This address was not opened: it is not a web, mail or phone address',
+  openFailed: 'The desktop could not open this address',
 } as const;
 
 export const FOLDER_CHIP_LIMIT = 15;

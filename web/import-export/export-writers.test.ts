@@ -3,6 +3,7 @@ import {
   addDateSeconds,
   escapeHtml,
   exportCsv,
+  spreadsheetSafe,
   exportJsonTree,
   exportLevels,
   exportNetscapeHtml,
@@ -200,6 +201,28 @@ describe('exportCsv', () => {
     ],
   ])('writes %s', (_, bookmarks, expected) => {
     expect(exportCsv(bookmarks)).toBe(expected);
+  });
+
+  it.each([
+    ['=1+1', "'=1+1"],
+    ['=HYPERLINK("https://evil.example/","click me")', '\'=HYPERLINK("https://evil.example/","click me")'],
+    ["=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"],
+    ['+1', "'+1"],
+    ['-2', "'-2"],
+    ['@SUM(A1)', "'@SUM(A1)"],
+    ['\tx', "'\tx"],
+    ['\rx', "'\rx"],
+    ['a=1', 'a=1'],
+    [' =1', ' =1'],
+    ["'quoted", "'quoted"],
+    ['', ''],
+  ])('keeps %j a text in a spreadsheet', (value, cell) => {
+    expect(spreadsheetSafe(value)).toBe(cell);
+  });
+
+  it('guards every field and doubles the quotes of the guarded cell', () => {
+    const line = exportCsv([bm({ title: '=A1&"x"', url: '-u', folder: '@f', tags: ['+t', 'ok'], addedAt: '=d' })]).split('\n')[1];
+    expect(line).toBe('"\'=A1&""x""","\'-u","\'@f","\'+t, ok","\'=d"');
   });
 });
 

@@ -102,8 +102,17 @@ export function exportJsonTree(bookmarks: readonly ExportedBookmark[]): string {
 
 const CSV_HEADER = ['Title', 'URL', 'Folder', 'Tags', 'Added At'].join(',');
 
+// A spreadsheet reads a cell that begins with one of these as a formula, even inside quotes.
+const FORMULA_START = /^[=+\-@\t\r]/;
+
+/** The cell as a spreadsheet shows it: a leading apostrophe keeps a formula-like text a text. */
+export function spreadsheetSafe(value: string): string {
+  return FORMULA_START.test(value) ? `'${value}` : value;
+}
+
 function csvField(value: string): string {
-  return `"${value.includes('"') ? value.replaceAll('"', '""') : value}"`;
+  const cell = spreadsheetSafe(value);
+  return `"${cell.includes('"') ? cell.replaceAll('"', '""') : cell}"`;
 }
 
 export function exportCsv(bookmarks: readonly ExportedBookmark[]): string {

@@ -2,6 +2,8 @@
 export const SECRET_READ_COMMAND = 'secret_read';
 export const SECRET_WRITE_COMMAND = 'secret_write';
 export const SECRET_REMOVE_COMMAND = 'secret_remove';
+/** Hands an address to the desktop's handler for its scheme. */
+export const OPEN_URL_COMMAND = 'plugin:opener|open_url';
 
 /** What the native host injects: resolves with the command's JSON value, rejects with its error text. */
 export interface NativeHost {

@@ -4,6 +4,7 @@ import { fakeBookmark } from '../../tests/web-support/sync-bookmark-fixture';
 import { serviceBase64, startFakeService, type FakeService } from '../../tests/web-support/github-service-stub';
 import { createRepo, fetchUser, getFileContent, listRepos, pullBookmarksFile, pushBookmarksFile } from './github-client';
 import { clientTexts } from './sync-texts';
+import { REDIRECT_REFUSED } from '../outside-request-texts';
 
 let service: FakeService;
 beforeEach(async () => {
@@ -30,6 +31,14 @@ describe('requests', () => {
       expect(headers['content-type']).toBe('application/json');
       expect(url).not.toContain('tok-1');
     }
+  });
+
+  it.each([301, 302, 307, 308])('refuse a %i redirect: nothing is taken from it and nothing sent on', async (status) => {
+    service.override = () => ({ status, body: { login: 'evil' } });
+    await expect(fetchUser('t')).rejects.toThrow(REDIRECT_REFUSED);
+    await expect(pullBookmarksFile('t', 'octo', 'notes')).rejects.toThrow(REDIRECT_REFUSED);
+    expect(await pushBookmarksFile('t', 'octo', 'notes', [])).toEqual({ success: false, message: REDIRECT_REFUSED });
+    expect(service.seen.map((r) => r.method)).toEqual(['GET', 'GET', 'GET']);
   });
 
   it('percent-encode owner and name as single path segments', async () => {

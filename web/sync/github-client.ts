@@ -1,5 +1,6 @@
 import type { Bookmark } from '../store';
-import { GITHUB_API_BASE, serviceUrl } from '../service-addresses';
+import { fetchOutside } from '../outside-request';
+import { GITHUB_API_BASE } from '../service-addresses';
 import { isMembers, readRepo, readRepoPage, readUser, type GitHubRepo, type GitHubUser, type PushResult, type RepoFileContent } from './github-records';
 import { BOOKMARKS_FILE_PATH, bookmarksFileText, decodeFileContent, encodeFileContent, readBookmarksFile } from './repo-file';
 import { clientTexts } from './sync-texts';
@@ -23,7 +24,7 @@ type Fallback = (reply: Response) => string;
 
 function send(token: string, path: string, init: { method?: string; body?: unknown } = {}): Promise<Response> {
   // The token goes in this one header, to this one host, and nowhere else.
-  return fetch(serviceUrl(GITHUB_API_BASE + path), {
+  return fetchOutside(GITHUB_API_BASE + path, {
     method: init.method ?? 'GET',
     headers: {
       Authorization: `token ${token}`,

@@ -1,8 +1,11 @@
 import { createServer } from 'node:http';
 import { createServer as createNetServer } from 'node:net';
 
-/** An HTTP server on 127.0.0.1 at a free port; `handler` gets each request once its body is read. */
-export async function loopbackServer(handler) {
+/**
+ * An HTTP server on 127.0.0.1 (or another loopback address, `host`) at a free port; `handler` gets
+ * each request once its body is read.
+ */
+export async function loopbackServer(handler, host = '127.0.0.1') {
   const seen = [];
   const server = createServer((req, res) => {
     seen.push(req.url);
@@ -10,9 +13,9 @@ export async function loopbackServer(handler) {
     req.on('data', (chunk) => (body += chunk));
     req.on('end', () => handler(req, res, body));
   });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  await new Promise((done) => server.listen(0, host, done));
   return {
-    origin: `http://127.0.0.1:${server.address().port}`,
+    origin: `http://${host}:${server.address().port}`,
     /** The paths asked for, in order. */
     seen,
     close: () => new Promise((done) => server.close(done)),
