@@ -3,6 +3,7 @@ import type { Bookmark } from '../store';
 import { Badge, Button, buttonVariants, joinClassNames } from '../controls';
 import { ExternalLinkIcon, FolderOpenIcon, TrashIcon } from './card-icons';
 import { hostText } from './host-text';
+import { pageTexts } from './page-texts';
 import { sameShownBookmark } from './same-shown-bookmark';
 
 export type ViewMode = 'grid' | 'list';
@@ -44,12 +45,12 @@ function ListCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
         <a
           href={url}
           {...EXTERNAL_LINK}
-          aria-label={`Open ${title}`}
+          aria-label={pageTexts.openCard(title)}
           className={buttonVariants({ variant: 'ghost', size: 'icon-sm' })}
         >
           <ExternalLinkIcon />
         </a>
-        <Button variant="ghost" size="icon-sm" aria-label={`Delete ${title}`} onClick={() => onRemove(id)}>
+        <Button variant="ghost" size="icon-sm" aria-label={pageTexts.deleteCard(title)} onClick={() => onRemove(id)}>
           <TrashIcon />
         </Button>
       </div>
@@ -85,19 +86,24 @@ function GridCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
         )}
       </div>
       <div className="flex items-center justify-between border-t px-4 py-0.5">
-        <a href={url} {...EXTERNAL_LINK} className="inline-flex items-center gap-1 text-xs text-primary hover:underline">
+        <a
+          href={url}
+          {...EXTERNAL_LINK}
+          aria-label={pageTexts.openCard(title)}
+          className="inline-flex items-center gap-1 text-xs text-primary hover:underline"
+        >
           <ExternalLinkIcon className="size-3" />
-          Open
+          {pageTexts.open}
         </a>
         <Button
           variant="ghost"
           size="xs"
-          aria-label={`Delete ${title}`}
+          aria-label={pageTexts.removeCard(title)}
           className={revealOnHover}
           onClick={() => onRemove(id)}
         >
           <TrashIcon />
-          Remove
+          {pageTexts.remove}
         </Button>
       </div>
     </div>

@@ -18,6 +18,12 @@ export const pageTexts = {
   emptyText: 'Import your browser bookmarks to get started. We support exports from Chrome, Firefox, Safari, and Edge.',
   emptyAction: 'Import Bookmarks',
   noMatch: 'No bookmarks match your search',
+  open: 'Open',
+  remove: 'Remove',
+  // A control's name starts with the word it shows, so a user who says that word reaches it.
+  openCard: (title: string) => `Open ${title}`,
+  deleteCard: (title: string) => `Delete ${title}`,
+  removeCard: (title: string) => `Remove ${title}`,
 } as const;
 
 export const FOLDER_CHIP_LIMIT = 15;
