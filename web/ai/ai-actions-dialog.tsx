@@ -13,7 +13,7 @@ import {
   Badge,
   Button,
   Checkbox,
-  firstControlIn,
+  firstControlOfPage,
   keepFocusOnAControl,
   Label,
   Popover,
@@ -82,7 +82,7 @@ function KeyRequiredPanel({ onNavigateToSettings }: { onNavigateToSettings(): vo
             onClick={() => {
               showSettingsTab('ai');
               onNavigateToSettings();
-              keepFocusOnAControl(() => [document.querySelector<HTMLElement>('main [role="tab"][aria-selected="true"]'), firstControlIn(document.querySelector('main'))]);
+              keepFocusOnAControl(() => [document.querySelector<HTMLElement>('main [role="tab"][aria-selected="true"]'), firstControlOfPage()]);
             }}
           >
             <Settings />

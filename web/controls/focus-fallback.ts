@@ -8,6 +8,9 @@ export function firstControlIn(root: ParentNode | null | undefined): HTMLElement
   return root?.querySelector<HTMLElement>(TABBABLE) ?? null;
 }
 
+/** The first control of the page area, the one main landmark. */
+export const firstControlOfPage = () => firstControlIn(document.querySelector('main'));
+
 /**
  * After an action that removes or disables the control that had the focus, the focus would fall
  * to the page: it goes to the first of `candidates` that can take it instead.

@@ -1,5 +1,5 @@
 import { ExternalLink, Info, Shield, Trash2, TriangleAlert } from 'lucide-react';
-import { Button, firstControlIn, keepFocusOnAControl } from '../controls';
+import { Button, firstControlOfPage, keepFocusOnAControl } from '../controls';
 import { successOnceSaved } from '../frame/toast';
 import { SOURCE_REPOSITORY_URL } from '../service-addresses';
 import { useBookmarks } from '../store';
@@ -56,7 +56,7 @@ export function GeneralTab() {
               clearBookmarks();
               successOnceSaved(whenSaved, texts.cleared);
               // The emptied library disables this button: the focus goes back to the tabs.
-              keepFocusOnAControl(() => [firstControlIn(document.querySelector('main'))]);
+              keepFocusOnAControl(() => [firstControlOfPage()]);
             }}
           >
             <Trash2 />

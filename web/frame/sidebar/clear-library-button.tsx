@@ -11,7 +11,7 @@ import {
   AlertDialogTitle,
 } from '../../controls/alert-dialog';
 import { Button } from '../../controls/button';
-import { firstControlIn, keepFocusOnAControl } from '../../controls/focus-fallback';
+import { firstControlOfPage, keepFocusOnAControl } from '../../controls/focus-fallback';
 import { frameTexts } from '../frame-texts';
 import { successOnceSaved } from '../toast';
 
@@ -60,7 +60,7 @@ function ClearLibraryButtonView({ count, onClear, whenSaved }: { count: number; 
                   successOnceSaved(whenSaved, frameTexts.cleared);
                   setOpen(false);
                   // The emptied library disables this button: the focus goes on to the page.
-                  keepFocusOnAControl(() => [firstControlIn(document.querySelector('main')), document.querySelector<HTMLElement>('[data-sidebar="trigger"]')]);
+                  keepFocusOnAControl(() => [firstControlOfPage(), document.querySelector<HTMLElement>('[data-sidebar="trigger"]')]);
                 }}
               >
                 {frameTexts.clearConfirm}
