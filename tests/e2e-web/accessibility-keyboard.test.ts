@@ -189,6 +189,16 @@ describe('keyboard only, with real key presses', () => {
     await expect.poll(() => focused(page)).toBe('button: Move Work');
   });
 
+  it('a click where a row\'s hidden move handle stands reaches the folder\'s button beneath it', async () => {
+    await open(page, session.baseUrl);
+    await goTo(page, 'Folders');
+    const toggle = page.locator('[data-folder-row="Work"] [data-folder-toggle]');
+    await toggle.waitFor();
+    const box = (await page.locator('[data-move-handle="folder:Work"]').boundingBox())!;
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await expect.poll(() => toggle.getAttribute('aria-expanded')).toBe('true');
+  });
+
   it('the upload zone shows the keyboard focus of its file input', async () => {
     await open(page, session.baseUrl);
     await goTo(page, 'Import');

@@ -10,7 +10,7 @@ export const moveHandleKey = (data: RowData) => (data.type === 'folder' ? `folde
 
 /**
  * The row's own control for moving it from the keyboard, beside its buttons rather than around
- * them; it shows only while it has the keyboard focus.
+ * them; it shows only while it has the keyboard focus, and a pointer reaches the row beneath it.
  */
 export function MoveHandle({ ref, data, name, attributes }: { ref: Ref<HTMLButtonElement>; data: RowData; name: string; attributes: DraggableAttributes }) {
   return (
@@ -22,7 +22,7 @@ export function MoveHandle({ ref, data, name, attributes }: { ref: Ref<HTMLButto
       {...attributes}
       className={joinClassNames(
         buttonVariants({ variant: 'outline', size: 'icon-xs' }),
-        'absolute top-1/2 right-10 -translate-y-1/2 opacity-0 focus-visible:opacity-100',
+        'pointer-events-none absolute top-1/2 right-10 -translate-y-1/2 opacity-0 focus-visible:opacity-100',
       )}
     >
       <GripVertical />
