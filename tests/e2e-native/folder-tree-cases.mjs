@@ -88,7 +88,60 @@ const storedLists = (program) =>
   program.run(`return { folders: JSON.parse(localStorage.getItem('quillon-folders') ?? '[]'),
     bookmarks: JSON.parse(localStorage.getItem('quillon-bookmarks') ?? '[]').map((b) => [b.id, b.folder]) };`);
 
+// Real key presses, as WebDriver names the keys.
+const KEY = { Enter: '\uE007', Space: '\uE00D', ArrowDown: '\uE015' };
+const press = (program, key) =>
+  program.actions([{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: KEY[key] }, { type: 'keyUp', value: KEY[key] }] }]);
+
+// The name of what has the keyboard focus: its label, else its text; "body" when nothing has it.
+const focusedName = (program) =>
+  program.run(`const el = document.activeElement;
+    return !el || el === document.body ? 'body' : (el.getAttribute('aria-label') ?? el.textContent.trim());`);
+
 export const cases = {
+  // Enter on a folder row opens and closes the folder and never lifts it; Space on its move
+  // handle lifts it, an arrow moves it, Space drops it, and the focus stays on the moved row.
+  async folder_tree_keyboard_enter_toggles_and_space_moves() {
+    const dataHome = join(await tempDir('folders-keys'), 'data');
+    const bookmarks = [{ id: 'w1', title: 'Work link', url: 'https://work.test/', folder: 'Work', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }];
+    await withProgram({ dataHome }, async (program) => {
+      await seedLibrary(program, bookmarks, ['Work', 'Reading']);
+      await openFolderTree(program, '[data-drag-id="a:folder:Reading"]');
+      const expanded = () => program.run(`return document.querySelector('[data-folder-row="Work"] [data-folder-toggle]').getAttribute('aria-expanded');`);
+      await program.run(`document.querySelector('[data-folder-row="Work"] [data-folder-toggle]').focus(); return true;`);
+      await press(program, 'Enter');
+      await waitFor('the folder to open', async () => ((await expanded()) === 'true' ? true : undefined));
+      await press(program, 'Enter');
+      await waitFor('the folder to close', async () => ((await expanded()) === 'false' ? true : undefined));
+      assert.equal(await drawn(program, '[data-drag-card]'), undefined);
+      assert.deepEqual((await storedLists(program)).folders, ['Work', 'Reading']);
+
+      await program.run(`document.querySelector('[data-move-handle="folder:Work"]').focus(); return true;`);
+      await press(program, 'Enter');
+      assert.equal(await drawn(program, '[data-drag-card]'), undefined);
+      await press(program, 'Space');
+      await waitFor('the lifted card', () => drawn(program, '[data-drag-card="folder"]'));
+      const said = () => program.run(`return document.querySelector('[id^="DndLiveRegion"]')?.textContent ?? '';`);
+      assert.equal(await said(), 'Picked up folder Work.');
+      // The kit listens for the arrows a moment after the lift: press until the card is over Reading.
+      await waitFor('the card over Reading', async () => {
+        if ((await said()).includes('is over folder Reading')) return true;
+        await press(program, 'ArrowDown');
+        return undefined;
+      });
+      await press(program, 'Space');
+      const moved = await waitFor('the move to be stored', async () => {
+        const lists = await storedLists(program);
+        return lists.folders.includes('Reading/Work') ? lists : undefined;
+      });
+      assert.deepEqual(moved.bookmarks, [['w1', 'Reading/Work']]);
+      assert.match(await said(), /^folder Work was dropped on folder Reading\.$/);
+      await waitFor('the focus on the moved row', async () => ((await focusedName(program)) === 'Move Work' ? true : undefined));
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+  },
+
   async folder_tree_drag_kept_across_restart() {
     const dataHome = join(await tempDir('folders'), 'data');
     const bookmarks = [

@@ -46,7 +46,7 @@ describe('export menu', () => {
 
   async function exportVia(item: string): Promise<{ name: string; bytes: Buffer }> {
     if (!(await menu().isVisible())) await page.getByRole('button', { name: 'Export', exact: true }).click();
-    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: item }).click()]);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('menuitem', { name: item }).click()]);
     const path = await download.path();
     return { name: download.suggestedFilename(), bytes: await readFile(path) };
   }
@@ -97,7 +97,7 @@ describe('export menu', () => {
     await page.keyboard.press('Escape');
     await page.mouse.click(600, 600);
     expect(await menu().isVisible()).toBe(true);
-    expect(await page.getByRole('button', { name: /^Export as/ }).allTextContents()).toEqual(FORMATS.map((f) => f.item));
+    expect(await page.getByRole('menuitem', { name: /^Export as/ }).allTextContents()).toEqual(FORMATS.map((f) => f.item));
     await page.getByRole('button', { name: 'Export', exact: true }).click();
     expect(await menu().count()).toBe(0);
   });

@@ -61,7 +61,7 @@ describe('bookmark grid', () => {
     // The cards drawn before may stay behind it, but none is seen or reached.
     expect(await page.locator('[data-bookmark-card]').filter({ visible: true }).count()).toBe(0);
     expect(await page.getByRole('link').filter({ hasText: 'Open' }).count()).toBe(0);
-    expect(await page.getByRole('button', { name: /^Delete / }).count()).toBe(0);
+    expect(await page.getByRole('button', { name: /^(Delete|Remove) / }).count()).toBe(0);
     await setContainerWidth(page, 700);
     await field.fill('');
     await expect.poll(() => cardsInRow(page, 0)).toBe(2);
@@ -119,7 +119,7 @@ describe('bookmark grid', () => {
   it.each(['List view', 'Grid view'])('in the %s, a focused delete button does not pass to another bookmark as rows scroll by', async (view) => {
     await openWithLibrary(page, session.baseUrl, library(1000));
     await page.getByRole('button', { name: view }).click();
-    await page.getByRole('button', { name: 'Delete Bookmark 0' }).focus();
+    await page.getByRole('button', { name: view === 'Grid view' ? 'Remove Bookmark 0' : 'Delete Bookmark 0' }).focus();
     await page.$eval(scroller, (el) => (el.scrollTop = 36_000));
     await expect.poll(() => drawnRows(page).then((rows) => rows[0])).toBeGreaterThan(0);
     const focused = await page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? null);

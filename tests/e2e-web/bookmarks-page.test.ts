@@ -125,8 +125,8 @@ describe('Bookmarks page', () => {
     await openWithLibrary(page, session.baseUrl, searchLibrary);
     await filterButton().click();
     await chip('Work').click();
-    await page.getByRole('button', { name: 'Delete CAPITAL TITLE' }).click();
-    await page.getByRole('button', { name: 'Delete Plain' }).click();
+    await page.getByRole('button', { name: 'Remove CAPITAL TITLE' }).click();
+    await page.getByRole('button', { name: 'Remove Plain' }).click();
     await page.getByText('No bookmarks match your search').waitFor();
     expect(await countText(page)).toBe('0 of 2 bookmarks');
     expect(await activeChips()).toEqual(['Work']);
@@ -134,7 +134,7 @@ describe('Bookmarks page', () => {
 
   it('deletes a card at once, in both layouts, and the library follows', async () => {
     await openWithLibrary(page, session.baseUrl, library(6));
-    await page.getByRole('button', { name: 'Delete Bookmark 1' }).click();
+    await page.getByRole('button', { name: 'Remove Bookmark 1' }).click();
     await expect.poll(() => countText(page)).toBe('5 bookmarks');
     await page.getByRole('button', { name: 'List view' }).click();
     await page.getByRole('button', { name: 'Delete Bookmark 4' }).click();

@@ -33,7 +33,7 @@ describe('controls shown on hover are shown on keyboard focus', () => {
   afterAll(() => session.close());
 
   it.each([
-    ['Grid view', 'Open', 'Delete Bookmark 0'],
+    ['Grid view', 'Open Bookmark 0', 'Remove Bookmark 0'],
     ['List view', 'Open Bookmark 0', 'Delete Bookmark 0'],
   ])('in the %s of the Bookmarks page, each card control reached by Tab shows', async (view, first, second) => {
     await openWithLibrary(page, session.baseUrl, [record(0), record(1)]);

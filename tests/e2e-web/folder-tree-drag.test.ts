@@ -259,7 +259,7 @@ describe('folder tree drag-and-drop', () => {
   });
 
   it('drags from the keyboard: Space lifts, an arrow moves, Space drops; Escape cancels', async () => {
-    const row = folderRow(page, 'A');
+    const row = folderRow(page, 'A').getByRole('button', { name: 'Move A' });
     // The kit listens for the arrows a moment after the lift; press again only while the card has not moved.
     const cardMoved = () =>
       page.$eval('[data-drag-card]', (card) => /translate3d\(0px, 0px/.test((card.parentElement as HTMLElement).style.transform) === false);

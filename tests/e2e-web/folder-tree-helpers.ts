@@ -88,6 +88,6 @@ export function dropStates(page: Page): Promise<string[]> {
 /** The file the Folder Tree's Export All menu writes for the choice `label`. */
 export async function downloadFromTree(page: Page, label: string): Promise<{ name: string; bytes: Buffer }> {
   if ((await page.locator('[data-export-menu]').count()) === 0) await page.getByRole('button', { name: 'Export All' }).click();
-  const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: label }).click()]);
+  const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('menuitem', { name: label }).click()]);
   return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
 }

@@ -192,7 +192,7 @@ describe('writes after a change', () => {
     await page.goto(`${baseUrl}/`);
     await page.getByText('Stored 0', { exact: true }).waitFor();
 
-    await page.getByRole('button', { name: 'Delete Stored 0' }).click({ force: true });
+    await page.getByRole('button', { name: 'Remove Stored 0' }).click({ force: true });
     await expect.poll(async () => JSON.parse((await localItem(page, 'quillon-bookmarks'))!).length).toBe(29);
 
     // Large enough that local storage refuses it; the flush returns only once both writes are done.

@@ -1,4 +1,4 @@
-import { useId, useMemo, useState } from 'react';
+import { useId, useMemo, useRef, useState } from 'react';
 import { CircleAlert, Copy, Settings, Sparkles } from 'lucide-react';
 import {
   AlertDialog,
@@ -13,9 +13,12 @@ import {
   Badge,
   Button,
   Checkbox,
+  firstControlOfPage,
+  keepFocusOnAControl,
   Label,
   Popover,
   PopoverContent,
+  PopoverTitle,
   PopoverTrigger,
   Textarea,
 } from '../controls';
@@ -58,24 +61,28 @@ export function AiActionsDialog(props: AiActionsDialogProps) {
 }
 
 function KeyRequiredPanel({ onNavigateToSettings }: { onNavigateToSettings(): void }) {
+  // The popup stands at the end of the page: the keyboard focus is taken to its one action.
+  const goToSettings = useRef<HTMLButtonElement>(null);
   return (
     <Popover>
       <PopoverTrigger render={triggerButton}>
         <TriggerContent />
       </PopoverTrigger>
-      <PopoverContent align="end" className="w-80" data-ai-key-required="">
+      <PopoverContent align="end" className="w-80" data-ai-key-required="" initialFocus={goToSettings}>
         <div className="space-y-3">
           <div className="flex items-center gap-2">
             <CircleAlert className="size-5 text-amber-500" />
-            <h4 className="font-medium">{dialogTexts.keyRequired}</h4>
+            <PopoverTitle className="text-base font-medium leading-normal tracking-normal">{dialogTexts.keyRequired}</PopoverTitle>
           </div>
           <p className="text-sm text-muted-foreground">{dialogTexts.keyRequiredText}</p>
           <Button
+            ref={goToSettings}
             size="sm"
             className="w-full"
             onClick={() => {
               showSettingsTab('ai');
               onNavigateToSettings();
+              keepFocusOnAControl(() => [document.querySelector<HTMLElement>('main [role="tab"][aria-selected="true"]'), firstControlOfPage()]);
             }}
           >
             <Settings />
@@ -143,7 +150,7 @@ function OrganizeDialog({
         </div>
 
         <div className="space-y-3">
-          <h4 className="text-sm font-medium">{dialogTexts.actionsHeading}</h4>
+          <h3 className="text-sm font-medium">{dialogTexts.actionsHeading}</h3>
           {ORGANIZE_ACTIONS.map((action) => (
             <div key={action} className="flex items-start gap-3">
               {flagBox(action, aiActions[action], (value) => setAiActions({ ...aiActions, [action]: value }))}

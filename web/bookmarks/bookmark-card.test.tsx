@@ -48,11 +48,11 @@ describe('BookmarkCard', () => {
       />,
     );
     expect(screen.getByText('example.com')).toBeInTheDocument();
-    const link = screen.getByRole('link', { name: viewMode === 'list' ? 'Open Docs' : 'Open' });
+    const link = screen.getByRole('link', { name: 'Open Docs' });
     expect(link).toHaveAttribute('href', 'https://www.example.com/a');
     expect(link).toHaveAttribute('target', '_blank');
     expect(link).toHaveAttribute('rel', 'noopener noreferrer');
-    fireEvent.click(screen.getByRole('button', { name: 'Delete Docs' }));
+    fireEvent.click(screen.getByRole('button', { name: viewMode === 'list' ? 'Delete Docs' : 'Remove Docs' }));
     expect(onRemove).toHaveBeenCalledWith('x1');
   });
 

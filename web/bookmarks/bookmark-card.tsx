@@ -4,6 +4,7 @@ import { Badge, Button, buttonVariants, joinClassNames } from '../controls';
 import { ExternalLinkIcon, FolderOpenIcon, TrashIcon } from './card-icons';
 import { hostText } from './host-text';
 import { openAddressOnClick } from './open-address';
+import { pageTexts } from './page-texts';
 import { sameShownBookmark } from './same-shown-bookmark';
 
 export type ViewMode = 'grid' | 'list';
@@ -46,12 +47,12 @@ function ListCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
           href={url}
           {...EXTERNAL_LINK}
           onClick={(event) => openAddressOnClick(event, url)}
-          aria-label={`Open ${title}`}
+          aria-label={pageTexts.openCard(title)}
           className={buttonVariants({ variant: 'ghost', size: 'icon-sm' })}
         >
           <ExternalLinkIcon />
         </a>
-        <Button variant="ghost" size="icon-sm" aria-label={`Delete ${title}`} onClick={() => onRemove(id)}>
+        <Button variant="ghost" size="icon-sm" aria-label={pageTexts.deleteCard(title)} onClick={() => onRemove(id)}>
           <TrashIcon />
         </Button>
       </div>
@@ -91,20 +92,21 @@ function GridCard({ bookmark, host, onRemove }: { bookmark: Bookmark; host: stri
           href={url}
           {...EXTERNAL_LINK}
           onClick={(event) => openAddressOnClick(event, url)}
+          aria-label={pageTexts.openCard(title)}
           className="inline-flex items-center gap-1 text-xs text-primary hover:underline"
         >
           <ExternalLinkIcon className="size-3" />
-          Open
+          {pageTexts.open}
         </a>
         <Button
           variant="ghost"
           size="xs"
-          aria-label={`Delete ${title}`}
+          aria-label={pageTexts.removeCard(title)}
           className={revealOnHover}
           onClick={() => onRemove(id)}
         >
           <TrashIcon />
-          Remove
+          {pageTexts.remove}
         </Button>
       </div>
     </div>

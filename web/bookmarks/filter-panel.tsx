@@ -1,6 +1,6 @@
-import { memo, type KeyboardEvent, type ReactNode } from 'react';
+import { memo, useRef, type KeyboardEvent, type ReactNode, type RefObject } from 'react';
 import { FolderOpen, Tag, X } from 'lucide-react';
-import { Badge, joinClassNames } from '../controls';
+import { Badge, joinClassNames, keepFocusOnAControl } from '../controls';
 import type { FacetEntry } from './facets';
 import { FOLDER_CHIP_LIMIT, TAG_CHIP_LIMIT, pageTexts } from './page-texts';
 
@@ -15,11 +15,21 @@ export interface FilterPanelProps {
 
 const folderLabel = (folder: string) => (folder === '' ? pageTexts.unsorted : folder);
 
-function ActiveChip({ icon, label, onClear }: { icon: ReactNode; label: string; onClear: () => void }) {
+// A cleared chip goes away: the focus goes to the other chosen filter, else to the first chip.
+const chipFocusClassNames = 'outline-none focus-visible:ring-1 focus-visible:ring-focus-ring';
+
+function ActiveChip({ icon, label, onClear, panel }: { icon: ReactNode; label: string; onClear: () => void; panel: RefObject<HTMLDivElement | null> }) {
+  const clear = () => {
+    onClear();
+    keepFocusOnAControl(() => [
+      panel.current?.querySelector<HTMLElement>('[data-active-filter]'),
+      panel.current?.querySelector<HTMLElement>('button[aria-pressed]'),
+    ]);
+  };
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key === 'Enter' || event.key === ' ') {
       event.preventDefault();
-      onClear();
+      clear();
     }
   };
   return (
@@ -28,8 +38,8 @@ function ActiveChip({ icon, label, onClear }: { icon: ReactNode; label: string; 
       role="button"
       tabIndex={0}
       data-active-filter=""
-      className="cursor-pointer gap-1"
-      onClick={onClear}
+      className={joinClassNames('cursor-pointer gap-1', chipFocusClassNames)}
+      onClick={clear}
       onKeyDown={onKeyDown}
     >
       {icon}
@@ -47,6 +57,7 @@ function FacetChip({ icon, label, count, chosen, onClick }: { icon: ReactNode; l
       onClick={onClick}
       className={joinClassNames(
         'inline-flex items-center gap-1 rounded-md px-2 py-1 text-xs transition-colors [&_svg]:size-3 [&_svg]:shrink-0',
+        chipFocusClassNames,
         chosen ? 'bg-primary/15 text-primary' : 'bg-muted text-muted-foreground hover:text-foreground',
       )}
     >
@@ -60,7 +71,7 @@ function FacetChip({ icon, label, count, chosen, onClick }: { icon: ReactNode; l
 function FacetGroup({ heading, children }: { heading: string; children: ReactNode }) {
   return (
     <section>
-      <h3 className="mb-2 text-xs font-medium tracking-wider text-muted-foreground uppercase">{heading}</h3>
+      <h2 className="mb-2 text-xs font-medium tracking-wider text-muted-foreground uppercase">{heading}</h2>
       <div className="flex flex-wrap gap-1.5">{children}</div>
     </section>
   );
@@ -69,16 +80,17 @@ function FacetGroup({ heading, children }: { heading: string; children: ReactNod
 function FilterPanelView(props: FilterPanelProps) {
   const { folderFacet, tagFacet, folderFilter, tagFilter, onFolderFilter, onTagFilter } = props;
   const anyActive = folderFilter !== null || tagFilter !== null;
+  const panel = useRef<HTMLDivElement>(null);
   return (
-    <div data-filter-panel="" className="space-y-4 border-b bg-card px-6 py-4">
+    <div ref={panel} data-filter-panel="" className="space-y-4 border-b bg-card px-6 py-4">
       {anyActive && (
         <div className="flex flex-wrap items-center gap-2">
           <span className="text-xs text-muted-foreground">{pageTexts.active}</span>
           {folderFilter !== null && (
-            <ActiveChip icon={<FolderOpen className="size-3" />} label={folderLabel(folderFilter)} onClear={() => onFolderFilter(null)} />
+            <ActiveChip icon={<FolderOpen className="size-3" />} label={folderLabel(folderFilter)} onClear={() => onFolderFilter(null)} panel={panel} />
           )}
           {tagFilter !== null && (
-            <ActiveChip icon={<Tag className="size-3" />} label={tagFilter} onClear={() => onTagFilter(null)} />
+            <ActiveChip icon={<Tag className="size-3" />} label={tagFilter} onClear={() => onTagFilter(null)} panel={panel} />
           )}
         </div>
       )}

@@ -20,6 +20,12 @@ export const pageTexts = {
   noMatch: 'No bookmarks match your search',
   notOpenable: 'This address was not opened: it is not a web, mail or phone address',
   openFailed: 'The desktop could not open this address',
+  open: 'Open',
+  remove: 'Remove',
+  // A control's name starts with the word it shows, so a user who says that word reaches it.
+  openCard: (title: string) => `Open ${title}`,
+  deleteCard: (title: string) => `Delete ${title}`,
+  removeCard: (title: string) => `Remove ${title}`,
 } as const;
 
 export const FOLDER_CHIP_LIMIT = 15;

@@ -6,7 +6,7 @@ export function Checkbox({ className, ...props }: WithClassName<CheckboxPrimitiv
   return (
     <CheckboxPrimitive.Root
       className={joinClassNames(
-        'peer size-4 shrink-0 rounded-sm border border-primary shadow-sm outline-none focus-visible:ring-1 focus-visible:ring-ring data-disabled:cursor-not-allowed data-disabled:opacity-50 data-checked:bg-primary data-checked:text-primary-foreground',
+        'peer size-4 shrink-0 rounded-sm border border-primary shadow-sm outline-none focus-visible:ring-1 focus-visible:ring-focus-ring data-disabled:cursor-not-allowed data-disabled:opacity-50 data-checked:bg-primary data-checked:text-primary-foreground',
         className,
       )}
       {...props}

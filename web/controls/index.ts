@@ -14,3 +14,4 @@ export * from './switch';
 export * from './textarea';
 export * from './tooltip';
 export * from './mask-icon';
+export * from './focus-fallback';

@@ -10,9 +10,11 @@ import {
   type DragStartEvent,
 } from '@dnd-kit/core';
 import { afterNextPaint, useBookmarks, type Bookmark, type FolderPath } from '../store';
+import { dragAnnouncements, dragInstructions } from './drag-announcements';
 import { DragCard, type DraggedItem } from './drag-card';
 import { dragCardBesidePointer } from './drag-card-offset';
 import { DragPageState } from './drag-page-state';
+import { KeyboardDropFocus } from './keyboard-drop-focus';
 import { applyDrop, folderMoveOf } from './drop-actions';
 import { computeDropTarget, rowDataOf, sameDropTarget, type BookmarkLookup, type DragOperation, type DropTarget, type RowData } from './drop-target';
 import { expandedFor, type ExpandedByPane } from './expanded-by-pane';
@@ -201,8 +203,10 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
       cancelDrop={dropNow}
       onDragEnd={onDragEnd}
       onDragCancel={onDragEnd}
+      accessibility={{ announcements: dragAnnouncements, screenReaderInstructions: dragInstructions }}
     >
       <DragPageState board={boardElement} />
+      <KeyboardDropFocus />
       <div ref={setBoardElement} data-board={split ? 'split' : 'single'} className="flex h-full">
         {pane('a')}
         {split && (

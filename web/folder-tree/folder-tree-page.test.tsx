@@ -32,7 +32,7 @@ describe('FolderTreePage', () => {
     await waitFor(() => expect(seen.status).not.toBe('loading'));
     await waitFor(() => expect(seen.store?.bookmarks).toHaveLength(2));
     fireEvent.click(screen.getByRole('button', { name: 'Export All' }));
-    const choice = await screen.findByRole('button', { name: 'Export as JSON' });
+    const choice = await screen.findByRole('menuitem', { name: 'Export as JSON' });
     // The removal and the click in one task: the tree takes the change only after a paint.
     act(() => {
       seen.store!.removeBookmark('a');

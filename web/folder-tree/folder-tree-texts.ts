@@ -17,6 +17,20 @@ export const folderTreeTexts = {
   moveInside: 'Move inside',
   count: (count: number) => `(${count})`,
   moreTags: (count: number) => `+${count}`,
+  moveHandle: (name: string) => `Move ${name}`,
+} as const;
+
+// What a screen reader is told while a row is moved with the keyboard or the pointer.
+export const dragTexts = {
+  instructions: 'To pick up an item, press Space. While moving, use the arrow keys to move it, Space again to drop it in its new place, or Escape to cancel.',
+  folder: (name: string) => `folder ${name}`,
+  bookmark: (title: string) => `bookmark ${title}`,
+  pickedUp: (item: string) => `Picked up ${item}.`,
+  over: (item: string, target: string) => `${item} is over ${target}.`,
+  notOver: (item: string) => `${item} is no longer over a place to drop.`,
+  dropped: (item: string, target: string) => `${item} was dropped on ${target}.`,
+  droppedNowhere: (item: string) => `${item} was dropped where it was.`,
+  cancelled: (item: string) => `Moving ${item} was cancelled.`,
 } as const;
 
 export const ALL_EXPORT_FORMATS: readonly ExportFormat[] = [

@@ -1,6 +1,6 @@
 import { useRef } from 'react';
 import { FolderPlus } from 'lucide-react';
-import { Button, Input, Popover, PopoverContent, PopoverTrigger } from '../controls';
+import { Button, Input, Popover, PopoverContent, PopoverTitle, PopoverTrigger } from '../controls';
 import { folderTreeTexts } from './folder-tree-texts';
 
 export interface NewFolderPopoverProps {
@@ -21,7 +21,7 @@ export function NewFolderPopover({ open, onOpenChange, name, onNameChange, onCre
         {folderTreeTexts.newFolder}
       </PopoverTrigger>
       <PopoverContent align="start" className="w-64 space-y-3" initialFocus={field}>
-        <div className="text-sm font-medium">{folderTreeTexts.newFolderTitle}</div>
+        <PopoverTitle className="font-medium leading-5 tracking-normal">{folderTreeTexts.newFolderTitle}</PopoverTitle>
         <Input
           ref={field}
           value={name}

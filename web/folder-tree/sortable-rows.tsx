@@ -1,12 +1,13 @@
 import { memo, useCallback, useLayoutEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
 import { useDraggable, useDroppable } from '@dnd-kit/core';
-import type { Bookmark, FolderPath } from '../store';
+import { lastLevel, type Bookmark, type FolderPath } from '../store';
 import { BookmarkRow } from './bookmark-row';
 import type { DropIndicator } from './drop-visuals';
 import type { RowData } from './drop-target';
 import { FolderRow } from './folder-row';
+import { MoveHandle } from './move-handle';
 import { ROW_HEIGHT } from './folder-tree-texts';
-import type { FolderNode } from './folder-tree-model';
+import { titleOf, type FolderNode } from './folder-tree-model';
 import { bookmarkDragId, folderDragId, type PaneId } from './tree-ids';
 
 // Rows hold their virtual slot: placed by `top`, since the kit measures boxes without transforms.
@@ -47,17 +48,16 @@ const RowDropTarget = memo(RowDropTargetView);
 function useRowRegistration(id: string, data: RowData) {
   const [binding] = useState<RowBinding>(() => ({ element: null, drop: null }));
   const { setNodeRef: setDragNode, setActivatorNodeRef, attributes, listeners, isDragging } = useDraggable({ id, data, attributes: ROW_ATTRIBUTES });
-  // The row itself starts a keyboard drag; Enter on its buttons keeps opening folders and popovers.
+  // A pointer drags the row from anywhere in it; only its move handle starts a keyboard drag.
   const ref = useCallback(
     (element: HTMLElement | null) => {
       binding.element = element;
       binding.drop?.(element);
       setDragNode(element);
-      setActivatorNodeRef(element);
     },
-    [binding, setDragNode, setActivatorNodeRef],
+    [binding, setDragNode],
   );
-  return { ref, binding, attributes, listeners, isDragging };
+  return { ref, handleRef: setActivatorNodeRef, binding, attributes, listeners, isDragging };
 }
 
 /**
@@ -74,18 +74,21 @@ type RowPartsProps = Required<RowPresence> & {
   id: string;
   data: RowData;
   start: number;
+  /** What the move handle names: the folder or the bookmark. */
+  itemName: string;
   registration: ReturnType<typeof useRowRegistration>;
   children: ReactNode;
 };
 
 /** The row's box at its slot, and beside it the row as a drop target. */
-function RowParts({ id, data, start, registration, droppable, gone, children }: RowPartsProps) {
-  const { ref, binding, attributes, listeners } = registration;
+function RowParts({ id, data, start, itemName, registration, droppable, gone, children }: RowPartsProps) {
+  const { ref, handleRef, binding, attributes, listeners } = registration;
   return (
     <>
       {!gone && (
-        <div ref={ref} data-drag-id={id} style={slotStyle(start)} {...attributes} {...listeners}>
+        <div ref={ref} data-drag-id={id} style={slotStyle(start)} {...listeners}>
           {children}
+          <MoveHandle ref={handleRef} data={data} name={itemName} attributes={attributes} />
         </div>
       )}
       {droppable && <RowDropTarget id={id} data={data} binding={binding} />}
@@ -112,7 +115,7 @@ function SortableFolderRowView({ paneId, node, index, start, droppable = true, g
   const data = useMemo<RowData>(() => ({ type: 'folder', path: node.path, index }), [node.path, index]);
   const registration = useRowRegistration(id, data);
   return (
-    <RowParts id={id} data={data} start={start} registration={registration} droppable={droppable} gone={gone}>
+    <RowParts id={id} data={data} start={start} itemName={lastLevel(node.path)} registration={registration} droppable={droppable} gone={gone}>
       <FolderRow node={node} isDragging={registration.isDragging} {...row} />
     </RowParts>
   );
@@ -134,7 +137,7 @@ function SortableBookmarkRowView({ paneId, bookmark, level, index, start, dropIn
   const data = useMemo<RowData>(() => ({ type: 'bookmark', bookmark, index }), [bookmark, index]);
   const registration = useRowRegistration(id, data);
   return (
-    <RowParts id={id} data={data} start={start} registration={registration} droppable={droppable} gone={gone}>
+    <RowParts id={id} data={data} start={start} itemName={titleOf(bookmark)} registration={registration} droppable={droppable} gone={gone}>
       <BookmarkRow bookmark={bookmark} level={level} isDragging={registration.isDragging} dropIndicator={dropIndicator} />
     </RowParts>
   );

@@ -1,6 +1,6 @@
 import { useRef, useState } from 'react';
 import { Plus } from 'lucide-react';
-import { Button, Input, Popover, PopoverContent, PopoverTrigger, joinClassNames } from '../controls';
+import { Button, Input, Popover, PopoverContent, PopoverTitle, PopoverTrigger, joinClassNames } from '../controls';
 import { useBookmarks, type FolderPath } from '../store';
 import { successOnceSaved } from '../frame/toast';
 import { joinPath } from '../store/folder-path';
@@ -94,7 +94,7 @@ function SubfolderForm({
       // The row behind drags on a press; a press inside the popover is no drag.
       onPointerDown={(event) => event.stopPropagation()}
     >
-      <div className="text-sm font-medium">{title}</div>
+      <PopoverTitle className="font-medium leading-5 tracking-normal">{title}</PopoverTitle>
       <Input
         ref={field}
         value={name}

@@ -1,6 +1,8 @@
 import {
+  KeyboardCode,
   KeyboardSensor,
   PointerSensor,
+  type KeyboardCodes,
   rectIntersection,
   useSensor,
   useSensors,
@@ -21,9 +23,15 @@ export class TreePointerSensor extends PointerSensor {
   }
 }
 
-/** The kit's keyboard sensor stays as it is; only the pointer sensor is replaced. */
+// Enter on a row opens or closes its folder, so only Space lifts; Tab away gives the move up.
+const KEYBOARD_CODES: KeyboardCodes = {
+  start: [KeyboardCode.Space],
+  cancel: [KeyboardCode.Esc, KeyboardCode.Tab],
+  end: [KeyboardCode.Space, KeyboardCode.Enter],
+};
+
 export function useTreeSensors() {
-  return useSensors(useSensor(TreePointerSensor), useSensor(KeyboardSensor));
+  return useSensors(useSensor(TreePointerSensor), useSensor(KeyboardSensor, { keyboardCodes: KEYBOARD_CODES }));
 }
 
 /**

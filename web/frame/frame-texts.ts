@@ -1,7 +1,8 @@
 // Every text the frame shows, in one place.
 export const frameTexts = {
   toggleSidebar: 'Toggle Sidebar',
-  mobileSidebarTitle: 'Sidebar',
+  sidebarTitle: 'Sidebar',
+  navigation: 'Pages',
   mobileSidebarDescription: 'Displays the mobile sidebar.',
   toggleTheme: 'Toggle theme',
   organizing: 'AI Organizing...',

@@ -75,6 +75,8 @@ function DropZone({ parsing, progress, onFile }: DropZoneProps) {
       onDrop={onDrop}
       className={joinClassNames(
         'flex cursor-pointer flex-col items-center justify-center gap-3 rounded-xl border-2 border-dashed p-12 text-center transition-colors',
+        // Its tab stop is the hidden file input: the zone shows that input's keyboard focus.
+        'has-[input:focus-visible]:ring-2 has-[input:focus-visible]:ring-focus-ring',
         dragging ? 'border-primary bg-primary/5' : 'border-border bg-card hover:border-muted-foreground/50 hover:bg-muted/50',
       )}
     >

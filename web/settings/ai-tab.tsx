@@ -30,7 +30,7 @@ export function AiTab({ keyEntry }: { keyEntry: KeyEntry }) {
                 }}
                 className={joinClassNames(
                   'flex items-start gap-3 rounded-lg border p-3 text-left transition-colors',
-                  selected ? 'border-primary bg-primary/5' : 'border-border hover:bg-muted/50',
+                  selected ? 'border-primary bg-primary/[2.5%]' : 'border-border hover:bg-muted/50',
                 )}
               >
                 <span

@@ -1,6 +1,7 @@
+import { useRef } from 'react';
 import { CircleCheck, Eye, EyeOff, KeyRound, ShieldCheck, Trash2 } from 'lucide-react';
 import type { AiProviderCatalogEntry } from '../ai/provider-catalog';
-import { Button, Input, Label, textFieldClassNames, joinClassNames } from '../controls';
+import { Button, Input, Label, keepFocusOnAControl, textFieldClassNames, joinClassNames } from '../controls';
 import { toast } from '../frame/toast';
 import { useBookmarks } from '../store';
 import { SettingsCard, SettingsNote } from './settings-card';
@@ -11,17 +12,22 @@ export function ApiKeyCard({ provider, keyEntry }: { provider: AiProviderCatalog
   const { apiKey, aiModel, setApiKey, setAiModel } = useBookmarks();
   // The stored key is never put into the field: it only says "Active".
   const { entry, shown, saved, setEntry, toggleShown, markSaved } = keyEntry;
+  // Save is disabled once pressed and Remove goes away: the focus goes back to the key field.
+  const field = useRef<HTMLInputElement>(null);
+  const backToField = () => keepFocusOnAControl(() => [field.current]);
 
   const save = () => {
     setApiKey(entry.trim());
     markSaved();
     toast.success(texts.keySaved(provider.name));
+    backToField();
   };
 
   const remove = () => {
     setApiKey('');
     setEntry('');
     toast.success(texts.keyRemoved);
+    backToField();
   };
 
   const active =
@@ -56,6 +62,7 @@ export function ApiKeyCard({ provider, keyEntry }: { provider: AiProviderCatalog
         <div className="flex gap-2">
           <div className="relative flex-1">
             <Input
+              ref={field}
               id="api-key"
               type={shown ? 'text' : 'password'}
               value={entry}

@@ -1,5 +1,5 @@
 import { ExternalLink, Info, Shield, Trash2, TriangleAlert } from 'lucide-react';
-import { Button } from '../controls';
+import { Button, firstControlOfPage, keepFocusOnAControl } from '../controls';
 import { successOnceSaved } from '../frame/toast';
 import { SOURCE_REPOSITORY_URL } from '../service-addresses';
 import { useBookmarks } from '../store';
@@ -50,10 +50,13 @@ export function GeneralTab() {
           <Button
             variant="destructive"
             size="sm"
+            data-clear-all=""
             disabled={bookmarks.length === 0}
             onClick={() => {
               clearBookmarks();
               successOnceSaved(whenSaved, texts.cleared);
+              // The emptied library disables this button: the focus goes back to the tabs.
+              keepFocusOnAControl(() => [firstControlOfPage()]);
             }}
           >
             <Trash2 />

@@ -17,7 +17,7 @@ export function SettingsCard({ icon: Icon, title, subtitle, action, tone = 'defa
   const destructive = tone === 'destructive';
   return (
     <Card className={joinClassNames(destructive && 'border-destructive/50', className)} {...rest}>
-      <CardHeader className={joinClassNames('flex flex-row items-center gap-3', destructive && 'rounded-t-xl bg-destructive/5')}>
+      <CardHeader className={joinClassNames('flex flex-row items-center gap-3', destructive && 'rounded-t-xl bg-destructive/[2.5%]')}>
         <div
           className={joinClassNames(
             'flex size-9 shrink-0 items-center justify-center rounded-md',
@@ -27,7 +27,7 @@ export function SettingsCard({ icon: Icon, title, subtitle, action, tone = 'defa
           <Icon className="size-4" />
         </div>
         <div className="min-w-0 flex-1 space-y-1">
-          <h3 className={joinClassNames('font-semibold leading-none tracking-tight', destructive && 'text-destructive')}>{title}</h3>
+          <h2 className={joinClassNames('font-semibold leading-none tracking-tight', destructive && 'text-destructive')}>{title}</h2>
           {subtitle !== undefined && <p className="text-sm text-muted-foreground">{subtitle}</p>}
         </div>
         {action}

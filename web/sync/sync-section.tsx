@@ -32,7 +32,7 @@ export function GitHubSyncSection() {
           <GitHubMarkIcon className="size-4 text-primary" />
         </div>
         <div className="min-w-0 flex-1">
-          <h3 className="text-sm font-medium">{sectionTexts.title}</h3>
+          <h2 className="text-sm font-medium">{sectionTexts.title}</h2>
           <p className="truncate text-xs text-muted-foreground">{subtitle}</p>
         </div>
         {connected ? (

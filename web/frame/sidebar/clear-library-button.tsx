@@ -11,6 +11,7 @@ import {
   AlertDialogTitle,
 } from '../../controls/alert-dialog';
 import { Button } from '../../controls/button';
+import { firstControlOfPage, keepFocusOnAControl } from '../../controls/focus-fallback';
 import { frameTexts } from '../frame-texts';
 import { successOnceSaved } from '../toast';
 
@@ -52,11 +53,14 @@ function ClearLibraryButtonView({ count, onClear, whenSaved }: { count: number; 
             <AlertDialogFooter>
               <AlertDialogCancel>{frameTexts.clearCancel}</AlertDialogCancel>
               <AlertDialogAction
+                data-clear-all=""
                 className="bg-destructive text-destructive-foreground hover:bg-destructive/90"
                 onClick={() => {
                   onClear();
                   successOnceSaved(whenSaved, frameTexts.cleared);
                   setOpen(false);
+                  // The emptied library disables this button: the focus goes on to the page.
+                  keepFocusOnAControl(() => [firstControlOfPage(), document.querySelector<HTMLElement>('[data-sidebar="trigger"]')]);
                 }}
               >
                 {frameTexts.clearConfirm}

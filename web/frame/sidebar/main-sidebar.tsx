@@ -25,7 +25,7 @@ export function MainSidebar({ onNavigate }: { onNavigate(route: RoutePath): void
       </SidebarContent>
       <SidebarFooter className="gap-2 px-3 pt-2 pb-4 group-data-[collapsible=icon]:px-2">
         <LibraryFooter />
-        <div className="px-3 py-1 text-xs text-muted-foreground/50 group-data-[collapsible=icon]:hidden">
+        <div data-version="" className="px-3 py-1 text-xs text-muted-foreground/50 group-data-[collapsible=icon]:hidden">
           {frameTexts.version}
         </div>
       </SidebarFooter>

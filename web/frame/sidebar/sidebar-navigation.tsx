@@ -1,3 +1,4 @@
+import { frameTexts } from '../frame-texts';
 import type { RoutePath } from '../route-path';
 import type { NavigationItem } from './navigation-items';
 import { SidebarGroup, SidebarMenu, SidebarMenuButton, SidebarMenuItem } from './sidebar';
@@ -10,17 +11,19 @@ export function SidebarNavigation({
   onNavigate(route: RoutePath): void;
 }) {
   return (
-    <SidebarGroup>
-      <SidebarMenu>
-        {items.map(({ url, title, icon: Icon }) => (
-          <SidebarMenuItem key={url}>
-            <SidebarMenuButton tooltip={title} onClick={() => onNavigate(url)}>
-              {Icon && <Icon />}
-              <span>{title}</span>
-            </SidebarMenuButton>
-          </SidebarMenuItem>
-        ))}
-      </SidebarMenu>
-    </SidebarGroup>
+    <nav aria-label={frameTexts.navigation}>
+      <SidebarGroup>
+        <SidebarMenu>
+          {items.map(({ url, title, icon: Icon }) => (
+            <SidebarMenuItem key={url}>
+              <SidebarMenuButton tooltip={title} onClick={() => onNavigate(url)}>
+                {Icon && <Icon />}
+                <span>{title}</span>
+              </SidebarMenuButton>
+            </SidebarMenuItem>
+          ))}
+        </SidebarMenu>
+      </SidebarGroup>
+    </nav>
   );
 }

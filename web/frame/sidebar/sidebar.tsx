@@ -56,7 +56,7 @@ export function Sidebar({
           style={{ '--sidebar-width': sidebarWidthMobile } as CSSProperties}
         >
           <SheetHeader className="sr-only">
-            <SheetTitle>{frameTexts.mobileSidebarTitle}</SheetTitle>
+            <SheetTitle>{frameTexts.sidebarTitle}</SheetTitle>
             <SheetDescription>{frameTexts.mobileSidebarDescription}</SheetDescription>
           </SheetHeader>
           <div className="flex size-full flex-col">{children}</div>
@@ -67,7 +67,8 @@ export function Sidebar({
 
   const detached = variant === 'floating' || variant === 'inset';
   return (
-    <div
+    <aside
+      aria-label={frameTexts.sidebarTitle}
       className="group peer hidden text-sidebar-foreground md:block"
       data-state={state}
       data-collapsible={state === 'collapsed' ? collapsible : ''}
@@ -109,7 +110,7 @@ export function Sidebar({
           {children}
         </div>
       </div>
-    </div>
+    </aside>
   );
 }
 
@@ -134,9 +135,10 @@ export function SidebarTrigger({ className, onClick, ...props }: ComponentProps<
   );
 }
 
-export function SidebarInset({ className, ...props }: ComponentProps<'main'>) {
+// Not a landmark itself: the page area inside it is the page's one main landmark.
+export function SidebarInset({ className, ...props }: ComponentProps<'div'>) {
   return (
-    <main
+    <div
       data-slot="sidebar-inset"
       className={joinClassNames(
         'relative flex w-full flex-1 flex-col bg-background',
@@ -194,7 +196,7 @@ export function SidebarMenuItem({ className, ...props }: ComponentProps<'li'>) {
 }
 
 export const sidebarMenuButtonVariants = cva(
-  'peer/menu-button flex w-full items-center gap-2 overflow-hidden rounded-md p-2 text-left text-sm outline-none ring-sidebar-ring transition-[width,height,padding] hover:bg-sidebar-accent hover:text-sidebar-accent-foreground focus-visible:ring-2 active:bg-sidebar-accent active:text-sidebar-accent-foreground disabled:pointer-events-none disabled:opacity-50 aria-disabled:pointer-events-none aria-disabled:opacity-50 data-active:bg-sidebar-accent data-active:font-medium data-active:text-sidebar-accent-foreground group-data-[collapsible=icon]:size-8! group-data-[collapsible=icon]:p-2! [&>span:last-child]:truncate [&>svg]:size-4 [&>svg]:shrink-0',
+  'peer/menu-button flex w-full items-center gap-2 overflow-hidden rounded-md p-2 text-left text-sm outline-none ring-focus-ring transition-[width,height,padding] hover:bg-sidebar-accent hover:text-sidebar-accent-foreground focus-visible:ring-2 active:bg-sidebar-accent active:text-sidebar-accent-foreground disabled:pointer-events-none disabled:opacity-50 aria-disabled:pointer-events-none aria-disabled:opacity-50 data-active:bg-sidebar-accent data-active:font-medium data-active:text-sidebar-accent-foreground group-data-[collapsible=icon]:size-8! group-data-[collapsible=icon]:p-2! [&>span:last-child]:truncate [&>svg]:size-4 [&>svg]:shrink-0',
   {
     variants: {
       variant: {
