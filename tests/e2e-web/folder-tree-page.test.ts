@@ -207,4 +207,12 @@ describe('Folder Tree page', () => {
     await withStore(page, (s) => s.setIsOrganizing(false), null);
     await expect.poll(() => line.count()).toBe(0);
   });
+
+  it('tells why the address of a row that the desktop is not handed was not opened, and stays on the page', async () => {
+    await openTree(page, session.baseUrl, [record(0, { title: 'a file', url: 'file:///etc/passwd', folder: '' })], []);
+    const before = page.url();
+    await page.locator('[data-row-title]', { hasText: 'a file' }).click();
+    await toastText(page, 'it is not a web, mail or phone address');
+    expect(page.url()).toBe(before);
+  });
 });

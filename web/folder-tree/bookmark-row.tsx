@@ -2,6 +2,7 @@ import { memo } from 'react';
 import { Star } from 'lucide-react';
 import type { Bookmark } from '../store';
 import { Badge, joinClassNames } from '../controls';
+import { openAddressOnClick } from '../bookmarks/open-address';
 import { DropLine, type DropIndicator } from './drop-visuals';
 import { BOOKMARK_INDENT, SHOWN_TAG_LIMIT, folderTreeTexts } from './folder-tree-texts';
 import { tagsOf, titleOf, urlOf } from './folder-tree-model';
@@ -30,7 +31,13 @@ function BookmarkRowView({ bookmark, level = 0, isDragging = false, dropIndicato
       style={{ marginLeft: indent, width: `calc(100% - ${indent}px)` }}
     >
       {/* The row drags; the browser's own link dragging would take the gesture over. */}
-      <a href={urlOf(bookmark)} {...EXTERNAL_LINK} draggable={false} className="flex min-w-0 flex-1 items-center gap-2 text-sm">
+      <a
+        href={urlOf(bookmark)}
+        {...EXTERNAL_LINK}
+        onClick={(event) => openAddressOnClick(event, urlOf(bookmark))}
+        draggable={false}
+        className="flex min-w-0 flex-1 items-center gap-2 text-sm"
+      >
         <Star className="size-3 shrink-0 text-muted-foreground" />
         <span data-row-title="" className="truncate">
           {titleOf(bookmark)}
