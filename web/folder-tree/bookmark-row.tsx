@@ -3,6 +3,7 @@ import { Star } from 'lucide-react';
 import type { Bookmark } from '../store';
 import { Badge, joinClassNames } from '../controls';
 import { DropLine, type DropIndicator } from './drop-visuals';
+import { rowIndent } from './row-indent';
 import { BOOKMARK_INDENT, SHOWN_TAG_LIMIT, folderTreeTexts } from './folder-tree-texts';
 import { tagsOf, titleOf, urlOf } from './folder-tree-model';
 
@@ -18,7 +19,6 @@ const EXTERNAL_LINK = { target: '_blank', rel: 'noopener noreferrer' } as const;
 
 function BookmarkRowView({ bookmark, level = 0, isDragging = false, dropIndicator = null }: BookmarkRowProps) {
   const tags = tagsOf(bookmark);
-  const indent = level * BOOKMARK_INDENT;
   return (
     <div
       data-bookmark-row={bookmark.id}
@@ -27,7 +27,7 @@ function BookmarkRowView({ bookmark, level = 0, isDragging = false, dropIndicato
         level === 0 ? 'rounded-md' : 'rounded-none border-l border-solid border-muted',
         isDragging ? 'opacity-50' : 'hover:bg-muted/50',
       )}
-      style={{ marginLeft: indent, width: `calc(100% - ${indent}px)` }}
+      style={rowIndent(level, BOOKMARK_INDENT)}
     >
       {/* The row drags; the browser's own link dragging would take the gesture over. */}
       <a href={urlOf(bookmark)} {...EXTERNAL_LINK} draggable={false} className="flex min-w-0 flex-1 items-center gap-2 text-sm">
