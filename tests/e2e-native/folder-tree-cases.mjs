@@ -2,6 +2,8 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 
+import { waitForToast } from './lifecycle-cases.mjs';
+import { importFiles, pageReady } from './saved-notice-cases.mjs';
 import { ELEMENT, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 // At start-up the view can load the page a second time; work only on a document that has
@@ -223,6 +225,60 @@ export const cases = {
       // The dropped record takes the plain path; the others keep the text they had.
       assert.deepEqual(Object.fromEntries(moved.bookmarks), { n1: news, n2: news, top: 'Bookmarks bar', r1: 'Reading', r2: 'Bookmarks bar/News' });
       assert.deepEqual(await stats(program), ['5links', '3folders', '0tags']);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+  },
+
+  // A folder path far deeper than any library comes in from a file: it is cut to the depth kept,
+  // the user is told, and the tree draws it whole, opened level by level down to its bookmark.
+  async folder_tree_draws_a_50000_level_path_from_a_json_file_cut_and_told() {
+    const KEPT = 100;
+    const levels = (count) => Array.from({ length: count }, (_, i) => `L${i}`).join('/');
+    const file = JSON.stringify([
+      { id: 'deep', title: 'Deep link', url: 'https://deep.test/', folder: levels(50_000), tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' },
+      { id: 'near', title: 'Near link', url: 'https://near.test/', folder: 'L0', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' },
+    ]);
+    await withProgram({ dataHome: join(await tempDir('deep-path'), 'data') }, async (program) => {
+      await pageReady(program);
+      await importFiles(program, [['deep.json', file]]);
+      await waitForToast(program, `1 folder path was deeper than ${KEPT} levels and cut to ${KEPT}`);
+      await waitForToast(program, 'Successfully imported 2 bookmarks');
+      await openFolderTree(program, '[data-folder-row="L0"]');
+
+      // Each level opened as a user would, the pane scrolled to its end so the next row is drawn.
+      const opened = await program.run(
+        `const [kept] = args;
+         const pane = document.querySelector('[data-pane="a"]');
+         const rowOf = (path) => [...pane.querySelectorAll('[data-folder-row]')].find((row) => row.dataset.folderRow === path);
+         const until = async (test) => {
+           for (const start = Date.now(); Date.now() - start < 30000; await new Promise((r) => setTimeout(r, 20))) {
+             const found = test();
+             if (found) return found;
+           }
+           return null;
+         };
+         let path = '';
+         for (let level = 0; level < kept; level++) {
+           path = level === 0 ? 'L0' : path + '/L' + level;
+           const row = await until(() => (pane.scrollTop = pane.scrollHeight, rowOf(path)));
+           if (row === null) return 'no row for level ' + level;
+           row.querySelector('[data-folder-toggle]').click();
+         }
+         const link = await until(() => (pane.scrollTop = pane.scrollHeight, pane.querySelector('[data-bookmark-row="deep"]')));
+         if (link === null) return 'no row for the deep bookmark';
+         const deepest = rowOf(path).querySelector('[data-folder-toggle]').getBoundingClientRect();
+         const box = pane.getBoundingClientRect();
+         const title = (row) => row.querySelector('[data-row-title]').textContent;
+         return { path, name: title(rowOf(path)), inView: deepest.left >= box.left && deepest.left + 40 <= box.right, link: title(link) };`,
+        KEPT,
+      );
+      assert.deepEqual(opened, { path: levels(KEPT), name: `L${KEPT - 1}`, inView: true, link: 'Deep link' });
+      assert.equal(await program.run("return document.body.textContent.includes('Something went wrong');"), false);
+      const stored = await waitFor('the library to be stored', () =>
+        program.run("return JSON.parse(localStorage.getItem('quillon-bookmarks') ?? '[]').map((b) => b.folder);").then((f) => (f.length === 2 ? f : undefined)),
+      );
+      assert.deepEqual(stored, [levels(KEPT), 'L0']);
       await program.closeWindow();
       assert.equal(await program.exitStatus(), 0);
     });
