@@ -71,6 +71,10 @@ async function dragRow(program, fromId, ontoId) {
   ]);
 }
 
+// The deepest folder level the program keeps, and a path of `count` levels named L0, L1 ...
+const KEPT = 100;
+const levels = (count) => Array.from({ length: count }, (_, i) => `L${i}`).join('/');
+
 const dragFolder = (program, from, onto) => dragRow(program, `a:folder:${from}`, `a:folder:${onto}`);
 
 // Finds the store the page's root offers, in React's committed tree, as \`store\`.
@@ -230,11 +234,30 @@ export const cases = {
     });
   },
 
+  // A library stored with a path deeper than the program keeps (by an older version, say) starts
+  // with that path cut and the user told; the stored text is kept aside, and the tree draws.
+  async folder_tree_draws_a_stored_50000_level_path_cut_and_told_at_start() {
+    const deep = levels(50_000);
+    const record = { id: 'deep', title: 'Deep link', url: 'https://deep.test/', folder: deep, tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' };
+    await withProgram({ dataHome: join(await tempDir('deep-stored'), 'data') }, async (program) => {
+      await seedLibrary(program, [record], [deep]);
+      await waitForToast(program, `2 of your stored folder paths were deeper than ${KEPT} levels and were cut to ${KEPT}`);
+      await openFolderTree(program, '[data-folder-row="L0"]');
+      const stored = await waitFor('the cut library to be stored', () =>
+        program.run(`const folders = JSON.parse(localStorage.getItem('quillon-folders') ?? '[]');
+          return folders[0]?.length < 1000 ? { folders, bookmarks: JSON.parse(localStorage.getItem('quillon-bookmarks')).map((b) => b.folder) } : undefined;`),
+      );
+      assert.deepEqual(stored, { folders: [levels(KEPT)], bookmarks: [levels(KEPT)] });
+      // The stored text as it was, kept aside before the first write-back replaced it.
+      const keptAside = await program.run("return [localStorage.getItem('quillon-bookmarks.unreadable'), localStorage.getItem('quillon-folders.unreadable')].map((t) => JSON.parse(t));");
+      assert.deepEqual(keptAside, [[record], [deep]]);
+      assert.equal(await program.run("return document.body.textContent.includes('Something went wrong');"), false);
+    });
+  },
+
   // A folder path far deeper than any library comes in from a file: it is cut to the depth kept,
   // the user is told, and the tree draws it whole, opened level by level down to its bookmark.
   async folder_tree_draws_a_50000_level_path_from_a_json_file_cut_and_told() {
-    const KEPT = 100;
-    const levels = (count) => Array.from({ length: count }, (_, i) => `L${i}`).join('/');
     const file = JSON.stringify([
       { id: 'deep', title: 'Deep link', url: 'https://deep.test/', folder: levels(50_000), tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' },
       { id: 'near', title: 'Near link', url: 'https://near.test/', folder: 'L0', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' },
