@@ -48,9 +48,9 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
 
   // Replace or merge, folders cut to the depth the library keeps; answers the list taken and the
   // count the notification names.
-  function bringIn(read: Bookmark[], replacing: boolean): { list: Bookmark[]; duplicates: number; added: number } {
+  function bringIn(incoming: Bookmark[], replacing: boolean): { list: Bookmark[]; duplicates: number; added: number } {
     const cuts = new FolderDepthCuts();
-    const list = cuts.records(read);
+    const list = cuts.records(incoming);
     if (cuts.count > 0) toast.warning(importNotices.foldersCut(cuts.count));
     if (replacing) {
       replaceBookmarks(list);

@@ -7,6 +7,7 @@ import { readBookmarksFile } from '../sync/repo-file';
 import { levels } from '../../tests/web-support/folder-levels';
 import { FolderDepthCuts, MAX_FOLDER_DEPTH, pathLevels } from './folder-path';
 import { loadLibrary } from './load-library';
+import { BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
 
 /** The folders a path becomes through one entry, and how many that entry counts as cut. */
 type Entry = (path: string) => { folders: string[]; cut: number };
@@ -44,7 +45,7 @@ const entries: [string, Entry][] = [
     (path) => {
       const stored = { bookmarks: JSON.stringify([{ id: '1', url: 'https://a.test/', folder: path }]), folders: JSON.stringify([path]), aiProvider: null, aiModel: null };
       const library = loadLibrary(stored, () => {});
-      return { folders: [library.bookmarks[0].folder, ...library.folders], cut: library.foldersCut['quillon-bookmarks'] + library.foldersCut['quillon-folders'] };
+      return { folders: [library.bookmarks[0].folder, ...library.folders], cut: library.foldersCut[BOOKMARKS_KEY] + library.foldersCut[FOLDERS_KEY] };
     },
   ],
 ];
