@@ -1,9 +1,9 @@
 import type { Bookmark } from '../store';
-import type { FolderDepthCuts } from '../store/folder-path';
 import { GITHUB_API_BASE, serviceUrl } from '../service-addresses';
 import { isMembers, readRepo, readRepoPage, readUser, type GitHubRepo, type GitHubUser, type PushResult, type RepoFileContent } from './github-records';
 import { BOOKMARKS_FILE_PATH, bookmarksFileText, decodeFileContent, encodeFileContent, readBookmarksFile } from './repo-file';
 import { clientTexts } from './sync-texts';
+import type { FolderDepthCuts } from '../store/folder-path';
 
 // The service's REST API. Stateless: every call takes the token and the names it needs.
 
