@@ -2,6 +2,8 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 
+import { waitForToast } from './lifecycle-cases.mjs';
+import { importFiles, pageReady } from './saved-notice-cases.mjs';
 import { ELEMENT, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
 
 // At start-up the view can load the page a second time; work only on a document that has
@@ -68,6 +70,10 @@ async function dragRow(program, fromId, ontoId) {
     },
   ]);
 }
+
+// The deepest folder level the program keeps, and a path of `count` levels named L0, L1 ...
+const KEPT = 100;
+const levels = (count) => Array.from({ length: count }, (_, i) => `L${i}`).join('/');
 
 const dragFolder = (program, from, onto) => dragRow(program, `a:folder:${from}`, `a:folder:${onto}`);
 
@@ -276,6 +282,79 @@ export const cases = {
       // The dropped record takes the plain path; the others keep the text they had.
       assert.deepEqual(Object.fromEntries(moved.bookmarks), { n1: news, n2: news, top: 'Bookmarks bar', r1: 'Reading', r2: 'Bookmarks bar/News' });
       assert.deepEqual(await stats(program), ['5links', '3folders', '0tags']);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
+  },
+
+  // A library stored with a path deeper than the program keeps (by an older version, say) starts
+  // with that path cut and the user told; the stored text is kept aside, and the tree draws.
+  async folder_tree_draws_a_stored_50000_level_path_cut_and_told_at_start() {
+    const deep = levels(50_000);
+    const record = { id: 'deep', title: 'Deep link', url: 'https://deep.test/', folder: deep, tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' };
+    await withProgram({ dataHome: join(await tempDir('deep-stored'), 'data') }, async (program) => {
+      await seedLibrary(program, [record], [deep]);
+      await waitForToast(program, `2 of your stored folder paths were deeper than ${KEPT} levels and were cut to ${KEPT}`);
+      await openFolderTree(program, '[data-folder-row="L0"]');
+      const stored = await waitFor('the cut library to be stored', () =>
+        program.run(`const folders = JSON.parse(localStorage.getItem('quillon-folders') ?? '[]');
+          return folders[0]?.length < 1000 ? { folders, bookmarks: JSON.parse(localStorage.getItem('quillon-bookmarks')).map((b) => b.folder) } : undefined;`),
+      );
+      assert.deepEqual(stored, { folders: [levels(KEPT)], bookmarks: [levels(KEPT)] });
+      // The stored text as it was, kept aside before the first write-back replaced it.
+      const keptAside = await program.run("return [localStorage.getItem('quillon-bookmarks.unreadable'), localStorage.getItem('quillon-folders.unreadable')].map((t) => JSON.parse(t));");
+      assert.deepEqual(keptAside, [[record], [deep]]);
+      assert.equal(await program.run("return document.body.textContent.includes('Something went wrong');"), false);
+    });
+  },
+
+  // A folder path far deeper than any library comes in from a file: it is cut to the depth kept,
+  // the user is told, and the tree draws it whole, opened level by level down to its bookmark.
+  async folder_tree_draws_a_50000_level_path_from_a_json_file_cut_and_told() {
+    const file = JSON.stringify([
+      { id: 'deep', title: 'Deep link', url: 'https://deep.test/', folder: levels(50_000), tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' },
+      { id: 'near', title: 'Near link', url: 'https://near.test/', folder: 'L0', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' },
+    ]);
+    await withProgram({ dataHome: join(await tempDir('deep-path'), 'data') }, async (program) => {
+      await pageReady(program);
+      await importFiles(program, [['deep.json', file]]);
+      await waitForToast(program, `1 folder path was deeper than ${KEPT} levels and cut to ${KEPT}`);
+      await waitForToast(program, 'Successfully imported 2 bookmarks');
+      await openFolderTree(program, '[data-folder-row="L0"]');
+
+      // Each level opened as a user would, the pane scrolled to its end so the next row is drawn.
+      const opened = await program.run(
+        `const [kept] = args;
+         const pane = document.querySelector('[data-pane="a"]');
+         const rowOf = (path) => [...pane.querySelectorAll('[data-folder-row]')].find((row) => row.dataset.folderRow === path);
+         const until = async (test) => {
+           for (const start = Date.now(); Date.now() - start < 30000; await new Promise((r) => setTimeout(r, 20))) {
+             const found = test();
+             if (found) return found;
+           }
+           return null;
+         };
+         let path = '';
+         for (let level = 0; level < kept; level++) {
+           path = level === 0 ? 'L0' : path + '/L' + level;
+           const row = await until(() => (pane.scrollTop = pane.scrollHeight, rowOf(path)));
+           if (row === null) return 'no row for level ' + level;
+           row.querySelector('[data-folder-toggle]').click();
+         }
+         const link = await until(() => (pane.scrollTop = pane.scrollHeight, pane.querySelector('[data-bookmark-row="deep"]')));
+         if (link === null) return 'no row for the deep bookmark';
+         const deepest = rowOf(path).querySelector('[data-folder-toggle]').getBoundingClientRect();
+         const box = pane.getBoundingClientRect();
+         const title = (row) => row.querySelector('[data-row-title]').textContent;
+         return { path, name: title(rowOf(path)), inView: deepest.left >= box.left && deepest.left + 40 <= box.right, link: title(link) };`,
+        KEPT,
+      );
+      assert.deepEqual(opened, { path: levels(KEPT), name: `L${KEPT - 1}`, inView: true, link: 'Deep link' });
+      assert.equal(await program.run("return document.body.textContent.includes('Something went wrong');"), false);
+      const stored = await waitFor('the library to be stored', () =>
+        program.run("return JSON.parse(localStorage.getItem('quillon-bookmarks') ?? '[]').map((b) => b.folder);").then((f) => (f.length === 2 ? f : undefined)),
+      );
+      assert.deepEqual(stored, [levels(KEPT), 'L0']);
       await program.closeWindow();
       assert.equal(await program.exitStatus(), 0);
     });

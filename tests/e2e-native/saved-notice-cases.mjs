@@ -14,12 +14,12 @@ const bookmarkFile = (count, prefix) =>
     (_, i) => `<DT><A HREF="https://${prefix}${i}.test/${'p'.repeat(80)}">${prefix} ${i}</A>`,
   ).join('\n')}\n</DL><p>\n`;
 
-const pageReady = (program) =>
+export const pageReady = (program) =>
   waitFor('the page', () => program.run('return document.querySelector("[data-library-loading]") === null && document.querySelector("[data-sidebar=menu-button]") ? true : undefined;'));
 
 // Chooses the files on the Import page, one after the other as a user would, then goes to
 // `leaveFor` (a sidebar page) at once, while they are still being read, when given.
-async function importFiles(program, files, leaveFor) {
+export async function importFiles(program, files, leaveFor) {
   await program.run(
     `const [files, leaveFor] = args;
      const menu = (text) => [...document.querySelectorAll('[data-sidebar="menu-button"]')].find((b) => b.textContent.trim() === text);

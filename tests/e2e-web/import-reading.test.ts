@@ -3,7 +3,9 @@ import { basename } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { generateBookmarkFile } from '../../bench/import/generate-bookmark-file';
 import { HTML_PIECE_LENGTH } from '../../web/import-export/parse-html-bookmarks';
+import { importNotices } from '../../web/import-export/import-texts';
 import { parseAddDate } from '../../web/import-export/parse-add-date';
+import { MAX_FOLDER_DEPTH } from '../../web/store/folder-path';
 import { OWN_FIXTURES, SHARED_FIXTURES, SHARED_PRESENT, SHARED_SKIPPED, chooseFile, notified, openImportPage, storedBookmarks } from './import-page-helpers';
 import { openSession, type Session } from './support/browser';
 import { readWithDocumentParser } from './support/document-reading';
@@ -94,14 +96,15 @@ describe('Import page, reading a file in the background', () => {
     expect(stored.filter((b) => b.url.startsWith('https://seam.example/')).length).toBe(SEAM_ENTRIES.reduce((n, entry) => n + (entry.length - 1) * (entry.match(/<A /g)?.length ?? 0), 0));
   }, HEAVY_TEST_MS);
 
-  it('reads a JSON file nested to the limit in the worker as on the page', async () => {
+  it('reads a JSON file nested to the limit in the worker as on the page, its path cut to the folder depth and told', async () => {
     const { page, baseUrl } = session;
     await openImportPage(page, baseUrl);
     const depth = 999;
     const nested = '{"name":"f","children":['.repeat(depth) + '{"url":"https://deep.test/","title":"Deep"}' + ']}'.repeat(depth);
     await chooseFile(page, 'deep.json', `[${nested}]`, 'application/json');
+    await notified(page, importNotices.foldersCut(1));
     await notified(page, 'Successfully imported 1 bookmarks');
-    await expect.poll(async () => (await storedBookmarks(page)).map((b) => [b.title, b.folder])).toEqual([['Deep', Array(depth).fill('f').join(' / ')]]);
+    await expect.poll(async () => (await storedBookmarks(page)).map((b) => [b.title, b.folder])).toEqual([['Deep', Array(MAX_FOLDER_DEPTH).fill('f').join(' / ')]]);
   });
 
   it('counts the bookmarks read so far while a large file is read', async () => {

@@ -1,5 +1,6 @@
 // The pure steps of a run: merging copies, choosing what to send, reading the answer back.
 import type { BookmarkUpdate } from '../store';
+import { FolderDepthCuts } from '../store/folder-path';
 import type { OrganizeItem } from './organize-prompt';
 
 export interface MergePlan<T> {
@@ -35,8 +36,11 @@ function allTexts(values: readonly unknown[]): values is string[] {
   return true;
 }
 
-/** Parses the answer text (throwing the JSON reader's error) into one update per usable result. */
-export function updatesFromAnswer(answer: string): BookmarkUpdate[] {
+/**
+ * Parses the answer text (throwing the JSON reader's error) into one update per usable result;
+ * `cuts` counts the folders cut to the depth the library keeps.
+ */
+export function updatesFromAnswer(answer: string, cuts = new FolderDepthCuts()): BookmarkUpdate[] {
   const parsed: unknown = JSON.parse(answer);
   const results = isRecord(parsed) ? parsed.results : undefined;
   if (!Array.isArray(results)) return [];
@@ -52,7 +56,7 @@ export function updatesFromAnswer(answer: string): BookmarkUpdate[] {
       isOrganized: true,
       title: typeof title === 'string' ? title : undefined,
       tags: Array.isArray(tags) && allTexts(tags) ? tags : undefined,
-      folder: typeof folder === 'string' ? folder : undefined,
+      folder: typeof folder === 'string' ? cuts.within(folder) : undefined,
     });
   }
   return updates;

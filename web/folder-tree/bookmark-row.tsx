@@ -4,6 +4,7 @@ import type { Bookmark } from '../store';
 import { Badge, joinClassNames } from '../controls';
 import { openAddressOnClick } from '../bookmarks/open-address';
 import { DropLine, type DropIndicator } from './drop-visuals';
+import { rowIndent } from './row-indent';
 import { BOOKMARK_INDENT, SHOWN_TAG_LIMIT, folderTreeTexts } from './folder-tree-texts';
 import { tagsOf, titleOf, urlOf } from './folder-tree-model';
 
@@ -19,7 +20,6 @@ const EXTERNAL_LINK = { target: '_blank', rel: 'noopener noreferrer' } as const;
 
 function BookmarkRowView({ bookmark, level = 0, isDragging = false, dropIndicator = null }: BookmarkRowProps) {
   const tags = tagsOf(bookmark);
-  const indent = level * BOOKMARK_INDENT;
   return (
     <div
       data-bookmark-row={bookmark.id}
@@ -28,7 +28,7 @@ function BookmarkRowView({ bookmark, level = 0, isDragging = false, dropIndicato
         level === 0 ? 'rounded-md' : 'rounded-none border-l border-solid border-muted',
         isDragging ? 'opacity-50' : 'hover:bg-muted/50',
       )}
-      style={{ marginLeft: indent, width: `calc(100% - ${indent}px)` }}
+      style={rowIndent(level, BOOKMARK_INDENT)}
     >
       {/* The row drags; the browser's own link dragging would take the gesture over. */}
       <a

@@ -2,6 +2,7 @@ import { memo } from 'react';
 import { ChevronRight, Folder } from 'lucide-react';
 import type { FolderPath } from '../store';
 import { Button, joinClassNames } from '../controls';
+import { rowIndent } from './row-indent';
 import { DropLine, MoveInsideLabel, type DropIndicator } from './drop-visuals';
 import { FOLDER_INDENT, folderTreeTexts } from './folder-tree-texts';
 import type { FolderNode } from './folder-tree-model';
@@ -30,7 +31,6 @@ function FolderRowView({
   isDragging = false,
   dropIndicator = null,
 }: FolderRowProps) {
-  const indent = level * FOLDER_INDENT;
   const empty = node.children.length === 0 && node.bookmarks.length === 0;
   return (
     <div
@@ -48,7 +48,7 @@ function FolderRowView({
         data-folder-toggle=""
         aria-expanded={isExpanded}
         className="h-9 justify-start gap-2 px-2"
-        style={{ marginLeft: indent, width: `calc(100% - ${indent}px)` }}
+        style={rowIndent(level, FOLDER_INDENT)}
         onClick={() => onToggle(node.path)}
       >
         <ChevronRight className={joinClassNames('transition-transform duration-200', isExpanded && 'rotate-90', empty && 'invisible')} />

@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { Bookmark } from '../store';
 import {
+  bookmarksById,
   buildFolderTree,
+  countBookmarksInNode,
   derivePaneRows,
   filterFolderTree,
   getAllBookmarksInNode,
@@ -9,6 +11,7 @@ import {
   placeInRun,
   type FolderNode,
 } from './folder-tree-model';
+import { levels } from '../../tests/web-support/folder-levels';
 import { bookmark } from '../../tests/web-support/tree-fixture';
 
 /** The tree as nested text: "name(path)[bookmark ids]{children}". */
@@ -163,5 +166,54 @@ describe('pathPrefixes', () => {
     ['A//B', ['A', 'A/', 'A//B']],
   ])('%j', (path, expected) => {
     expect(pathPrefixes(path)).toEqual(expected);
+  });
+});
+
+describe('a tree deeper than the call stack', () => {
+  const DEPTH = 200_000;
+
+  // Made by hand with short paths: whatever comes in is cut far above this depth, but a tree
+  // must be walked the same at any depth.
+  function chain(): FolderNode {
+    const root: FolderNode = { name: 'Root', path: '', bookmarks: [], children: [], level: 0 };
+    let parent = root;
+    for (let level = 1; level <= DEPTH; level++) {
+      const node: FolderNode = { name: `L${level}`, path: `p${level}`, bookmarks: [], children: [], level };
+      parent.children.push(node);
+      parent = node;
+    }
+    parent.bookmarks.push(bookmark('deep', parent.path, { title: 'needle' }));
+    parent.children.push({ name: 'empty', path: 'empty', bookmarks: [], children: [], level: DEPTH + 1 });
+    return root;
+  }
+
+  const deepestOf = (root: FolderNode) => {
+    let node = root;
+    while (node.children.length > 0 && node.children[0].path !== 'empty') node = node.children[0];
+    return node;
+  };
+
+  it('is flattened, counted, searched and collected', () => {
+    const root = chain();
+    const open = new Set(Array.from({ length: DEPTH }, (_, i) => `p${i + 1}`));
+    const { flattenedItems, countByPath, folderRuns } = derivePaneRows(root, open);
+    expect(flattenedItems).toHaveLength(DEPTH + 2);
+    expect(flattenedItems.slice(-2).map((row) => [row.type, row.level])).toEqual([['folder', DEPTH], ['bookmark', DEPTH]]);
+    expect([countByPath.get(''), countByPath.get('p1'), countByPath.get('empty')]).toEqual([1, 1, 0]);
+    expect(folderRuns.get(`p${DEPTH}`)).toEqual(['deep']);
+    expect(countBookmarksInNode(root)).toBe(1);
+
+    const found = deepestOf(filterFolderTree(root, 'needle'));
+    expect([found.level, found.bookmarks.map((b) => b.id), found.children]).toEqual([DEPTH, ['deep'], []]);
+    expect(getAllBookmarksInNode(root).map((b) => b.id)).toEqual(['deep']);
+    expect(bookmarksById(root).get('deep')).toBe(deepestOf(root).bookmarks[0]);
+  });
+
+  it('is built from a path of that many levels, each level once', () => {
+    const deep = levels(20_000);
+    const root = buildFolderTree([bookmark('d', deep)], [levels(3), deep]);
+    const deepest = deepestOf(root);
+    expect([deepest.path, deepest.level, deepest.bookmarks.map((b) => b.id)]).toEqual([deep, 20_000, ['d']]);
+    expect(root.children).toHaveLength(1);
   });
 });

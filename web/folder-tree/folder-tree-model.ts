@@ -76,16 +76,28 @@ export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonl
   const byPath = new Map<FolderPath, FolderNode>();
   // The levels above a path are made first, as when its parts are walked from the top; a path
   // met again finds its node and adds nothing.
-  const ensure = (path: FolderPath): FolderNode => {
-    const known = byPath.get(path);
-    if (known !== undefined) return known;
-    const cut = path.lastIndexOf('/');
-    const parent = cut < 0 ? root : ensure(path.slice(0, cut));
-    // The unsorted bookmarks belong to the root alone, never also to an empty first level.
-    const node = newNode(path.slice(cut + 1), path, parent.level + 1, path === '' ? [] : (groups.get(path) ?? []));
-    byPath.set(path, node);
-    parent.children.push(node);
-    return node;
+  const ensure = (path: FolderPath): void => {
+    const missing: FolderPath[] = [];
+    let parent = root;
+    for (let at = path; ; ) {
+      const known = byPath.get(at);
+      if (known !== undefined) {
+        parent = known;
+        break;
+      }
+      missing.push(at);
+      const cut = at.lastIndexOf('/');
+      if (cut < 0) break;
+      at = at.slice(0, cut);
+    }
+    for (let i = missing.length - 1; i >= 0; i--) {
+      const at = missing[i];
+      // The unsorted bookmarks belong to the root alone, never also to an empty first level.
+      const node = newNode(at.slice(at.lastIndexOf('/') + 1), at, parent.level + 1, at === '' ? [] : (groups.get(at) ?? []));
+      byPath.set(at, node);
+      parent.children.push(node);
+      parent = node;
+    }
   };
   for (const path of folders) if (path !== '') ensure(plainPath(path));
   // A Map keeps the order in which each folder value was first met.
@@ -109,20 +121,37 @@ let filtered: { needle: string; contains: (text: string) => boolean; byNode: Wea
   byNode: new WeakMap(),
 };
 
-function filterNode(node: FolderNode): FolderNode | null {
-  const known = filtered.byNode.get(node);
+interface FilterFrame {
+  node: FolderNode;
+  next: number;
+  children: FolderNode[];
+}
+
+// Children before their parent, without recursion: a path can be deeper than the call stack.
+function filterNode(start: FolderNode): FolderNode | null {
+  const known = filtered.byNode.get(start);
   if (known !== undefined) return known;
-  const children: FolderNode[] = [];
-  for (const child of node.children) {
-    const kept = filterNode(child);
-    if (kept !== null) children.push(kept);
+  const stack: FilterFrame[] = [{ node: start, next: 0, children: [] }];
+  let result: FolderNode | null = null;
+  while (stack.length > 0) {
+    const frame = stack[stack.length - 1];
+    const { node, children } = frame;
+    if (frame.next < node.children.length) {
+      const child = node.children[frame.next++];
+      const kept = filtered.byNode.get(child);
+      if (kept === undefined) stack.push({ node: child, next: 0, children: [] });
+      else if (kept !== null) children.push(kept);
+      continue;
+    }
+    stack.pop();
+    const ownMatch = anyMatches(node.bookmarks, filtered.contains);
+    result =
+      !ownMatch && children.length === 0
+        ? null
+        : { name: node.name, path: node.path, level: node.level, bookmarks: ownMatch ? node.bookmarks : [], children };
+    filtered.byNode.set(node, result);
+    if (result !== null && stack.length > 0) stack[stack.length - 1].children.push(result);
   }
-  const ownMatch = anyMatches(node.bookmarks, filtered.contains);
-  const result =
-    !ownMatch && children.length === 0
-      ? null
-      : { name: node.name, path: node.path, level: node.level, bookmarks: ownMatch ? node.bookmarks : [], children };
-  filtered.byNode.set(node, result);
   return result;
 }
 
@@ -149,12 +178,24 @@ function appendRun(runs: FolderRuns, folder: FolderPath, bookmarks: readonly Boo
  * bookmark ids, under its path: a node holds exactly the records whose folder is its path.
  */
 export function flattenVisibleTree(node: FolderNode, expanded: ReadonlySet<FolderPath>, rows: TreeRow[], depth: number, runs?: FolderRuns): void {
-  rows.push({ type: 'folder', node, level: depth });
-  if (!expanded.has(node.path)) return;
-  for (const child of node.children) flattenVisibleTree(child, expanded, rows, depth + 1, runs);
-  const own = node.bookmarks;
-  for (let i = 0; i < own.length; i++) rows.push({ type: 'bookmark', bookmark: own[i], level: depth + 1 });
-  if (runs !== undefined && own.length > 0) appendRun(runs, node.path, own);
+  // The open folders on the way down, each with the next child to show.
+  const open: { node: FolderNode; depth: number; next: number }[] = [];
+  const enter = (folder: FolderNode, level: number) => {
+    rows.push({ type: 'folder', node: folder, level });
+    if (expanded.has(folder.path)) open.push({ node: folder, depth: level, next: 0 });
+  };
+  enter(node, depth);
+  while (open.length > 0) {
+    const frame = open[open.length - 1];
+    if (frame.next < frame.node.children.length) {
+      enter(frame.node.children[frame.next++], frame.depth + 1);
+      continue;
+    }
+    open.pop();
+    const own = frame.node.bookmarks;
+    for (let i = 0; i < own.length; i++) rows.push({ type: 'bookmark', bookmark: own[i], level: frame.depth + 1 });
+    if (runs !== undefined && own.length > 0) appendRun(runs, frame.node.path, own);
+  }
 }
 
 // Made for a run when a row of it is first drawn, and kept while the run lives: a scroll draws
@@ -192,14 +233,38 @@ export function paneRowsOf(root: FolderNode, expanded: ReadonlySet<FolderPath>):
 // Kept per node for as long as the node lives: a rebuilt tree counts only its new nodes.
 const counted = new WeakMap<FolderNode, number>();
 
+/**
+ * The bookmarks in `start` and below it, summed from the leaves up without recursion; `known`
+ * gives a node's sum when it is already had, and `record` hears every sum made.
+ */
+function sumBelow(start: FolderNode, known: (node: FolderNode) => number | undefined, record: (node: FolderNode, count: number) => void): number {
+  const had = known(start);
+  if (had !== undefined) return had;
+  const stack = [{ node: start, next: 0, count: start.bookmarks.length }];
+  let count = 0;
+  while (stack.length > 0) {
+    const frame = stack[stack.length - 1];
+    if (frame.next < frame.node.children.length) {
+      const child = frame.node.children[frame.next++];
+      const childCount = known(child);
+      if (childCount === undefined) stack.push({ node: child, next: 0, count: child.bookmarks.length });
+      else frame.count += childCount;
+      continue;
+    }
+    stack.pop();
+    count = frame.count;
+    record(frame.node, count);
+    if (stack.length > 0) stack[stack.length - 1].count += count;
+  }
+  return count;
+}
+
+const countedBefore = (node: FolderNode) => counted.get(node);
+const keepCounted = (node: FolderNode, count: number) => void counted.set(node, count);
+
 /** The bookmarks in a node and all its descendants: what getAllBookmarksInNode gives, without collecting them. */
 export function countBookmarksInNode(node: FolderNode): number {
-  const known = counted.get(node);
-  if (known !== undefined) return known;
-  let count = node.bookmarks.length;
-  for (const child of node.children) count += countBookmarksInNode(child);
-  counted.set(node, count);
-  return count;
+  return sumBelow(node, countedBefore, keepCounted);
 }
 
 /** A copy that holds the same records as `original`, its subtree included, has its count. */
@@ -212,14 +277,9 @@ export function keepCount(copy: FolderNode, original: FolderNode): void {
 export function countByPathOf(root: FolderNode): Map<FolderPath, number> {
   const countByPath = new Map<FolderPath, number>();
   // Counted afresh from the leaves up: a lookup of each node's kept count costs as much.
-  const visit = (node: FolderNode): number => {
-    let count = node.bookmarks.length;
-    for (const child of node.children) count += visit(child);
-    countByPath.set(node.path, count);
-    return count;
-  };
+  const record = (node: FolderNode, count: number) => void countByPath.set(node.path, count);
   let total = root.bookmarks.length;
-  for (const child of root.children) total += visit(child);
+  for (const child of root.children) total += sumBelow(child, () => undefined, record);
   // An empty first level shares the root's path; the row shown is that folder's, so its count wins.
   if (!root.children.some((child) => child.path === '')) countByPath.set('', total);
   return countByPath;
@@ -229,13 +289,21 @@ export function derivePaneRows(root: FolderNode, expanded: ReadonlySet<FolderPat
   return { ...paneRowsOf(root, expanded), countByPath: countByPathOf(root) };
 }
 
+/** Each node of a subtree, a node before its children and each child's subtree whole before the next; no recursion. */
+function eachNode(start: FolderNode, visit: (node: FolderNode) => void): void {
+  const pending = [start];
+  while (pending.length > 0) {
+    const node = pending.pop()!;
+    visit(node);
+    for (let i = node.children.length - 1; i >= 0; i--) pending.push(node.children[i]);
+  }
+}
+
 export function getAllBookmarksInNode(node: FolderNode): Bookmark[] {
   const out: Bookmark[] = [];
-  const collect = (n: FolderNode) => {
+  eachNode(node, (n) => {
     for (const b of n.bookmarks) out.push(b);
-    for (const child of n.children) collect(child);
-  };
-  collect(node);
+  });
   return out;
 }
 
@@ -250,10 +318,8 @@ export function pathPrefixes(path: FolderPath): FolderPath[] {
 /** A map from id to record over every node of a tree. */
 export function bookmarksById(root: FolderNode): Map<string, Bookmark> {
   const byId = new Map<string, Bookmark>();
-  const collect = (n: FolderNode) => {
+  eachNode(root, (n) => {
     for (const b of n.bookmarks) byId.set(b.id, b);
-    for (const child of n.children) collect(child);
-  };
-  collect(root);
+  });
   return byId;
 }

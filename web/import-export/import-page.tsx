@@ -5,6 +5,7 @@ import { joinClassNames } from '../controls';
 import type { Navigate } from '../frame/route-path';
 import { successOnceSaved, toast } from '../frame/toast';
 import { afterNextPaint, useBookmarks, type Bookmark } from '../store';
+import { FolderDepthCuts } from '../store/folder-path';
 import { nextTask } from '../store/work-slices';
 import { fetchPageTitles } from './fetch-page-titles';
 import { extractUrls } from './extract-urls';
@@ -45,15 +46,19 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     return () => reader.close();
   }, [reader]);
 
-  // Replace or merge; answers the result and the count the notification names.
-  function bringIn(list: Bookmark[], replacing: boolean): { duplicates: number; added: number } {
+  // Replace or merge, folders cut to the depth the library keeps; answers the list taken and the
+  // count the notification names.
+  function bringIn(incoming: Bookmark[], replacing: boolean): { list: Bookmark[]; duplicates: number; added: number } {
+    const cuts = new FolderDepthCuts();
+    const list = cuts.records(incoming);
+    if (cuts.count > 0) toast.warning(importNotices.foldersCut(cuts.count));
     if (replacing) {
       replaceBookmarks(list);
-      return { duplicates: 0, added: list.length };
+      return { list, duplicates: 0, added: list.length };
     }
     const duplicates = countDuplicates(list, shownLibrary.current);
     addBookmarks(list);
-    return { duplicates, added: list.length - duplicates };
+    return { list, duplicates, added: list.length - duplicates };
   }
 
   // The whole count is drawn before the library takes the file, which holds the page a moment.
@@ -69,15 +74,15 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     setParsing(true);
     setProgress(null);
     try {
-      const list = await reader.read(kind, file, showProgress);
-      if (list.length === 0) {
+      const read = await reader.read(kind, file, showProgress);
+      if (read.length === 0) {
         toast.error(importNotices.noBookmarks);
         return;
       }
       // The whole count is drawn; then the library takes the file, and its folders are counted,
       // each in a task of its own.
       await new Promise<void>((drawn) => afterNextPaint(drawn));
-      const { duplicates, added } = bringIn(list, replacing);
+      const { list, duplicates, added } = bringIn(read, replacing);
       // Announced once kept, on whichever page is shown by then; a write not kept is told instead.
       successOnceSaved(whenSaved, replacing ? importNotices.fileReplaced(added) : importNotices.fileMerged(added));
       await nextTask();
@@ -104,8 +109,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
     setFetching(true);
     setLinksResult(null);
     try {
-      const list = (await fetchPageTitles(urls)).map(pastedLinkBookmark);
-      const { duplicates, added } = bringIn(list, replacing);
+      const { list, duplicates, added } = bringIn((await fetchPageTitles(urls)).map(pastedLinkBookmark), replacing);
       successOnceSaved(whenSaved, replacing ? importNotices.linksReplaced(added) : importNotices.linksMerged(added));
       setLinksResult({ count: list.length, duplicates, replaced: replacing });
     } catch {

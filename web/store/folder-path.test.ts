@@ -1,5 +1,21 @@
 import { describe, expect, it } from 'vitest';
-import { inSubtree, isInside, joinPath, lastLevel, moverTo, parentPath, pathLevels, plainPath, sameFolderAs, samePath, subtreeOf } from './folder-path';
+import {
+  FolderDepthCuts,
+  MAX_FOLDER_DEPTH,
+  cutToFolderDepth,
+  inSubtree,
+  isInside,
+  joinPath,
+  lastLevel,
+  moverTo,
+  parentPath,
+  pathLevels,
+  plainPath,
+  sameFolderAs,
+  samePath,
+  subtreeOf,
+} from './folder-path';
+import { levels } from '../../tests/web-support/folder-levels';
 
 describe('folder paths, the blanks around "/" belonging to it', () => {
   it.each([
@@ -53,5 +69,38 @@ describe('folder paths, the blanks around "/" belonging to it', () => {
     expect(isInside(path, other)).toBe(inside);
     expect(inSubtree(path, other)).toBe(same || inside);
     expect(subtreeOf(other)(path)).toBe(same || inside);
+  });
+});
+
+describe('the folder depth a path is cut to', () => {
+  it.each([
+    ['one level', 'L0', 'L0'],
+    ['one level under the depth', levels(MAX_FOLDER_DEPTH - 1), levels(MAX_FOLDER_DEPTH - 1)],
+    ['at the depth', levels(MAX_FOLDER_DEPTH), levels(MAX_FOLDER_DEPTH)],
+    ['one level over', levels(MAX_FOLDER_DEPTH + 1), levels(MAX_FOLDER_DEPTH)],
+    ['as importers join levels', levels(MAX_FOLDER_DEPTH + 5, ' / '), levels(MAX_FOLDER_DEPTH, ' / ')],
+    ['with blanks of its own at either end', ` ${levels(MAX_FOLDER_DEPTH)}\u00a0/ x `, ` ${levels(MAX_FOLDER_DEPTH)}`],
+    ['with empty levels', '/'.repeat(MAX_FOLDER_DEPTH + 3), '/'.repeat(MAX_FOLDER_DEPTH - 1)],
+    ['200,000 levels', levels(200_000), levels(MAX_FOLDER_DEPTH)],
+    ['unsorted', '', ''],
+  ])('%s', (_name, path, kept) => {
+    const cut = cutToFolderDepth(path);
+    expect(cut).toBe(kept);
+    expect(pathLevels(cut)).toHaveLength(Math.min(MAX_FOLDER_DEPTH, pathLevels(path).length));
+    // The folder at that depth on the path's way, not a folder of its own.
+    if (cut !== path) expect(isInside(path, cut)).toBe(true);
+  });
+
+  it('counts the paths it cut and copies only the records it changed', () => {
+    const cuts = new FolderDepthCuts();
+    const near = { id: 'a', folder: 'L0' };
+    const deep = { id: 'b', folder: levels(MAX_FOLDER_DEPTH + 1) };
+    const [keptNear, cutDeep, again] = cuts.records([near, deep, deep]);
+    expect(keptNear).toBe(near);
+    expect(cutDeep).toEqual({ id: 'b', folder: levels(MAX_FOLDER_DEPTH) });
+    expect(again).not.toBe(deep);
+    expect(cuts.count).toBe(2);
+    expect(cuts.within(levels(3))).toBe(levels(3));
+    expect(cuts.count).toBe(2);
   });
 });

@@ -133,3 +133,39 @@ export function moverTo(source: FolderPath, newPath: FolderPath): (path: FolderP
   const cut = plainPath(source).length;
   return (path) => newPath + plainPath(path).slice(cut);
 }
+
+/**
+ * The deepest folder a path may name. Real libraries stay under 50 levels; twice that leaves
+ * them room while keeping every walk over a path's levels, and the tree's indentation, short.
+ */
+export const MAX_FOLDER_DEPTH = 100;
+
+/** The path cut to its first `MAX_FOLDER_DEPTH` levels: the folder at that depth on its way. */
+export function cutToFolderDepth(path: FolderPath): FolderPath {
+  let at = -1;
+  for (let level = 0; level < MAX_FOLDER_DEPTH; level++) {
+    at = path.indexOf('/', at + 1);
+    if (at < 0) return path;
+  }
+  // The blanks before that "/" belong to it, not to the last level kept.
+  return path.slice(0, at).trimEnd();
+}
+
+/** Cuts the paths that come in at one place to the folder depth, counting those it cut. */
+export class FolderDepthCuts {
+  count = 0;
+
+  within(path: FolderPath): FolderPath {
+    const kept = cutToFolderDepth(path);
+    if (kept !== path) this.count += 1;
+    return kept;
+  }
+
+  /** The records with their folders within the depth; a record cut is a copy, the others stay. */
+  records<T extends { folder: FolderPath }>(records: readonly T[]): T[] {
+    return records.map((record) => {
+      const folder = this.within(record.folder);
+      return folder === record.folder ? record : { ...record, folder };
+    });
+  }
+}

@@ -1,5 +1,5 @@
 import { withDistinctIds } from './distinct-ids';
-import { plainPath } from './folder-path';
+import { FolderDepthCuts, plainPath } from './folder-path';
 import { BOOKMARKS_PARSE_ERROR, FOLDERS_PARSE_ERROR } from './messages';
 import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey } from './storage-keys';
 import { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
@@ -23,20 +23,23 @@ export interface LoadedLibrary extends LibraryState {
   unreadable: ListKey[];
   /** How many entries of each stored list the reading rules left out. */
   leftOut: Record<ListKey, number>;
+  /** How many folder paths of each stored list were cut to the folder depth. */
+  foldersCut: Record<ListKey, number>;
 }
 
 export type ErrorLog = (message: string, error: unknown) => void;
 
 export function loadLibrary(stored: StoredTexts, logError: ErrorLog): LoadedLibrary {
   const unreadable: ListKey[] = [];
-  const read = <T>(key: ListKey, text: string | null, message: string, readList: (value: unknown) => T[]) => {
+  const read = <T>(key: ListKey, text: string | null, message: string, readList: (value: unknown, cuts: FolderDepthCuts) => T[]) => {
     const { value, readable } = parseList(text, message, logError);
-    const list = readList(value);
+    const cuts = new FolderDepthCuts();
+    const list = readList(value, cuts);
     // What is read back is all that a write-back keeps: no JSON, no list, or a list with entries
-    // the rules leave out must have its text kept first.
+    // the rules leave out or cut must have its text kept first.
     const leftOut = Array.isArray(value) ? value.length - list.length : 0;
-    if (!readable || leftOut > 0 || (value !== undefined && !Array.isArray(value))) unreadable.push(key);
-    return { list, leftOut };
+    if (!readable || leftOut > 0 || cuts.count > 0 || (value !== undefined && !Array.isArray(value))) unreadable.push(key);
+    return { list, leftOut, cut: cuts.count };
   };
   const bookmarks = read(BOOKMARKS_KEY, stored.bookmarks, BOOKMARKS_PARSE_ERROR, readBookmarkList);
   const folders = read(FOLDERS_KEY, stored.folders, FOLDERS_PARSE_ERROR, readFolderList);
@@ -47,6 +50,7 @@ export function loadLibrary(stored: StoredTexts, logError: ErrorLog): LoadedLibr
     aiModel: stored.aiModel ?? '',
     unreadable,
     leftOut: { [BOOKMARKS_KEY]: bookmarks.leftOut, [FOLDERS_KEY]: folders.leftOut },
+    foldersCut: { [BOOKMARKS_KEY]: bookmarks.cut, [FOLDERS_KEY]: folders.cut },
   };
 }
 
@@ -63,29 +67,31 @@ function parseList(text: string | null, message: string, logError: ErrorLog): { 
 
 /**
  * Reads a stored or pulled list element by element; anything but an array is the empty list.
- * A repeated id is given to its first record and a new one to each later record.
+ * A repeated id is given to its first record and a new one to each later record; a folder deeper
+ * than the library keeps is cut.
  */
-export function readBookmarkList(value: unknown): Bookmark[] {
+export function readBookmarkList(value: unknown, cuts = new FolderDepthCuts()): Bookmark[] {
   if (!Array.isArray(value)) return [];
   const bookmarks: Bookmark[] = [];
   for (const element of value) {
-    const bookmark = readBookmark(element);
+    const bookmark = readBookmark(element, cuts);
     if (bookmark !== undefined) bookmarks.push(bookmark);
   }
   return withDistinctIds(bookmarks);
 }
 
-function readBookmark(element: unknown): Bookmark | undefined {
+function readBookmark(element: unknown, cuts: FolderDepthCuts): Bookmark | undefined {
   if (typeof element !== 'object' || element === null || Array.isArray(element)) return undefined;
   const record = element as Record<string, unknown>;
   if (typeof record.id !== 'string' || typeof record.url !== 'string') return undefined;
   const { title, folder, tags } = record;
+  const kept = typeof folder === 'string' ? cuts.within(folder) : '';
   // Well-formed records (nearly all) are taken as parsed: a copy per element would double the cost of loading.
-  if (typeof title === 'string' && typeof folder === 'string' && allTexts(tags)) return record as unknown as Bookmark;
+  if (typeof title === 'string' && kept === folder && allTexts(tags)) return record as unknown as Bookmark;
   return {
     ...record,
     title: typeof title === 'string' ? title : '',
-    folder: typeof folder === 'string' ? folder : '',
+    folder: kept,
     tags: Array.isArray(tags) ? tags.filter((t): t is string => typeof t === 'string') : [],
   } as unknown as Bookmark;
 }
@@ -96,9 +102,9 @@ function allTexts(value: unknown): boolean {
   return true;
 }
 
-export function readFolderList(value: unknown): FolderPath[] {
+export function readFolderList(value: unknown, cuts = new FolderDepthCuts()): FolderPath[] {
   if (!Array.isArray(value)) return [];
-  return value.filter((f): f is string => typeof f === 'string' && f !== '');
+  return value.filter((f): f is string => typeof f === 'string' && f !== '').map((f) => cuts.within(f));
 }
 
 /** Appends, in library order, every bookmark folder the list does not know yet under any of its texts. */

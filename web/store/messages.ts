@@ -1,3 +1,5 @@
+import { MAX_FOLDER_DEPTH } from './folder-path';
+
 export const BOOKMARKS_PARSE_ERROR = 'Error parsing bookmarks from localStorage:';
 export const FOLDERS_PARSE_ERROR = 'Error parsing folders from localStorage:';
 export const LOAD_ERROR = 'Error loading from localStorage:';
@@ -18,6 +20,8 @@ export const BOOKMARKS_LEFT_OUT = (count: number) =>
   `${count} of your stored bookmarks could not be read and were left out. A copy of the stored data was kept.`;
 export const FOLDERS_LEFT_OUT = (count: number) =>
   `${count} of the entries in your stored folder list were not folders and were left out; the rest of the list was kept. A copy of the stored data was kept.`;
+export const FOLDERS_CUT = (count: number) =>
+  `${count} of your stored folder paths were deeper than ${MAX_FOLDER_DEPTH} levels and were cut to ${MAX_FOLDER_DEPTH}. A copy of the stored data was kept.`;
 export const LIBRARY_MISSING = 'Your stored library could not be found, so it starts empty.';
 export const FOLDERS_MISSING = 'Your stored folder list could not be found and was rebuilt from your bookmarks.';
 

@@ -1,6 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
-import { BOOKMARKS_LEFT_OUT, FOLDERS_LEFT_OUT, FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from './messages';
+import { BOOKMARKS_LEFT_OUT, FOLDERS_CUT, FOLDERS_LEFT_OUT, FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from './messages';
+import { MAX_FOLDER_DEPTH } from './folder-path';
+import { levels } from '../../tests/web-support/folder-levels';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 import { readStoredLibrary, type StoredLibrary, type UnreadLibrary } from './stored-library';
 
@@ -63,6 +65,8 @@ describe('reading the stored library', () => {
   });
 
   const withNumberIds = JSON.stringify(Array.from({ length: 4 }, (_, i) => ({ id: i % 2 === 0 ? `s${i}` : i, url: `https://${i}.example/` })));
+  const tooDeep = levels(MAX_FOLDER_DEPTH + 1);
+  const inTooDeep = JSON.stringify([{ id: 'd', url: 'https://d.example/', folder: tooDeep }]);
   it.each([
     ['bookmarks that are not JSON', { 'quillon-bookmarks': damaged }, 'quillon-bookmarks.unreadable', LIBRARY_UNREADABLE, 0],
     ['bookmarks that are JSON but no list', { 'quillon-bookmarks': `{"bookmarks":${good}}` }, 'quillon-bookmarks.unreadable', LIBRARY_UNREADABLE, 0],
@@ -70,6 +74,15 @@ describe('reading the stored library', () => {
     ['folders that are not JSON', { 'quillon-bookmarks': good, 'quillon-folders': '["A",' }, 'quillon-folders.unreadable', FOLDERS_UNREADABLE, 1],
     ['folders that are no list', { 'quillon-bookmarks': good, 'quillon-folders': '{"A":1}' }, 'quillon-folders.unreadable', FOLDERS_UNREADABLE, 1],
     ['folders with entries that are no path', { 'quillon-bookmarks': good, 'quillon-folders': '["A",3]' }, 'quillon-folders.unreadable', FOLDERS_LEFT_OUT(1), 1],
+    ['bookmarks filed deeper than the folder depth', { 'quillon-bookmarks': inTooDeep }, 'quillon-bookmarks.unreadable', FOLDERS_CUT(1), 1],
+    ['folders deeper than the folder depth', { 'quillon-bookmarks': good, 'quillon-folders': JSON.stringify([tooDeep, 'A']) }, 'quillon-folders.unreadable', FOLDERS_CUT(1), 1],
+    [
+      'bookmarks of which some are dropped and some filed too deep',
+      { 'quillon-bookmarks': JSON.stringify([...JSON.parse(withNumberIds), ...JSON.parse(inTooDeep)]) },
+      'quillon-bookmarks.unreadable',
+      `${BOOKMARKS_LEFT_OUT(2)} ${FOLDERS_CUT(1)}`,
+      3,
+    ],
   ])('keeps the text of %s under a key of its own before answering', async (_name, items, copyKey, notice, count) => {
     const { local, read } = setUp();
     for (const [key, value] of Object.entries(items)) local.setItem(key, value);

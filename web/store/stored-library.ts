@@ -2,6 +2,7 @@ import { loadLibrary, type ErrorLog, type LoadedLibrary } from './load-library';
 import type { ListStorage, StoredList } from './list-storage';
 import {
   BOOKMARKS_LEFT_OUT,
+  FOLDERS_CUT,
   FOLDERS_LEFT_OUT,
   FOLDERS_MISSING,
   FOLDERS_UNREADABLE,
@@ -67,17 +68,26 @@ export async function readStoredLibrary(
       return { library: null, canStartOver: false };
     }
   }
-  return { library, notice: noticeFor(library, missing) };
+  return { library, notice: withCutNotice(noticeFor(library, missing), library) };
 }
 
-function noticeFor({ unreadable, leftOut }: LoadedLibrary, missing: readonly ListKey[]): string | null {
+// Told beside whatever else the start found: the cut paths are kept only in the copy.
+function withCutNotice(notice: string | null, { foldersCut }: LoadedLibrary): string | null {
+  const cut = foldersCut[BOOKMARKS_KEY] + foldersCut[FOLDERS_KEY];
+  if (cut === 0) return notice;
+  return notice === null ? FOLDERS_CUT(cut) : `${notice} ${FOLDERS_CUT(cut)}`;
+}
+
+function noticeFor({ unreadable, leftOut, foldersCut }: LoadedLibrary, missing: readonly ListKey[]): string | null {
+  // A list kept aside only for its cut paths was read.
+  const unread = (key: ListKey) => unreadable.includes(key) && foldersCut[key] === 0;
   // One notice a start: the bookmarks matter more than the folder list.
   if (leftOut[BOOKMARKS_KEY] > 0) return BOOKMARKS_LEFT_OUT(leftOut[BOOKMARKS_KEY]);
-  if (unreadable.includes(BOOKMARKS_KEY)) return LIBRARY_UNREADABLE;
+  if (unread(BOOKMARKS_KEY)) return LIBRARY_UNREADABLE;
   if (missing.includes(BOOKMARKS_KEY)) return LIBRARY_MISSING;
   // A list read with a few entries left out kept the rest: only an unreadable one was rebuilt.
   if (leftOut[FOLDERS_KEY] > 0) return FOLDERS_LEFT_OUT(leftOut[FOLDERS_KEY]);
-  if (unreadable.includes(FOLDERS_KEY)) return FOLDERS_UNREADABLE;
+  if (unread(FOLDERS_KEY)) return FOLDERS_UNREADABLE;
   if (missing.includes(FOLDERS_KEY)) return FOLDERS_MISSING;
   return null;
 }

@@ -4,6 +4,7 @@ import { GITHUB_API_BASE } from '../service-addresses';
 import { isMembers, readRepo, readRepoPage, readUser, type GitHubRepo, type GitHubUser, type PushResult, type RepoFileContent } from './github-records';
 import { BOOKMARKS_FILE_PATH, bookmarksFileText, decodeFileContent, encodeFileContent, readBookmarksFile } from './repo-file';
 import { clientTexts } from './sync-texts';
+import type { FolderDepthCuts } from '../store/folder-path';
 
 // The service's REST API. Stateless: every call takes the token and the names it needs.
 
@@ -166,8 +167,11 @@ export async function pushBookmarksFile(token: string, owner: string, repo: stri
   }
 }
 
-/** The file's bookmarks in file order, or null when the repository has no such file. */
-export async function pullBookmarksFile(token: string, owner: string, repo: string): Promise<Bookmark[] | null> {
+/**
+ * The file's bookmarks in file order, or null when the repository has no such file; `cuts`
+ * counts the folders cut to the depth the library keeps.
+ */
+export async function pullBookmarksFile(token: string, owner: string, repo: string, cuts?: FolderDepthCuts): Promise<Bookmark[] | null> {
   const file = await readStoredFile(token, owner, repo, BOOKMARKS_FILE_PATH);
   if (file === null) return null;
   let text: string;
@@ -176,7 +180,7 @@ export async function pullBookmarksFile(token: string, owner: string, repo: stri
   } catch {
     throw new Error(clientTexts.parseFailed);
   }
-  const bookmarks = readBookmarksFile(text);
+  const bookmarks = readBookmarksFile(text, cuts);
   if (bookmarks === null) throw new Error(clientTexts.parseFailed);
   return bookmarks;
 }

@@ -1,3 +1,4 @@
+import { FolderDepthCuts } from '../store/folder-path';
 import { readBookmarkList } from '../store/load-library';
 import type { Bookmark } from '../store/types';
 import { base64ToBytes, bytesToBase64 } from './base64';
@@ -56,13 +57,16 @@ export function decodeFileContent(base64: string): string {
   }
 }
 
-/** The bookmarks of a pulled file, read as the store reads its own; null when it is not a JSON array. */
-export function readBookmarksFile(text: string): Bookmark[] | null {
+/**
+ * The bookmarks of a pulled file, read as the store reads its own (`cuts` counts the folders cut
+ * to the depth the library keeps); null when it is not a JSON array.
+ */
+export function readBookmarksFile(text: string, cuts = new FolderDepthCuts()): Bookmark[] | null {
   let value: unknown;
   try {
     value = JSON.parse(text);
   } catch {
     return null;
   }
-  return Array.isArray(value) ? readBookmarkList(value) : null;
+  return Array.isArray(value) ? readBookmarkList(value, cuts) : null;
 }
