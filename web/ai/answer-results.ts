@@ -1,6 +1,6 @@
 // From the body of a service's success reply to the results a run applies: pure, so that it can
 // run on a thread of its own.
-import type { BookmarkUpdate } from '../store';
+import { FolderDepthCuts, type BookmarkUpdate } from '../store';
 import { runTexts } from './ai-texts';
 import { boundedUpdates } from './answer-bounds';
 import { updatesFromAnswer } from './organize-plan';
@@ -11,12 +11,15 @@ export interface AnswerResults {
   updates: BookmarkUpdate[];
   /** Results left out for a field past its bound. */
   leftOut: number;
+  /** Folders cut to the depth the library keeps. */
+  foldersCut: number;
 }
 
 /** Throws the JSON reader's error, or the run's text for an answer that holds nothing. */
 export function resultsFromBody(provider: string, body: string): AnswerResults {
   const config = providerConfig(provider);
   if (config === undefined) throw new Error(runTexts.unknownProvider(provider));
-  const { kept, leftOut } = boundedUpdates(updatesFromAnswer(answerText(body, config)));
-  return { updates: kept, leftOut };
+  const cuts = new FolderDepthCuts();
+  const { kept, leftOut } = boundedUpdates(updatesFromAnswer(answerText(body, config), cuts));
+  return { updates: kept, leftOut, foldersCut: cuts.count };
 }

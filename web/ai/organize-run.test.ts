@@ -185,6 +185,17 @@ describe('runOrganize', () => {
     ]);
   });
 
+  it('tells once how many folders of the answer were cut to the depth the library keeps', async () => {
+    const deep = Array.from({ length: 150 }, (_, i) => `L${i}`).join('/');
+    const answer = JSON.stringify({ results: [{ id: 'a', folder: deep }, { id: 'b', folder: 'Short' }] });
+    const r = await run([item('a'), item('b')], options(), async () => chatReply(answer));
+    expect(r.updates[0].map((u) => u.folder?.split('/').length)).toEqual([100, 1]);
+    expect(r.notes).toEqual([
+      ['success', 'Successfully organize folders for 2 bookmarks with AI'],
+      ['warning', '1 folder path was deeper than 100 levels and cut to 100'],
+    ]);
+  });
+
   it('warns when every result was too long', async () => {
     const answer = JSON.stringify({ results: [{ id: 'a', title: long(2000) }, { id: 'b', folder: long(5000) }] });
     const r = await run([item('a'), item('b')], options(), async () => chatReply(answer));

@@ -1,5 +1,5 @@
 // One organize run against the store's operations; every outcome becomes one notification.
-import type { AiProviderId, BookmarkStore } from '../store';
+import { PATHS_CUT, type AiProviderId, type BookmarkStore } from '../store';
 import { runTexts } from './ai-texts';
 import { shownText } from './answer-bounds';
 import type { AnswerResults } from './answer-results';
@@ -116,12 +116,13 @@ async function runSteps(
     const prompts = buildOrganizePrompts(todo, options.actions, options.additionalPrompt);
     const request = buildProviderRequest(options.provider, config, options.apiKey, model, prompts);
     const body = await sendProviderRequest(request, send);
-    const { updates, leftOut } = await readResults(options.provider, body);
+    const { updates, leftOut, foldersCut } = await readResults(options.provider, body);
     if (updates.length > 0) {
       store.updateBookmarks(updates);
       store.setOrganizingCurrent(updates.length);
       store.setOrganizingProgress(100);
       notify.successOnceSaved(runTexts.summary(options.actions, updates.length, skipped, merged, leftOut));
+      if (foldersCut > 0) notify.warning(PATHS_CUT(foldersCut));
     } else {
       notify.warning(runTexts.noneUpdated(leftOut));
     }

@@ -1,4 +1,5 @@
-import { MAX_FOLDER_DEPTH, UNSORTED_LABEL } from '../store/folder-path';
+import { UNSORTED_LABEL } from '../store/folder-path';
+import { PATHS_CUT } from '../store/messages';
 
 // Every text the Import page shows or notifies.
 const plural = (n: number, one: string, many: string) => (n === 1 ? one : many);
@@ -55,8 +56,7 @@ export const importNotices = {
   linksReplaced: (n: number) => `Replaced with ${n} links`,
   linksMerged: (n: number) => `Successfully imported ${n} links`,
   linksFailed: 'Failed to import links. Please try again.',
-  foldersCut: (n: number) =>
-    `${n} folder ${plural(n, 'path was', 'paths were')} deeper than ${MAX_FOLDER_DEPTH} levels and cut to ${MAX_FOLDER_DEPTH}`,
+  foldersCut: PATHS_CUT,
 } as const;
 
 // Told by the program when a download was saved or could not be.

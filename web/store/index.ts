@@ -3,6 +3,8 @@ export { useBookmarks, useLibraryStatus, type LibraryStatus } from './bookmark-c
 export type { AiProviderId, Bookmark, BookmarkStore, BookmarkUpdate, FolderPath, MovePosition } from './types';
 export { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
 export { readBookmarkList } from './load-library';
+export { PATHS_CUT } from './messages';
+export { FolderDepthCuts } from './folder-path';
 export { beforeFlush } from './before-flush';
 export { bookmarkListText } from './bookmark-list-text';
 export { afterNextPaint } from './after-paint';

@@ -20,6 +20,8 @@ export const BOOKMARKS_LEFT_OUT = (count: number) =>
   `${count} of your stored bookmarks could not be read and were left out. A copy of the stored data was kept.`;
 export const FOLDERS_LEFT_OUT = (count: number) =>
   `${count} of the entries in your stored folder list were not folders and were left out; the rest of the list was kept. A copy of the stored data was kept.`;
+export const PATHS_CUT = (count: number) =>
+  `${count} folder ${count === 1 ? 'path was' : 'paths were'} deeper than ${MAX_FOLDER_DEPTH} levels and cut to ${MAX_FOLDER_DEPTH}`;
 export const FOLDERS_CUT = (count: number) =>
   `${count} of your stored folder paths were deeper than ${MAX_FOLDER_DEPTH} levels and were cut to ${MAX_FOLDER_DEPTH}. A copy of the stored data was kept.`;
 export const LIBRARY_MISSING = 'Your stored library could not be found, so it starts empty.';

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import type { Bookmark } from '../store';
+import type { Bookmark, FolderDepthCuts } from '../store';
 import type { PushResult, RepoRef } from './github-records';
 import { createSyncRuns, type PushKind, type SyncClient } from './sync-runs';
 import { LASTSYNC_KEY } from './sync-settings';
@@ -18,10 +18,10 @@ interface Held<T> {
 /** A client whose every call waits until the test answers it. */
 function heldClient() {
   const pushes: { list: readonly Bookmark[]; repo: string; answer: Held<PushResult> }[] = [];
-  const pulls: Held<Bookmark[] | null>[] = [];
+  const pulls: (Held<Bookmark[] | null> & { cuts: FolderDepthCuts })[] = [];
   const client: SyncClient = {
     push: (_token, _owner, repo, list) => new Promise((resolve, reject) => pushes.push({ list, repo, answer: { resolve, reject } })),
-    pull: () => new Promise((resolve, reject) => pulls.push({ resolve, reject })),
+    pull: (_token, _owner, _repo, cuts) => new Promise((resolve, reject) => pulls.push({ resolve, reject, cuts })),
   };
   return { client, pushes, pulls };
 }
@@ -218,6 +218,16 @@ describe('pull', () => {
     expect(s.told).toEqual(['once saved: Pulled 2 bookmarks from GitHub']);
     expect(s.state.get()).toMatchObject({ isSyncing: false, syncError: null });
     expect(s.state.get().lastSyncedAt).not.toBeNull();
+  });
+
+  it('tells once how many folder paths of the pulled file were cut to the depth the library keeps', async () => {
+    const s = setup();
+    const pull = s.runs.pull();
+    const deep = Array.from({ length: 150 }, (_, i) => `L${i}`).join('/');
+    const cut = [deep, deep].map((folder) => ({ ...mark('p'), folder: s.pulls[0].cuts.within(folder) }));
+    s.pulls[0].resolve(cut);
+    await pull;
+    expect(s.told).toEqual(['once saved: Pulled 2 bookmarks from GitHub', 'info: 2 folder paths were deeper than 100 levels and cut to 100']);
   });
 
   it.each<[string, (held: Held<Bookmark[] | null>) => void, string[], string | null]>([

@@ -1,4 +1,4 @@
-import type { Bookmark } from '../store';
+import { FolderDepthCuts, PATHS_CUT, type Bookmark } from '../store';
 import type { PushResult } from './github-records';
 import { LASTSYNC_KEY, pageStorage, storeSyncSetting } from './sync-settings';
 import { targetOf, type SyncState, type SyncTarget } from './sync-state';
@@ -6,7 +6,7 @@ import { providerTexts } from './sync-texts';
 
 export interface SyncClient {
   push(token: string, owner: string, repo: string, bookmarks: readonly Bookmark[]): Promise<PushResult>;
-  pull(token: string, owner: string, repo: string): Promise<Bookmark[] | null>;
+  pull(token: string, owner: string, repo: string, cuts: FolderDepthCuts): Promise<Bookmark[] | null>;
 }
 
 export interface SyncNotices {
@@ -117,8 +117,9 @@ export function createSyncRuns(ports: SyncRunPorts): SyncRuns {
   const pullList = (target: SyncTarget) =>
     underLock(async () => {
       let list: Bookmark[] | null;
+      const cuts = new FolderDepthCuts();
       try {
-        list = await client.pull(target.token, target.repo.owner, target.repo.name);
+        list = await client.pull(target.token, target.repo.owner, target.repo.name, cuts);
       } catch (error) {
         // Every failure comes before the library is replaced.
         const text = failureText(error) || providerTexts.pullUnexpected;
@@ -134,6 +135,7 @@ export function createSyncRuns(ports: SyncRunPorts): SyncRuns {
       ports.replaceLibrary(list);
       recordSync(target);
       notices.successOnceSaved(providerTexts.pulled(list.length));
+      if (cuts.count > 0) notices.info(PATHS_CUT(cuts.count));
       return list;
     });
 
