@@ -7,14 +7,14 @@
 #include <memory>
 #include <unistd.h>
 
+#include "bridge/opener_module.hpp"
 #include "command_args.hpp"
 #include "command_names.hpp"
+#include "common/fatal_error.hpp"
 #include "config/assets/compiled_assets.hpp"
 #include "dispatcher.hpp"
-#include "fatal_error.hpp"
 #include "http_fetch.hpp"
-#include "opener_module.hpp"
-#include "shell.hpp"
+#include "lifecycle/shell.hpp"
 
 namespace quillon {
 

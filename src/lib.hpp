@@ -9,7 +9,7 @@
 
 #include "command.hpp"
 #include "config/context.hpp"
-#include "runtime_probe.hpp"
+#include "lifecycle/runtime_probe.hpp"
 
 namespace quillon {
 

@@ -1,4 +1,4 @@
-#include "asset_path.hpp"
+#include "assets/asset_path.hpp"
 
 #include "utf8_lossy.hpp"
 

@@ -1,8 +1,8 @@
-#include "asset_resolver.hpp"
+#include "assets/asset_resolver.hpp"
 
-#include "asset_path.hpp"
-#include "content_type.hpp"
-#include "shell_texts.hpp"
+#include "assets/asset_path.hpp"
+#include "assets/content_type.hpp"
+#include "common/shell_texts.hpp"
 #include "utf8_lossy.hpp"
 
 namespace quillon::shell {

@@ -1,9 +1,9 @@
-#include "asset_scheme.hpp"
+#include "assets/asset_scheme.hpp"
 
 #include <string>
 
-#include "asset_resolver.hpp"
-#include "shell_texts.hpp"
+#include "assets/asset_resolver.hpp"
+#include "common/shell_texts.hpp"
 
 namespace quillon::shell {
 

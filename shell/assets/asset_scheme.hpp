@@ -1,6 +1,6 @@
 #pragma once
+#include "common/webkit_compat.hpp"
 #include "config/assets/asset_table.hpp"
-#include "webkit_compat.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "app_module.hpp"
+#include "bridge/app_module.hpp"
 
 #include <map>
 #include <string>

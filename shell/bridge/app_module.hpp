@@ -2,8 +2,8 @@
 #include <memory>
 #include <string_view>
 
+#include "bridge/module.hpp"
 #include "config/context.hpp"
-#include "module.hpp"
 
 namespace quillon::shell {
 

@@ -1,9 +1,9 @@
-#include "call_gate.hpp"
+#include "bridge/call_gate.hpp"
 
+#include "bridge/invoke_key.hpp"
 #include "config/app_constants.hpp"
 #include "config/app_origin.hpp"
 #include "config/permissions/refusal_texts.hpp"
-#include "invoke_key.hpp"
 
 namespace quillon::shell {
 

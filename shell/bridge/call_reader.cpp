@@ -1,8 +1,8 @@
-#include "call_reader.hpp"
+#include "bridge/call_reader.hpp"
 
 #include <glib.h>
 
-#include "shell_texts.hpp"
+#include "common/shell_texts.hpp"
 
 namespace quillon::shell {
 

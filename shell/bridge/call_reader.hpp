@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ipc_envelope.hpp"
+#include "bridge/ipc_envelope.hpp"
 
 namespace quillon::shell {
 

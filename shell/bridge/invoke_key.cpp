@@ -1,4 +1,4 @@
-#include "invoke_key.hpp"
+#include "bridge/invoke_key.hpp"
 
 #include <sys/random.h>
 
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fatal_error.hpp"
-#include "z85.hpp"
+#include "bridge/z85.hpp"
+#include "common/fatal_error.hpp"
 
 namespace quillon::shell {
 

@@ -1,8 +1,8 @@
-#include "ipc_envelope.hpp"
+#include "bridge/ipc_envelope.hpp"
 
 #include <glib.h>
 
-#include "shell_texts.hpp"
+#include "common/shell_texts.hpp"
 
 namespace quillon::shell {
 

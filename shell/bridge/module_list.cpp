@@ -1,4 +1,4 @@
-#include "module_list.hpp"
+#include "bridge/module_list.hpp"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module.hpp"
+#include "bridge/module.hpp"
 
 namespace quillon::shell {
 

@@ -1,10 +1,10 @@
-#include "opener_module.hpp"
+#include "bridge/opener_module.hpp"
 
 #include <gio/gio.h>
 
+#include "bridge/page_scripts.hpp"
 #include "command_args.hpp"
-#include "gobject_ptr.hpp"
-#include "page_scripts.hpp"
+#include "common/gobject_ptr.hpp"
 
 namespace quillon::shell {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "module.hpp"
+#include "bridge/module.hpp"
 
 namespace quillon::shell {
 

@@ -1,13 +1,13 @@
-#include "page_bridge.hpp"
+#include "bridge/page_bridge.hpp"
 
 #include <cstdio>
 
-#include "call_gate.hpp"
-#include "call_reader.hpp"
+#include "bridge/call_gate.hpp"
+#include "bridge/call_reader.hpp"
+#include "bridge/ipc_envelope.hpp"
+#include "bridge/page_scripts.hpp"
+#include "common/shell_texts.hpp"
 #include "config/permissions/refusal_texts.hpp"
-#include "ipc_envelope.hpp"
-#include "page_scripts.hpp"
-#include "shell_texts.hpp"
 
 namespace quillon::shell {
 

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "call_reader.hpp"
+#include "bridge/call_reader.hpp"
+#include "bridge/ipc_envelope.hpp"
+#include "bridge/module_list.hpp"
+#include "bridge/own_command_handler.hpp"
+#include "bridge/refused_calls.hpp"
+#include "common/gobject_ptr.hpp"
+#include "common/webkit_compat.hpp"
 #include "config/permissions/permission_checker.hpp"
-#include "gobject_ptr.hpp"
-#include "ipc_envelope.hpp"
-#include "module_list.hpp"
-#include "own_command_handler.hpp"
-#include "refused_calls.hpp"
-#include "webkit_compat.hpp"
 
 namespace quillon::shell {
 

@@ -1,9 +1,9 @@
-#include "page_scripts.hpp"
+#include "bridge/page_scripts.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include "refused_calls.hpp"
-#include "shell_texts.hpp"
+#include "bridge/refused_calls.hpp"
+#include "common/shell_texts.hpp"
 
 namespace quillon::shell {
 

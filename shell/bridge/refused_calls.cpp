@@ -1,6 +1,6 @@
-#include "refused_calls.hpp"
+#include "bridge/refused_calls.hpp"
 
-#include "shell_texts.hpp"
+#include "common/shell_texts.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "z85.hpp"
+#include "bridge/z85.hpp"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "fatal_error.hpp"
+#include "common/fatal_error.hpp"
 
 #include <cstdio>
 

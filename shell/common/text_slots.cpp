@@ -1,4 +1,4 @@
-#include "text_slots.hpp"
+#include "common/text_slots.hpp"
 
 namespace quillon::shell {
 

@@ -1,8 +1,8 @@
-#include "webkit_compat.hpp"
+#include "common/webkit_compat.hpp"
 
 #include <libsoup/soup.h>
 
-#include "gobject_ptr.hpp"
+#include "common/gobject_ptr.hpp"
 
 namespace quillon::shell {
 

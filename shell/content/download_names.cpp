@@ -1,4 +1,4 @@
-#include "download_names.hpp"
+#include "content/download_names.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "downloads.hpp"
+#include "content/downloads.hpp"
 
 #include <fcntl.h>
 #include <glib/gstdio.h>
@@ -11,10 +11,10 @@
 #include <string_view>
 #include <utility>
 
-#include "download_names.hpp"
-#include "gobject_ptr.hpp"
-#include "shell_texts.hpp"
-#include "write_room.hpp"
+#include "common/gobject_ptr.hpp"
+#include "common/shell_texts.hpp"
+#include "content/download_names.hpp"
+#include "storage/write_room.hpp"
 
 namespace quillon::shell {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "webkit_compat.hpp"
+#include "common/webkit_compat.hpp"
 
 namespace quillon::shell {
 

@@ -1,8 +1,8 @@
-#include "drop_contents.hpp"
+#include "content/drop_contents.hpp"
 
 #include <glib.h>
 
-#include "gobject_ptr.hpp"
+#include "common/gobject_ptr.hpp"
 
 namespace quillon::shell {
 

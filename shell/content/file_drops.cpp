@@ -1,12 +1,12 @@
-#include "file_drops.hpp"
+#include "content/file_drops.hpp"
 
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "drop_contents.hpp"
-#include "gobject_ptr.hpp"
+#include "common/gobject_ptr.hpp"
+#include "content/drop_contents.hpp"
 
 namespace quillon::shell {
 

@@ -1,6 +1,6 @@
-#include "navigation_guard.hpp"
+#include "content/navigation_guard.hpp"
 
-#include "navigation_rule.hpp"
+#include "content/navigation_rule.hpp"
 
 namespace quillon::shell {
 

@@ -1,11 +1,11 @@
-#include "navigation_rule.hpp"
+#include "content/navigation_rule.hpp"
 
 #include <glib.h>
 
 #include <string>
 
+#include "common/shell_texts.hpp"
 #include "config/app_constants.hpp"
-#include "shell_texts.hpp"
 
 namespace quillon::shell {
 

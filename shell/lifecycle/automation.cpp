@@ -1,8 +1,8 @@
-#include "automation.hpp"
+#include "lifecycle/automation.hpp"
 
 #include <string>
 
-#include "shell_texts.hpp"
+#include "common/shell_texts.hpp"
 
 namespace quillon::shell {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "common/webkit_compat.hpp"
 #include "config/package_info.hpp"
-#include "webkit_compat.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "child_processes.hpp"
+#include "lifecycle/child_processes.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

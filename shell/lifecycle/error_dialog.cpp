@@ -1,7 +1,7 @@
-#include "error_dialog.hpp"
+#include "lifecycle/error_dialog.hpp"
 
-#include "shell_texts.hpp"
-#include "webkit_compat.hpp"
+#include "common/shell_texts.hpp"
+#include "common/webkit_compat.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "instance_address.hpp"
+#include "lifecycle/instance_address.hpp"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "launch_guard.hpp"
+#include "lifecycle/launch_guard.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,10 +1,10 @@
-#include "main_window.hpp"
+#include "lifecycle/main_window.hpp"
 
 #include <cmath>
 #include <string>
 
-#include "gobject_ptr.hpp"
-#include "shell_texts.hpp"
+#include "common/gobject_ptr.hpp"
+#include "common/shell_texts.hpp"
 
 namespace quillon::shell {
 

@@ -2,9 +2,9 @@
 #include <optional>
 #include <string>
 
+#include "common/webkit_compat.hpp"
 #include "config/icon_image.hpp"
 #include "config/window_config.hpp"
-#include "webkit_compat.hpp"
 
 namespace quillon::shell {
 

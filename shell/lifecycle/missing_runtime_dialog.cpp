@@ -1,10 +1,10 @@
-#include "missing_runtime_dialog.hpp"
+#include "lifecycle/missing_runtime_dialog.hpp"
 
 #include <string>
 
-#include "error_dialog.hpp"
-#include "shell_texts.hpp"
-#include "webkit_compat.hpp"
+#include "common/shell_texts.hpp"
+#include "common/webkit_compat.hpp"
+#include "lifecycle/error_dialog.hpp"
 
 namespace quillon::shell {
 

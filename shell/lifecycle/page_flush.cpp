@@ -1,8 +1,8 @@
-#include "page_flush.hpp"
+#include "lifecycle/page_flush.hpp"
 
 #include <memory>
 
-#include "gobject_ptr.hpp"
+#include "common/gobject_ptr.hpp"
 
 namespace quillon::shell {
 

@@ -1,10 +1,10 @@
-#include "page_notices.hpp"
+#include "lifecycle/page_notices.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include "common/gobject_ptr.hpp"
+#include "common/shell_texts.hpp"
 #include "config/app_origin.hpp"
-#include "gobject_ptr.hpp"
-#include "shell_texts.hpp"
 
 namespace quillon::shell {
 

@@ -1,11 +1,11 @@
-#include "page_restart.hpp"
+#include "lifecycle/page_restart.hpp"
 
 #include <cstdio>
 #include <deque>
 #include <string>
 
-#include "launch_guard.hpp"
-#include "shell_texts.hpp"
+#include "common/shell_texts.hpp"
+#include "lifecycle/launch_guard.hpp"
 
 namespace quillon::shell {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "page_notices.hpp"
-#include "webkit_compat.hpp"
+#include "common/webkit_compat.hpp"
+#include "lifecycle/page_notices.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "quit_signals.hpp"
+#include "lifecycle/quit_signals.hpp"
 
 #include <glib-unix.h>
 

@@ -1,8 +1,8 @@
-#include "runtime_probe.hpp"
+#include "lifecycle/runtime_probe.hpp"
 
 #include <glib.h>
 
-#include "webkit_compat.hpp"
+#include "common/webkit_compat.hpp"
 
 #ifndef QUILLON_WEBKIT_HELPER_DIR
 #error "QUILLON_WEBKIT_HELPER_DIR names the folder of the engine's helper processes"

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "bridge/module_list.hpp"
+#include "bridge/own_command_handler.hpp"
 #include "config/context.hpp"
-#include "module_list.hpp"
-#include "own_command_handler.hpp"
-#include "runtime_probe.hpp"
+#include "lifecycle/runtime_probe.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "single_instance.hpp"
+#include "lifecycle/single_instance.hpp"
 
 #include <fcntl.h>
 #include <glib-unix.h>
@@ -18,11 +18,11 @@
 #include <optional>
 #include <string_view>
 
-#include "fatal_error.hpp"
-#include "held_folder.hpp"
-#include "instance_address.hpp"
-#include "quit_limits.hpp"
-#include "shell_texts.hpp"
+#include "common/fatal_error.hpp"
+#include "common/shell_texts.hpp"
+#include "lifecycle/instance_address.hpp"
+#include "lifecycle/quit_limits.hpp"
+#include "storage/held_folder.hpp"
 
 namespace quillon::shell {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "instance_address.hpp"
+#include "lifecycle/instance_address.hpp"
 
 namespace quillon::shell {
 

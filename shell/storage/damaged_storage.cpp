@@ -1,4 +1,4 @@
-#include "damaged_storage.hpp"
+#include "storage/damaged_storage.hpp"
 
 #include <glib.h>
 #include <sqlite3.h>
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "sqlite_handles.hpp"
+#include "storage/sqlite_handles.hpp"
 
 namespace quillon::shell {
 

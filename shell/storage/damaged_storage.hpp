@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "held_folder.hpp"
+#include "storage/held_folder.hpp"
 
 namespace quillon::shell {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "gobject_ptr.hpp"
-#include "webkit_compat.hpp"
+#include "common/gobject_ptr.hpp"
+#include "common/webkit_compat.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "held_folder.hpp"
+#include "storage/held_folder.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "shell_texts.hpp"
+#include "common/shell_texts.hpp"
 
 namespace quillon::shell {
 

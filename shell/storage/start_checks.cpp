@@ -1,4 +1,4 @@
-#include "start_checks.hpp"
+#include "storage/start_checks.hpp"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/gobject_ptr.hpp"
+#include "common/shell_texts.hpp"
 #include "config/app_constants.hpp"
-#include "gobject_ptr.hpp"
-#include "damaged_storage.hpp"
-#include "held_folder.hpp"
-#include "shell_texts.hpp"
+#include "storage/damaged_storage.hpp"
+#include "storage/held_folder.hpp"
 
 namespace quillon::shell {
 

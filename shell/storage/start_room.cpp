@@ -1,11 +1,11 @@
-#include "start_room.hpp"
+#include "storage/start_room.hpp"
 
 #include <glib.h>
 
-#include "gobject_ptr.hpp"
-#include "shell_texts.hpp"
-#include "text_slots.hpp"
-#include "write_room.hpp"
+#include "common/gobject_ptr.hpp"
+#include "common/shell_texts.hpp"
+#include "common/text_slots.hpp"
+#include "storage/write_room.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "storage_check.hpp"
+#include "storage/storage_check.hpp"
 
 #include <gio/gio.h>
 
@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "call_gate.hpp"
-#include "gobject_ptr.hpp"
-#include "shell_texts.hpp"
-#include "start_checks.hpp"
-#include "storage_check_request.hpp"
-#include "stored_items.hpp"
-#include "write_room.hpp"
+#include "bridge/call_gate.hpp"
+#include "common/gobject_ptr.hpp"
+#include "common/shell_texts.hpp"
+#include "storage/start_checks.hpp"
+#include "storage/storage_check_request.hpp"
+#include "storage/stored_items.hpp"
+#include "storage/write_room.hpp"
 
 namespace quillon::shell {
 

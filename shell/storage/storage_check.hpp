@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "webkit_compat.hpp"
+#include "common/webkit_compat.hpp"
 
 namespace quillon::shell {
 

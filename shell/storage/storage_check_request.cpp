@@ -1,10 +1,10 @@
-#include "storage_check_request.hpp"
+#include "storage/storage_check_request.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "library_keys.hpp"
-#include "shell_texts.hpp"
+#include "common/shell_texts.hpp"
+#include "storage/library_keys.hpp"
 
 namespace quillon::shell {
 

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "stored_items.hpp"
+#include "storage/stored_items.hpp"
 
 namespace quillon::shell {
 

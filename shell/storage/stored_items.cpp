@@ -1,11 +1,11 @@
-#include "stored_items.hpp"
+#include "storage/stored_items.hpp"
 
 #include <glib.h>
 #include <sqlite3.h>
 
 #include <memory>
 
-#include "sqlite_handles.hpp"
+#include "storage/sqlite_handles.hpp"
 
 namespace quillon::shell {
 

@@ -1,4 +1,4 @@
-#include "write_room.hpp"
+#include "storage/write_room.hpp"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "shell_texts.hpp"
+#include "common/shell_texts.hpp"
 
 namespace quillon::shell {
 

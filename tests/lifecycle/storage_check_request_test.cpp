@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell_texts.hpp"
-#include "storage_check_request.hpp"
+#include "common/shell_texts.hpp"
+#include "storage/storage_check_request.hpp"
 
 namespace quillon::shell {
 namespace {
