@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 
 namespace quillon::shell {
 
@@ -15,7 +15,7 @@ struct Reading {
 
 void on_read(gpointer data, gpointer) {
   auto* reading = static_cast<Reading*>(data);
-  reading->read.too_deep = !nesting_within(reading->body, texts::kDeepestCallNesting);
+  reading->read.too_deep = !nesting_within(reading->body, protocol::kDeepestCallNesting);
   if (!reading->read.too_deep) reading->read.call = parse_ipc_envelope(reading->body);
   reading->body = {};
   // Always queued on the main context, never run here: the bridge lives on the main thread.

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 
 namespace quillon::shell {
 
@@ -40,7 +40,7 @@ bool nesting_within(std::string_view body, std::size_t deepest) {
 
 std::optional<IpcEnvelope> parse_ipc_envelope(std::string_view body) {
   // The parser builds every level it meets; a body of brackets alone would keep it busy for long.
-  if (!nesting_within(body, texts::kDeepestCallNesting)) return std::nullopt;
+  if (!nesting_within(body, protocol::kDeepestCallNesting)) return std::nullopt;
   nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
   if (!parsed.is_object()) return std::nullopt;
   auto cmd = parsed.find("cmd");

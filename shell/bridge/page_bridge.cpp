@@ -6,7 +6,7 @@
 #include "bridge/call_reader.hpp"
 #include "bridge/ipc_envelope.hpp"
 #include "bridge/page_scripts.hpp"
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 #include "config/permissions/refusal_texts.hpp"
 
 namespace quillon::shell {
@@ -27,13 +27,13 @@ PageBridge::PageBridge(std::string invoke_key, const ModuleList& builtins,
       modules_(modules),
       own_commands_(own_commands),
       checker_(checker),
-      dropped_(texts::kHeldRefusalLimit, texts::kHeldRefusalBytes),
+      dropped_(protocol::kHeldRefusalLimit, protocol::kHeldRefusalBytes),
       alive_(std::make_shared<PageBridge*>(this)) {}
 
 PageBridge::~PageBridge() { *alive_ = nullptr; }
 
 void PageBridge::install(WebKitWebContext* context, WebKitUserContentManager* scripts) {
-  const std::string scheme(texts::kIpcScheme);
+  const std::string scheme(protocol::kIpcScheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_ipc_request, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
@@ -41,7 +41,7 @@ void PageBridge::install(WebKitWebContext* context, WebKitUserContentManager* sc
 
   // Only the app's own documents get the bridge and its helpers; a foreign page that reaches
   // the view never sees the key.
-  const std::string app_pages = std::string(texts::kAppOrigin) + "/*";
+  const std::string app_pages = std::string(protocol::kAppOrigin) + "/*";
   const gchar* allowed[] = {app_pages.c_str(), nullptr};
   auto add = [scripts, &allowed](const std::string& source) {
     WebKitUserScript* script = webkit_user_script_new(
@@ -90,7 +90,7 @@ void PageBridge::handle(WebKitURISchemeRequest* request) {
     return;
   }
   std::string origin = request_origin(request);
-  std::optional<std::string> body = read_request_body(request, texts::kLargestCallBytes);
+  std::optional<std::string> body = read_request_body(request, protocol::kLargestCallBytes);
   // Answered at once and never held: the caller learns the limit, and nothing of it is kept.
   if (!body) {
     report(RefusalKind::too_large);

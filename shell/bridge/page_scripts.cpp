@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/refused_calls.hpp"
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 
 namespace quillon::shell {
 
@@ -88,13 +88,13 @@ std::string bridge_script(std::string_view invoke_key) {
   std::string script = "(() => {\n  const head = ";
   script += nlohmann::json(head).dump();
   script += ";\n  const endpoint = ";
-  script += nlohmann::json(std::string(texts::kIpcEndpoint)).dump();
+  script += nlohmann::json(std::string(protocol::kIpcEndpoint)).dump();
   script += ";\n  const largest = ";
-  script += std::to_string(texts::kLargestCallBytes);
+  script += std::to_string(protocol::kLargestCallBytes);
   script += ";\n  const tooLarge = ";
   script += nlohmann::json(too_large_reply()).dump();
   script += ";\n  const appOrigin = ";
-  script += nlohmann::json(std::string(texts::kAppOrigin)).dump();
+  script += nlohmann::json(std::string(protocol::kAppOrigin)).dump();
   script += ";";
   script += kBridgeBody;
   return script;

@@ -1,5 +1,6 @@
 #include "bridge/refused_calls.hpp"
 
+#include "common/shell_protocol.hpp"
 #include "common/shell_texts.hpp"
 
 namespace quillon::shell {
@@ -19,11 +20,11 @@ std::string_view refusal_line(RefusalKind kind) {
 }
 
 std::string too_large_reply() {
-  return std::string(texts::kCallTooLargeReply) + std::to_string(texts::kLargestCallBytes) + " bytes";
+  return std::string(texts::kCallTooLargeReply) + std::to_string(protocol::kLargestCallBytes) + " bytes";
 }
 
 std::string too_deep_reply() {
-  return std::string(texts::kCallTooDeepReply) + std::to_string(texts::kDeepestCallNesting) +
+  return std::string(texts::kCallTooDeepReply) + std::to_string(protocol::kDeepestCallNesting) +
          std::string(texts::kCallTooDeepReplyEnd);
 }
 

@@ -1,19 +1,10 @@
 #pragma once
-// Texts and names the shell shows, sends or listens on; the page's own texts live in web/.
-#include <cstddef>
+// Texts the shell shows or writes to standard error; the names and limits it shares with the
+// page are in shell_protocol.hpp, and the page's own texts live in web/.
 #include <string_view>
-
-#include "config/app_constants.hpp"
 
 namespace quillon::shell::texts {
 
-inline constexpr std::string_view kAppOrigin = config::kAppOrigin;
-inline constexpr std::string_view kAppScheme = config::kAppOriginScheme;
-// Calls travel as POST requests to this scheme, so the engine stamps each with its page's Origin.
-inline constexpr std::string_view kIpcScheme = "quillon-ipc";
-inline constexpr std::string_view kIpcEndpoint = "quillon-ipc://localhost/";
-
-inline constexpr std::string_view kModulePrefix = "plugin:";
 inline constexpr std::string_view kAssetNotFound = "asset not found: ";
 inline constexpr std::string_view kWrongInvokeKey =
     "refused a page-to-native call that carried a wrong invoke key";
@@ -25,19 +16,9 @@ inline constexpr std::string_view kCallTooDeep =
     "refused a page-to-native call nested deeper than one call may be";
 // What the caller of an oversized call is told, followed by the limit in bytes.
 inline constexpr std::string_view kCallTooLargeReply = "the call is larger than the limit of ";
-// The largest call the page sends is a link address for the opener (its secrets are a few hundred
-// bytes); browsers cap addresses at 2 MiB, and 4 KiB more holds the envelope around one. Larger
-// bodies are refused before they are read whole.
-inline constexpr std::size_t kLargestCallBytes = 2u * 1024 * 1024 + 4 * 1024;
-// An envelope is an object of flat arguments; deeper nesting is no call.
-inline constexpr std::size_t kDeepestCallNesting = 32;
-// What the caller of a call nested past that is told, around the limit in levels.
+// What the caller of a call nested past the limit is told, around the limit in levels.
 inline constexpr std::string_view kCallTooDeepReply = "the call nests deeper than the limit of ";
 inline constexpr std::string_view kCallTooDeepReplyEnd = " levels";
-// A refused call is held unanswered; past this many, or this many body bytes in all, the oldest
-// is failed, so memory stays bounded.
-inline constexpr std::size_t kHeldRefusalLimit = 64;
-inline constexpr std::size_t kHeldRefusalBytes = 8u * 1024 * 1024;
 inline constexpr std::string_view kSetupFailed = "Failed to setup app: ";
 
 // Start-up failures on the data folder (fatal, status 101).
@@ -73,26 +54,12 @@ inline constexpr std::string_view kStorageKeptAsideNotice =
     "Stored data could not be read because its file was damaged. The damaged file was kept at ";
 inline constexpr std::string_view kStorageKeptAsideNoticeEnd = ", and Quillon started with fresh storage.";
 
-// Told to the page when a download could not be saved, and when one was saved; the page shows it.
-inline constexpr std::string_view kDownloadFailedEvent = "quillon-download-failed";
-inline constexpr std::string_view kDownloadSavedEvent = "quillon-download-saved";
-// The page asks whether its lists are on disk by a POST to this scheme, so that the engine
-// stamps each check with its document's origin as it does every call.
-inline constexpr std::string_view kStorageCheckScheme = "quillon-storage";
-// A check names the library's two lists (library_keys.hpp) with a length and a SHA-256 each: a
-// few hundred bytes.
-inline constexpr std::size_t kLargestStorageCheckBytes = 1024;
 // Why a file could not be written, as the page shows it after "Could not save <name>: ".
 inline constexpr std::string_view kWriteFull = "the disk is full";
 inline constexpr std::string_view kWriteReadOnly = "the folder is read-only";
 inline constexpr std::string_view kWriteDenied = "the folder may not be written to";
 inline constexpr std::string_view kWriteMissing = "the folder does not exist";
 inline constexpr std::string_view kWriteFailed = "the file could not be written";
-
-// Lines for the user, shown by the page when it has loaded; the page reads them from this list
-// and looks again on this event.
-inline constexpr std::string_view kNoticeList = "__QUILLON_NOTICES__";
-inline constexpr std::string_view kNoticeEvent = "quillon-host-notice";
 
 // When the page's own process ends: standard error, then the one line the user sees.
 inline constexpr std::string_view kPageProcessEnded = "the page's web process ended: ";
@@ -105,8 +72,6 @@ inline constexpr std::string_view kPageRestartedNotice = "The page stopped unexp
 // Shown in the window in place of the page once it ended too often to be loaded again.
 inline constexpr std::string_view kPageGivenUpLine =
     "The page stopped again and again and was not restarted. Close Quillon and start it again.";
-
-inline constexpr std::string_view kAutomationSwitch = "QUILLON_WEBVIEW_AUTOMATION";
 
 // The missing-runtime dialog.
 inline constexpr std::string_view kRuntimeName = "WebKitGTK";

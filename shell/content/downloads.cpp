@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "common/gobject_ptr.hpp"
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 #include "content/download_names.hpp"
 #include "storage/write_room.hpp"
 
@@ -75,7 +75,7 @@ void fail(WebKitDownload* download, DownloadState& state, std::string_view reaso
   if (state.failed) return;
   state.failed = true;
   if (!state.partial.empty()) g_unlink(state.partial.c_str());
-  tell_page(download, texts::kDownloadFailedEvent,
+  tell_page(download, protocol::kDownloadFailedEvent,
             {{"address", state.address}, {"name", state.name}, {"reason", std::string(reason)}});
 }
 
@@ -143,7 +143,7 @@ void on_finished(WebKitDownload* download, gpointer) {
     std::string final_path = in_folder(state->folder, name);
     if (renameat2(AT_FDCWD, state->partial.c_str(), AT_FDCWD, final_path.c_str(), RENAME_NOREPLACE) == 0) {
       GCharPtr folder(g_filename_display_basename(state->folder.c_str()));
-      tell_page(download, texts::kDownloadSavedEvent,
+      tell_page(download, protocol::kDownloadSavedEvent,
                 {{"address", state->address}, {"file", name}, {"folder", folder.get()}});
       return;
     }

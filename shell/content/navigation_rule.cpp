@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 #include "config/app_constants.hpp"
 
 namespace quillon::shell {
@@ -17,7 +17,7 @@ namespace {
 bool in_app(std::string_view address) {
   constexpr std::string_view object = "blob:";
   if (address.starts_with(object)) address.remove_prefix(object.size());
-  const std::string prefix = std::string(texts::kAppScheme) + "://";
+  const std::string prefix = std::string(protocol::kAppScheme) + "://";
   if (!address.starts_with(prefix)) return false;
   address.remove_prefix(prefix.size());
   std::string_view host = address.substr(0, address.find_first_of("/?#"));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 
 namespace quillon::shell {
 
@@ -44,7 +44,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }  // namespace
 
 bool automation_switch_on() {
-  const std::string name(texts::kAutomationSwitch);
+  const std::string name(protocol::kAutomationSwitch);
   return g_strcmp0(g_getenv(name.c_str()), "true") == 0;
 }
 

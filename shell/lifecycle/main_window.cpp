@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/gobject_ptr.hpp"
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 
 namespace quillon::shell {
 
@@ -70,7 +70,7 @@ void paint_start_background(GtkWidget* window, WebKitWebView* view) {
 
 std::string start_address(const config::WindowUrl& url) {
   if (const auto* page = std::get_if<config::AppPage>(&url)) {
-    std::string root = std::string(texts::kAppOrigin) + "/";
+    std::string root = std::string(protocol::kAppOrigin) + "/";
     const std::string path = page->path.generic_string();
     return path == "index.html" ? root : root + path;
   }

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/gobject_ptr.hpp"
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 #include "config/app_origin.hpp"
 
 namespace quillon::shell {
@@ -57,9 +57,9 @@ void PageNotices::deliver(WebKitWebView* view) {
   GVariantDict args;
   g_variant_dict_init(&args, nullptr);
   g_variant_dict_insert(&args, "notices", "s", nlohmann::json(pending_).dump().c_str());
-  g_variant_dict_insert(&args, "origin", "s", std::string(texts::kAppOrigin).c_str());
-  g_variant_dict_insert(&args, "list", "s", std::string(texts::kNoticeList).c_str());
-  g_variant_dict_insert(&args, "event", "s", std::string(texts::kNoticeEvent).c_str());
+  g_variant_dict_insert(&args, "origin", "s", std::string(protocol::kAppOrigin).c_str());
+  g_variant_dict_insert(&args, "list", "s", std::string(protocol::kNoticeList).c_str());
+  g_variant_dict_insert(&args, "event", "s", std::string(protocol::kNoticeEvent).c_str());
   g_variant_dict_insert(&args, "limit", "u", kTakeLimitMs);
   webkit_web_view_call_async_javascript_function(
       view, kDeliverScript, -1, g_variant_dict_end(&args), nullptr, nullptr, nullptr,

@@ -8,7 +8,7 @@
 
 #include "bridge/call_gate.hpp"
 #include "common/gobject_ptr.hpp"
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 #include "storage/start_checks.hpp"
 #include "storage/storage_check_request.hpp"
 #include "storage/stored_items.hpp"
@@ -106,7 +106,7 @@ void on_check(WebKitURISchemeRequest* request, gpointer data) {
   // The app is told to ask again: a check refused is never taken for one made.
   if (checks_running >= kChecksAtOnce)
     return finish_scheme_request(request, 503, "application/json", "{}", origin);
-  const std::optional<std::string> body = read_request_body(request, texts::kLargestStorageCheckBytes);
+  const std::optional<std::string> body = read_request_body(request, protocol::kLargestStorageCheckBytes);
   std::optional<ExpectedItems> expected = body ? read_storage_check(*body) : std::nullopt;
   if (!expected) return refuse(request);
   auto* check = new Check;
@@ -120,7 +120,7 @@ void on_check(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void answer_storage_checks(WebKitWebContext* context, std::string data_folder) {
-  const std::string scheme(texts::kStorageCheckScheme);
+  const std::string scheme(protocol::kStorageCheckScheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_check, new std::string(std::move(data_folder)),
                                          [](gpointer data) { delete static_cast<std::string*>(data); });
   // Like the call scheme: the app's page may post to it, and the engine stamps its origin.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "common/shell_texts.hpp"
+#include "common/shell_protocol.hpp"
 #include "storage/library_keys.hpp"
 
 namespace quillon::shell {
@@ -30,7 +30,7 @@ std::optional<std::optional<ItemDigest>> read_digest(const nlohmann::json& diges
 }  // namespace
 
 std::optional<ExpectedItems> read_storage_check(std::string_view body) {
-  if (body.size() > texts::kLargestStorageCheckBytes) return std::nullopt;
+  if (body.size() > protocol::kLargestStorageCheckBytes) return std::nullopt;
   const auto request = nlohmann::json::parse(body, nullptr, false);
   if (!request.is_object() || !request.contains("items")) return std::nullopt;
   const nlohmann::json& items = request["items"];
