@@ -31,6 +31,7 @@
 #include "storage/start_checks.hpp"
 #include "storage/start_room.hpp"
 #include "storage/storage_check.hpp"
+#include "storage/unfinished_quit.hpp"
 
 namespace quillon::shell {
 

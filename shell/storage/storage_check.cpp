@@ -9,7 +9,7 @@
 #include "bridge/call_gate.hpp"
 #include "common/gobject_ptr.hpp"
 #include "common/shell_protocol.hpp"
-#include "storage/start_checks.hpp"
+#include "storage/engine_storage.hpp"
 #include "storage/storage_check_request.hpp"
 #include "storage/stored_items.hpp"
 #include "storage/write_room.hpp"

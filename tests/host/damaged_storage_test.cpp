@@ -12,6 +12,7 @@
 #include "storage/damaged_storage.hpp"
 #include "storage/held_folder.hpp"
 #include "storage/start_checks.hpp"
+#include "storage/unfinished_quit.hpp"
 
 namespace quillon::shell {
 namespace {
