@@ -9,67 +9,69 @@
 #include "bridge/call_gate.hpp"
 #include "common/gobject_ptr.hpp"
 #include "common/shell_protocol.hpp"
-#include "storage/engine_storage.hpp"
 #include "storage/storage_check_request.hpp"
-#include "storage/stored_items.hpp"
-#include "storage/write_room.hpp"
+#include "storage/storage_verdict.hpp"
 
 namespace quillon::shell {
 
 namespace {
-// A failed write of the engine leaves its file system without room; a folder that has room for
-// this much takes the next small change.
-constexpr std::uint64_t kProbeBytes = 64 * 1024;
 // The engine commits within a second when idle; a busy machine can take far longer.
 constexpr guint kPollMs = 100;
 constexpr gint64 kLimitUs = 30 * G_USEC_PER_SEC;
 // The page makes one check at a time; a page that asks for more gets no more work done.
 constexpr int kChecksAtOnce = 4;
-int checks_running = 0;
+
+void refuse(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+// The scheme's handler: made once for the data folder, it owns the count of checks under way.
+class StorageCheck : public std::enable_shared_from_this<StorageCheck> {
+ public:
+  // The checks of `data_folder`'s storage; with no folder, every check is refused.
+  static std::shared_ptr<StorageCheck> create(std::string data_folder);
+
+  // A check as the engine hands it over: judged now, answered once there is an answer.
+  void answer(WebKitURISchemeRequest* request);
+
+ private:
+  struct Pending;
+  explicit StorageCheck(std::string data_folder);
+  static void poll(Pending* check);
+  static void on_polled(GObject*, GAsyncResult* result, gpointer data);
+
+  const std::string data_folder_;
+  // Checks taken and not yet answered; touched on the main thread alone.
+  int running_ = 0;
+};
+}  // namespace
 
 // What a poll reads is set before the first one starts and never changes; the request is only
-// touched on the main thread.
-struct Check {
-  std::string data_folder;
+// touched on the main thread. Counted as running for as long as it lives.
+struct StorageCheck::Pending {
+  std::shared_ptr<StorageCheck> owner;
   ExpectedItems expected;
   gint64 deadline = 0;
   GObjectPtr<WebKitURISchemeRequest> request;
   std::string origin;
 
-  Check() { ++checks_running; }
-  ~Check() { --checks_running; }
+  explicit Pending(std::shared_ptr<StorageCheck> checks) : owner(std::move(checks)) { ++owner->running_; }
+  ~Pending() { --owner->running_; }
 };
 
-std::string problem_code(WriteProblem problem) {
-  if (problem == WriteProblem::none) return "";
-  return problem == WriteProblem::full ? "full" : "unwritable";
+StorageCheck::StorageCheck(std::string data_folder) : data_folder_(std::move(data_folder)) {}
+
+std::shared_ptr<StorageCheck> StorageCheck::create(std::string data_folder) {
+  return std::shared_ptr<StorageCheck>(new StorageCheck(std::move(data_folder)));
 }
 
-// Where the engine keeps local storage once it has written any; the data folder before that.
-std::string probed_folder(const std::string& data_folder) {
-  const std::string engine = engine_local_storage_folder(data_folder);
-  return g_file_test(engine.c_str(), G_FILE_TEST_IS_DIR) ? engine : data_folder;
-}
-
-// The answer once there is one: kept, a folder that cannot take the write, or out of time.
-std::optional<std::string> outcome(const Check& check) {
-  if (compare_stored_items(local_storage_file(check.data_folder), check.expected) == StoredState::matches) return "";
-  // Written to only once the engine has had its time: a check comes after every change.
-  const bool last = g_get_monotonic_time() >= check.deadline;
-  const std::string folder = probed_folder(check.data_folder);
-  const int error = last ? folder_write_error(folder, kProbeBytes) : folder_room_error(folder, kProbeBytes);
-  if (const WriteProblem problem = write_problem_of(error); problem != WriteProblem::none) return problem_code(problem);
-  if (last) return "unkept";
-  return std::nullopt;
-}
-
-void poll(Check* check);
-
-void on_polled(GObject*, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<Check> check(static_cast<Check*>(data));
+void StorageCheck::on_polled(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Pending> check(static_cast<Pending*>(data));
   std::unique_ptr<std::string> problem(static_cast<std::string*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
   if (!problem) {
-    g_timeout_add_once(kPollMs, [](gpointer check) { poll(static_cast<Check*>(check)); }, check.release());
+    g_timeout_add_once(kPollMs, [](gpointer check) { poll(static_cast<Pending*>(check)); }, check.release());
     return;
   }
   finish_scheme_request(check->request.get(), 200, "application/json",
@@ -78,51 +80,47 @@ void on_polled(GObject*, GAsyncResult* result, gpointer data) {
 
 // A library near the 5 MiB local storage holds takes tens of milliseconds to read and digest:
 // that is done on a worker, and only the answer comes back to the main thread.
-void poll(Check* check) {
+void StorageCheck::poll(Pending* check) {
   GTask* task = g_task_new(nullptr, nullptr, on_polled, check);
   g_task_set_task_data(task, check, nullptr);
   g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
-    std::optional<std::string> problem = outcome(*static_cast<const Check*>(data));
+    const auto& check = *static_cast<const Pending*>(data);
+    std::optional<std::string> problem = storage_verdict(check.owner->data_folder_, check.expected, check.deadline);
     g_task_return_pointer(task, problem ? new std::string(std::move(*problem)) : nullptr,
                           [](gpointer text) { delete static_cast<std::string*>(text); });
   });
   g_object_unref(task);
 }
 
-void refuse(WebKitURISchemeRequest* request) {
-  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
-}
-
 // Judged as the check arrives, from the origin the engine gives its document, before any of the
 // body is read; of the app's own checks no more than a check ever takes is read.
-void on_check(WebKitURISchemeRequest* request, gpointer data) {
-  const auto& data_folder = *static_cast<const std::string*>(data);
+void StorageCheck::answer(WebKitURISchemeRequest* request) {
   std::string origin = request_origin(request);
   if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0 || !is_app_caller(origin) ||
-      data_folder.empty())
+      data_folder_.empty())
     return refuse(request);
   // The app is told to ask again: a check refused is never taken for one made.
-  if (checks_running >= kChecksAtOnce)
-    return finish_scheme_request(request, 503, "application/json", "{}", origin);
+  if (running_ >= kChecksAtOnce) return finish_scheme_request(request, 503, "application/json", "{}", origin);
   const std::optional<std::string> body = read_request_body(request, protocol::kLargestStorageCheckBytes);
   std::optional<ExpectedItems> expected = body ? read_storage_check(*body) : std::nullopt;
   if (!expected) return refuse(request);
-  auto* check = new Check;
-  check->data_folder = data_folder;
+  auto* check = new Pending(shared_from_this());
   check->expected = std::move(*expected);
   check->deadline = g_get_monotonic_time() + kLimitUs;
   check->request = retain(request);
   check->origin = std::move(origin);
   poll(check);
 }
-}  // namespace
 
 void answer_storage_checks(WebKitWebContext* context, std::string data_folder) {
   const std::string scheme(protocol::kStorageCheckScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_check, new std::string(std::move(data_folder)),
-                                         [](gpointer data) { delete static_cast<std::string*>(data); });
+  webkit_web_context_register_uri_scheme(
+      context, scheme.c_str(),
+      [](WebKitURISchemeRequest* request, gpointer checks) {
+        (*static_cast<std::shared_ptr<StorageCheck>*>(checks))->answer(request);
+      },
+      new std::shared_ptr<StorageCheck>(StorageCheck::create(std::move(data_folder))),
+      [](gpointer checks) { delete static_cast<std::shared_ptr<StorageCheck>*>(checks); });
   // Like the call scheme: the app's page may post to it, and the engine stamps its origin.
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
