@@ -13,8 +13,10 @@ namespace {
 // Whether the engine gives the document at `address` the app origin, the app's object addresses
 // (its exports) included. The engine writes the scheme in lower case but keeps the host as it
 // was written, and leaves a user name and the host's case out of the origin: a page at
-// "quillon://User@LOCALHOST/" is the app's own, bridge and all.
-bool in_app(std::string_view address) {
+// "quillon://User@LOCALHOST/" is the app's own, bridge and all. A scan, not an address reader:
+// GLib's decodes a percent-encoded host, which the engine's origin does not, and the WHATWG one is
+// the commands'.
+bool engine_gives_app_origin(std::string_view address) {
   constexpr std::string_view object = "blob:";
   if (address.starts_with(object)) address.remove_prefix(object.size());
   const std::string prefix = std::string(protocol::kAppScheme) + "://";
@@ -30,8 +32,8 @@ bool in_app(std::string_view address) {
 bool page_may_navigate(std::string_view current, std::string_view target, bool link_clicked,
                        bool by_user) {
   if (current == target) return true;
-  const bool from_app = in_app(current);
-  const bool to_app = in_app(target);
+  const bool from_app = engine_gives_app_origin(current);
+  const bool to_app = engine_gives_app_origin(target);
   return from_app == to_app || (from_app && link_clicked && by_user);
 }
 

@@ -1,4 +1,4 @@
-#include "web_address.hpp"
+#include "whatwg_url.hpp"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +42,7 @@ bool is_double_dot(std::string s) {
   return s == ".." || s == ".%2e" || s == "%2e." || s == "%2e%2e";
 }
 
-void shorten_path(WebAddress& url) {
+void shorten_path(WhatwgUrl& url) {
   if (!url.path.empty()) url.path.pop_back();
 }
 
@@ -58,9 +58,9 @@ std::string clean_input(std::string_view raw) {
 
 class Parser {
  public:
-  Parser(std::string input, const WebAddress* base) : in_(std::move(input)), base_(base) {}
+  Parser(std::string input, const WhatwgUrl* base) : in_(std::move(input)), base_(base) {}
 
-  std::optional<WebAddress> run();
+  std::optional<WhatwgUrl> run();
 
  private:
   int at(std::ptrdiff_t i) const {
@@ -81,15 +81,15 @@ class Parser {
   bool path_step(int c);
 
   std::string in_;
-  const WebAddress* base_;
-  WebAddress url_;
+  const WhatwgUrl* base_;
+  WhatwgUrl url_;
   State state_ = State::scheme_start;
   std::string buffer_;
   std::ptrdiff_t p_ = 0;
   bool at_sign_seen_ = false, inside_brackets_ = false, password_token_seen_ = false;
 };
 
-std::optional<WebAddress> Parser::run() {
+std::optional<WhatwgUrl> Parser::run() {
   for (p_ = 0;; ++p_) {
     int c = at(p_);
     if (!step(c)) return std::nullopt;
@@ -454,7 +454,7 @@ bool Parser::path_step(int c) {
   }
 }
 
-std::string serialise(const WebAddress& url, bool with_credentials) {
+std::string serialise(const WhatwgUrl& url, bool with_credentials) {
   std::string out = url.scheme + ":";
   if (url.host) {
     out += "//";
@@ -479,13 +479,13 @@ std::string serialise(const WebAddress& url, bool with_credentials) {
 
 }  // namespace
 
-bool WebAddress::special() const { return find_special(scheme) != nullptr; }
+bool WhatwgUrl::special() const { return find_special(scheme) != nullptr; }
 
-std::string WebAddress::href() const { return serialise(*this, true); }
+std::string WhatwgUrl::href() const { return serialise(*this, true); }
 
-std::string WebAddress::href_without_credentials() const { return serialise(*this, false); }
+std::string WhatwgUrl::href_without_credentials() const { return serialise(*this, false); }
 
-std::optional<WebAddress> parse_web_address(std::string_view input, const WebAddress* base) {
+std::optional<WhatwgUrl> parse_whatwg_url(std::string_view input, const WhatwgUrl* base) {
   return Parser(clean_input(input), base).run();
 }
 

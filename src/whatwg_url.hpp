@@ -1,6 +1,7 @@
 #pragma once
 // Absolute web addresses parsed and written the way browsers do (the WHATWG URL rules), so the
-// texts the page sees name an address exactly as a browser would print it.
+// texts the page sees name an address exactly as a browser would print it. Not config's reader
+// (config/web_address.hpp): GLib's RFC 3986 parser writes some addresses otherwise than a browser.
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +11,7 @@
 
 namespace quillon {
 
-struct WebAddress {
+struct WhatwgUrl {
   std::string scheme;  // lower case, without ":"
   std::string username;  // percent-encoded
   std::string password;  // percent-encoded
@@ -29,6 +30,6 @@ struct WebAddress {
 };
 
 // nullopt when `input` is no valid address (relative to `base` when one is given).
-std::optional<WebAddress> parse_web_address(std::string_view input, const WebAddress* base = nullptr);
+std::optional<WhatwgUrl> parse_whatwg_url(std::string_view input, const WhatwgUrl* base = nullptr);
 
 }  // namespace quillon
