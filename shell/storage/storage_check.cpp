@@ -34,7 +34,7 @@ class StorageCheck : public std::enable_shared_from_this<StorageCheck> {
   static std::shared_ptr<StorageCheck> create(std::string data_folder);
 
   // A check as the engine hands it over: judged now, answered once there is an answer.
-  void answer(WebKitURISchemeRequest* request);
+  void handle(WebKitURISchemeRequest* request);
 
  private:
   struct Pending;
@@ -94,7 +94,7 @@ void StorageCheck::poll(Pending* check) {
 
 // Judged as the check arrives, from the origin the engine gives its document, before any of the
 // body is read; of the app's own checks no more than a check ever takes is read.
-void StorageCheck::answer(WebKitURISchemeRequest* request) {
+void StorageCheck::handle(WebKitURISchemeRequest* request) {
   std::string origin = request_origin(request);
   if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0 || !is_app_caller(origin) ||
       data_folder_.empty())
@@ -117,7 +117,7 @@ void answer_storage_checks(WebKitWebContext* context, std::string data_folder) {
   webkit_web_context_register_uri_scheme(
       context, scheme.c_str(),
       [](WebKitURISchemeRequest* request, gpointer checks) {
-        (*static_cast<std::shared_ptr<StorageCheck>*>(checks))->answer(request);
+        (*static_cast<std::shared_ptr<StorageCheck>*>(checks))->handle(request);
       },
       new std::shared_ptr<StorageCheck>(StorageCheck::create(std::move(data_folder))),
       [](gpointer checks) { delete static_cast<std::shared_ptr<StorageCheck>*>(checks); });
