@@ -1,5 +1,6 @@
 #pragma once
-// Absolute web addresses, parsed by GLib's RFC 3986 parser.
+// Absolute web addresses, parsed by GLib's RFC 3986 parser. Not the WHATWG reader of the commands
+// (src/whatwg_url.hpp): the configuration is compiled in and checked once, and needs no browser's form.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "command_names.hpp"
 #include "command_table.hpp"
 #include "dispatcher.hpp"
-#include "lib.hpp"
+#include "fetch_url_command.hpp"
 #include "secret_commands.hpp"
 
 namespace quillon {

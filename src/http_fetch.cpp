@@ -8,7 +8,7 @@
 #include "ca_bundle.hpp"
 #include "url_text.hpp"
 #include "utf8_lossy.hpp"
-#include "web_address.hpp"
+#include "whatwg_url.hpp"
 
 namespace quillon::http {
 namespace {
@@ -17,13 +17,13 @@ using Clock = std::chrono::steady_clock;
 using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
-Failure with_address(std::string_view kind, const WebAddress& url) {
+Failure with_address(std::string_view kind, const WhatwgUrl& url) {
   std::string text(kind);
   text.append(" for url (").append(url.href_without_credentials()).append(")");
   return Failure{std::move(text)};
 }
 
-bool fetchable(const WebAddress& url) {
+bool fetchable(const WhatwgUrl& url) {
   return url.host && (url.scheme == "http" || url.scheme == "https");
 }
 
@@ -93,11 +93,11 @@ void set_text(CURL* easy, CURLoption option, const std::string& value) {
 }
 
 // One request of the chain; curl copies every text option, so the locals may go after it.
-CURLcode perform(CURL* easy, const WebAddress& url, Clock::time_point deadline, const EnvLookup& env,
+CURLcode perform(CURL* easy, const WhatwgUrl& url, Clock::time_point deadline, const EnvLookup& env,
                  Hop& hop) {
   curl_easy_reset(easy);
   hop.easy = easy;
-  WebAddress target = url;
+  WhatwgUrl target = url;
   target.fragment.reset();
   set_text(easy, CURLOPT_URL, target.href_without_credentials());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -146,7 +146,7 @@ Result<std::string> fetch_text(std::string_view url_text, const EnvLookup& env) 
   static std::once_flag curl_ready;
   std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-  std::optional<WebAddress> url = parse_web_address(url_text);
+  std::optional<WhatwgUrl> url = parse_whatwg_url(url_text);
   if (!url) return fail(std::string(builder_error));
   EasyHandle easy(curl_easy_init(), curl_easy_cleanup);
   if (!easy) return fail(std::string(builder_error));
@@ -157,7 +157,7 @@ Result<std::string> fetch_text(std::string_view url_text, const EnvLookup& env) 
     Hop hop;
     CURLcode code = perform(easy.get(), *url, deadline, env, hop);
     if (hop.redirect) {
-      std::optional<WebAddress> target = parse_web_address(hop.location, &*url);
+      std::optional<WhatwgUrl> target = parse_whatwg_url(hop.location, &*url);
       if (!target) return with_address(builder_error, *url);
       if (redirects == max_redirects) return with_address(redirect_error, *url);
       url = std::move(target);

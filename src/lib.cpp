@@ -7,27 +7,13 @@
 #include <memory>
 #include <unistd.h>
 
-#include "command_args.hpp"
-#include "command_names.hpp"
+#include "bridge/opener_module.hpp"
+#include "common/fatal_error.hpp"
 #include "config/assets/compiled_assets.hpp"
 #include "dispatcher.hpp"
-#include "fatal_error.hpp"
-#include "http_fetch.hpp"
-#include "opener_module.hpp"
-#include "shell.hpp"
+#include "lifecycle/shell.hpp"
 
 namespace quillon {
-
-void fetch_url(CommandRequest request) {
-  Result<std::string> url = read_text_arg(request.args, names::fetch_url, names::arg_url);
-  if (!url) {
-    request.reply.reject(url.error());
-    return;
-  }
-  Result<std::string> body = http::fetch_text(url.value());
-  if (body) request.reply.resolve(std::move(body).value());
-  else request.reply.reject(body.error());
-}
 
 namespace {
 

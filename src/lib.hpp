@@ -1,5 +1,5 @@
 #pragma once
-// The program's library: the start-up routine and the fetch_url command.
+// The program's start-up: the context built on a thread of its own, then the shell's run.
 
 #include <cstddef>
 #include <functional>
@@ -7,14 +7,10 @@
 #include <string>
 #include <variant>
 
-#include "command.hpp"
 #include "config/context.hpp"
-#include "runtime_probe.hpp"
+#include "lifecycle/runtime_probe.hpp"
 
 namespace quillon {
-
-// Task body of `fetch_url`: runs on a worker thread and answers through request.reply.
-void fetch_url(CommandRequest request);
 
 // The process's main routine: hands over to `run`.
 void program_entry();

@@ -1,4 +1,4 @@
-#include "fatal_error.hpp"
+#include "common/fatal_error.hpp"
 #include "lib.hpp"
 
 int main() { return quillon::shell::run_as_main_thread(quillon::program_entry); }

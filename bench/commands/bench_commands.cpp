@@ -11,7 +11,7 @@
 #include "dispatcher.hpp"
 #include "http_fetch.hpp"
 #include "utf8_lossy.hpp"
-#include "web_address.hpp"
+#include "whatwg_url.hpp"
 
 namespace quillon {
 namespace {
@@ -59,7 +59,7 @@ BENCHMARK(BM_DecodeBody)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseAddress(benchmark::State& state) {
   const std::string input = "HTTP://User:pw@Example.COM:80/a/./b/../c%2e/d?q=1 2#frag";
-  for (auto _ : state) benchmark::DoNotOptimize(parse_web_address(input));
+  for (auto _ : state) benchmark::DoNotOptimize(parse_whatwg_url(input));
 }
 BENCHMARK(BM_ParseAddress);
 

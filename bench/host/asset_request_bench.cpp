@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "asset_resolver.hpp"
+#include "assets/asset_resolver.hpp"
 #include "config/assets/compiled_assets.hpp"
 
 namespace {

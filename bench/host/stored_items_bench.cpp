@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "stored_items.hpp"
+#include "storage/stored_items.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "proxy_settings.hpp"
 #include "url_text.hpp"
 #include "utf8_lossy.hpp"
-#include "web_address.hpp"
+#include "whatwg_url.hpp"
 
 namespace quillon {
 namespace {
@@ -65,7 +65,7 @@ struct AddressCase {
   const char* expected;  // nullptr: no valid address
 };
 
-TEST(WebAddress, ParsesAndSerialisesLikeBrowsers) {
+TEST(WhatwgUrl, ParsesAndSerialisesLikeBrowsers) {
   const AddressCase cases[] = {
       {"http://Example.COM", "http://example.com/"},
       {"HTTPS://a.b:443/x", "https://a.b/x"},
@@ -108,7 +108,7 @@ TEST(WebAddress, ParsesAndSerialisesLikeBrowsers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    auto url = parse_web_address(c.input);
+    auto url = parse_whatwg_url(c.input);
     if (!c.expected) {
       EXPECT_FALSE(url.has_value()) << url->href();
     } else {
@@ -118,18 +118,18 @@ TEST(WebAddress, ParsesAndSerialisesLikeBrowsers) {
   }
 }
 
-TEST(WebAddress, TakesCredentialsOutAndKnowsWhichAddressesHaveAHost) {
-  auto url = parse_web_address("http://us%65r:p@ss@Host:80/x");
+TEST(WhatwgUrl, TakesCredentialsOutAndKnowsWhichAddressesHaveAHost) {
+  auto url = parse_whatwg_url("http://us%65r:p@ss@Host:80/x");
   ASSERT_TRUE(url);
   EXPECT_EQ(url->href(), "http://us%65r:p%40ss@host/x");
   EXPECT_EQ(url->href_without_credentials(), "http://host/x");
   EXPECT_EQ(percent_decode(url->password), "p@ss");
-  EXPECT_FALSE(parse_web_address("data:,x")->host.has_value());
-  EXPECT_TRUE(parse_web_address("ftp://h/")->host.has_value());
+  EXPECT_FALSE(parse_whatwg_url("data:,x")->host.has_value());
+  EXPECT_TRUE(parse_whatwg_url("ftp://h/")->host.has_value());
 }
 
-TEST(WebAddress, ResolvesRedirectTargetsAgainstTheRequest) {
-  auto base = parse_web_address("http://a:81/b/c?q#f");
+TEST(WhatwgUrl, ResolvesRedirectTargetsAgainstTheRequest) {
+  auto base = parse_whatwg_url("http://a:81/b/c?q#f");
   ASSERT_TRUE(base);
   const AddressCase cases[] = {
       {"d", "http://a:81/b/d"},
@@ -148,7 +148,7 @@ TEST(WebAddress, ResolvesRedirectTargetsAgainstTheRequest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    auto url = parse_web_address(c.input, &*base);
+    auto url = parse_whatwg_url(c.input, &*base);
     if (!c.expected) {
       EXPECT_FALSE(url.has_value());
     } else {

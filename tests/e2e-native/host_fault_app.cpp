@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "fatal_error.hpp"
+#include "common/fatal_error.hpp"
+#include "common/webkit_compat.hpp"
 #include "lib.hpp"
-#include "webkit_compat.hpp"
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "app_module.hpp"
+#include "bridge/app_module.hpp"
 #include "config/permissions/permission_table.hpp"
 
 namespace quillon::shell {

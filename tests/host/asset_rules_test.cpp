@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "asset_resolver.hpp"
+#include "assets/asset_resolver.hpp"
 
 namespace quillon::shell {
 namespace {

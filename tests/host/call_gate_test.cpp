@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "call_gate.hpp"
+#include "bridge/call_gate.hpp"
 #include "config/permissions/permission_table.hpp"
 
 namespace quillon::shell {

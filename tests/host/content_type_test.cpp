@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content_type.hpp"
+#include "assets/content_type.hpp"
 
 namespace quillon::shell {
 namespace {

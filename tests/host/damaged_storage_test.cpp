@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "damaged_storage.hpp"
-#include "held_folder.hpp"
-#include "shell_texts.hpp"
-#include "start_checks.hpp"
+#include "common/shell_texts.hpp"
+#include "storage/damaged_storage.hpp"
+#include "storage/held_folder.hpp"
+#include "storage/start_checks.hpp"
+#include "storage/unfinished_quit.hpp"
 
 namespace quillon::shell {
 namespace {

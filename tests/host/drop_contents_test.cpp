@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "drop_contents.hpp"
+#include "content/drop_contents.hpp"
 
 namespace quillon::shell {
 namespace {

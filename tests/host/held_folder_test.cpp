@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "held_folder.hpp"
-#include "shell_texts.hpp"
+#include "common/shell_texts.hpp"
+#include "storage/held_folder.hpp"
 
 namespace quillon::shell {
 namespace {

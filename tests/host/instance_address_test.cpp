@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "instance_address.hpp"
+#include "lifecycle/instance_address.hpp"
 
 namespace quillon::shell {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ipc_envelope.hpp"
+#include "bridge/ipc_envelope.hpp"
 
 namespace quillon::shell {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "module_list.hpp"
+#include "bridge/module_list.hpp"
 
 namespace quillon::shell {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "navigation_rule.hpp"
+#include "content/navigation_rule.hpp"
 
 namespace quillon::shell {
 namespace {

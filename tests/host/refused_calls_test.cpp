@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "refused_calls.hpp"
+#include "bridge/refused_calls.hpp"
 
 namespace quillon::shell {
 namespace {

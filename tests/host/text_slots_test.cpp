@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text_slots.hpp"
+#include "common/text_slots.hpp"
 
 namespace quillon::shell {
 namespace {

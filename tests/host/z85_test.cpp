@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <set>
 
-#include "invoke_key.hpp"
-#include "z85.hpp"
+#include "bridge/invoke_key.hpp"
+#include "bridge/z85.hpp"
 
 namespace quillon::shell {
 namespace {

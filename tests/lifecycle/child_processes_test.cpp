@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "child_processes.hpp"
+#include "lifecycle/child_processes.hpp"
 
 namespace quillon::shell {
 namespace {

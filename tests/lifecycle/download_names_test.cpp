@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "download_names.hpp"
+#include "content/download_names.hpp"
 
 namespace quillon::shell {
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "launch_guard.hpp"
+#include "lifecycle/launch_guard.hpp"
 
 namespace quillon::shell {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "start_room.hpp"
+#include "storage/start_room.hpp"
 
 namespace quillon::shell {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell_texts.hpp"
-#include "storage_check_request.hpp"
+#include "common/shell_protocol.hpp"
+#include "storage/storage_check_request.hpp"
 
 namespace quillon::shell {
 namespace {
@@ -52,14 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"digest_not_an_object", items(R"("quillon-folders":true)")},
         // Past the size a check takes, even when every name in it is a list's.
         Refused{"larger_than_a_check",
-                items(R"("quillon-bookmarks":)" + kDigest + std::string(texts::kLargestStorageCheckBytes, ' '))}),
+                items(R"("quillon-bookmarks":)" + kDigest + std::string(protocol::kLargestStorageCheckBytes, ' '))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The page's own check, at its largest: both lists with the longest length a value can have.
 TEST(StorageCheckRequest, TheLargestCheckThePageSendsFits) {
   const std::string digest = R"({"length":18446744073709551615,"sha256":")" + kSha + R"("})";
   const std::string body = items(R"("quillon-bookmarks":)" + digest + R"(,"quillon-folders":)" + digest);
-  EXPECT_LT(2 * body.size(), texts::kLargestStorageCheckBytes);
+  EXPECT_LT(2 * body.size(), protocol::kLargestStorageCheckBytes);
   EXPECT_TRUE(read_storage_check(body));
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "stored_items.hpp"
+#include "storage/stored_items.hpp"
 
 namespace quillon::shell {
 namespace {

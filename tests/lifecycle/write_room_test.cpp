@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "write_room.hpp"
+#include "storage/write_room.hpp"
 
 namespace quillon::shell {
 namespace {
