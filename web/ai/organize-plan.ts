@@ -49,8 +49,8 @@ export function updatesFromAnswer(answer: string, cuts = new FolderDepthCuts()):
     if (!isRecord(element)) continue;
     const { id, title, tags, folder } = element;
     if (typeof id !== 'string' || id === '') continue;
-    // Every update made with all its members at once, absent ones undefined: adding them one by
-    // one cost more than reading the whole answer.
+    // Every update made with all its members at once, absent ones undefined: all then share one
+    // shape, where members added one by one give many and are slower to build.
     updates.push({
       id,
       isOrganized: true,

@@ -91,7 +91,7 @@ async function runSteps(
   let merged = 0;
   if (options.mergeDuplicates) {
     const plan = mergeDuplicates(items);
-    // One change of the library for all copies: one by one, each copied the whole list.
+    // One change of the library for all copies: one by one, each would copy the whole list.
     if (plan.removedIds.length > 0) store.removeBookmarks(plan.removedIds);
     staying = plan.kept;
     merged = plan.removedIds.length;

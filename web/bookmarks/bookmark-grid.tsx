@@ -32,9 +32,9 @@ interface LayoutProps {
   onRemove: (id: string) => void;
 }
 
-// The virtualiser measures every row afresh whenever its count changes: 100,000 rows, some 10 ms
-// in WebKit, on each delete of a large library. A long list gives it the count rounded up to a
-// step, so that an edit seldom changes it, and the rows past the real end are left out.
+// The virtualiser measures every row afresh whenever its count changes, which a large library
+// would pay on each delete. A long list gives it the count rounded up to a step, so that an edit
+// seldom changes it, and the rows past the real end are left out.
 const STEPPED_FROM = 4096;
 const COUNT_STEP = 1024;
 
@@ -165,8 +165,7 @@ function BookmarkGridView({ bookmarks, viewMode, onRemove }: BookmarkGridProps) 
 
   // While nothing matches, the cards last drawn stay in place, hidden (so neither seen, reached
   // nor read out), in a container that keeps its size: a search that finds nothing and the next
-  // that finds them again then cost a repaint, where taking the container out laid out and built
-  // every drawn row twice.
+  // that finds them again then cost a repaint, not a new layout and build of every drawn row.
   const empty = bookmarks.length === 0;
   const drawnRef = useRef(bookmarks);
   if (!empty) drawnRef.current = bookmarks;

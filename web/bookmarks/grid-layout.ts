@@ -16,8 +16,8 @@ export function columnCountFor(innerWidth: number): number {
   return below === -1 ? COLUMN_BREAKPOINTS.length + 1 : below + 1;
 }
 
-// Rows are cut on demand, only for the rows drawn: cutting every row of a long list
-// on each keystroke costs more than the whole drawn page.
+// Rows are cut on demand, only for the rows drawn, so a keystroke's work follows the page drawn
+// and not the length of the list.
 export function rowCount(items: number, columns: number): number {
   return Math.ceil(items / columns);
 }

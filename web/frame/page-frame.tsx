@@ -21,8 +21,8 @@ export function PageFrame({
   // No page may offer an import or a clear before the library is read: its result would be replaced.
   const loading = useLibraryStatus() === 'loading';
   return (
-    // A fixed height lets each page scroll inside its own area. Only the page area clips: a
-    // clip of the rounded inset around the scrolled page costs WebKit a repaint of it all per frame.
+    // A fixed height lets each page scroll inside its own area. Only the page area clips: a clip
+    // of the rounded inset around the scrolled page costs the web view a repaint of it all per frame.
     <SidebarProvider className="h-svh">
       <MainSidebar onNavigate={onNavigate} />
       <SidebarInset className="min-h-0">

@@ -38,7 +38,7 @@ export function ImportPage({ onNavigate }: { onNavigate: Navigate }) {
   // Duplicates are judged against the library as the page last showed it, also after an await.
   const shownLibrary = useRef(bookmarks);
   shownLibrary.current = bookmarks;
-  // Files chosen while one is still being read wait their turn, as they did when reading held the page.
+  // Files chosen while one is still being read wait their turn: the library takes them in order.
   const fileQueue = useRef(Promise.resolve());
   const [reader] = useState(() => new BookmarkFileReader());
   useEffect(() => {

@@ -1,9 +1,9 @@
 import type { Bookmark } from '../store';
 
 /**
- * Bookmarks as a few flat lists, which pass between threads many times faster than as objects:
- * each record's texts in record order, then its tags; how many tags each has; and its
- * `isOrganized` (0 when it has none, 1 false, 2 true).
+ * Bookmarks as a few flat lists, which cost a copy between threads far less than an object per
+ * record does: each record's texts in record order, then its tags; how many tags each has; and
+ * its `isOrganized` (0 when it has none, 1 false, 2 true).
  */
 export interface PackedBookmarks {
   texts: string[];

@@ -6,7 +6,7 @@ import { parseAddDate } from './parse-add-date';
 import { inSlices } from '../store/work-slices';
 
 export const UNNAMED_FOLDER = 'Unnamed Folder';
-/** Deepest list nesting read; the web view's own parser slows quadratically far below 100,000 levels. */
+/** Deepest list nesting read: the web view's own parser slows quadratically as lists nest deeper. */
 export const MAX_HTML_NESTING = 1000;
 export const TOO_DEEP_HTML_MESSAGE = `Invalid bookmark file: folders nested more than ${MAX_HTML_NESTING} levels deep`;
 /** Characters handed to the parser at a time. */

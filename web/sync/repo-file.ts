@@ -19,8 +19,8 @@ export function encodeFileContent(text: string): string {
 }
 
 /**
- * The UTF-8 bytes of a text. Encoding into a buffer sized for mostly-ASCII text is several times
- * faster in the engines than `encode`; the buffer grows in the rare case it is too small.
+ * The UTF-8 bytes of a text, encoded into a buffer sized for mostly-ASCII text, since `encode` is
+ * slower at a large library's text; the buffer grows in the rare case it is too small.
  */
 export function utf8Bytes(text: string): Uint8Array {
   const encoder = new TextEncoder();

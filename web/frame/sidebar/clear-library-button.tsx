@@ -17,8 +17,8 @@ import { successOnceSaved } from '../toast';
 
 function ClearLibraryButtonView({ count, onClear, whenSaved }: { count: number; onClear(): void; whenSaved(): Promise<boolean> }) {
   const [open, setOpen] = useState(false);
-  // The dialog's root is set up at its first opening: at start it was a good part of the first
-  // frame's work. The button stays the same element throughout, and focus comes back to it.
+  // The dialog's root is set up at its first opening, so that it is no part of the start's first
+  // frame. The button stays the same element throughout, and focus comes back to it.
   const [asked, setAsked] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
   const dialogId = useId();
