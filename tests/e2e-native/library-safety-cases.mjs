@@ -61,6 +61,16 @@ async function movedState(program) {
   return `mixed (folders: old ${inOld}, new ${inNew}; records: old ${records.old}, new ${records.new})`;
 }
 
+/**
+ * The first edit after the seeded start, made and stored: from then on the library is kept in
+ * parts, and every later edit is one of those parts.
+ */
+async function storedInParts(program) {
+  assert.equal(await shownCount(program), COUNT);
+  await program.run(`${FIND_STORE}; store.removeBookmark('s${COUNT - 1}'); await window.__QUILLON_FLUSH__(); return true;`);
+  assert.equal(await shownCount(program), COUNT - 1);
+}
+
 const move = (program, state) => program.run(`${FIND_STORE}; ${state === 'new' ? MOVE_BACK : MOVE}; return true;`);
 
 // A seeded pseudo-random sequence: the same moments on every run.
@@ -97,9 +107,14 @@ export const cases = {
     const dataHome = await freshDataHome('safety-full');
     await withSmallFileSystem(dataHome, 64 * 1024, async () => {
       await seeded(dataHome);
+      await withProgram({ dataHome }, async (program) => {
+        await storedInParts(program);
+        await program.closeWindow();
+        assert.equal(await program.exitStatus(), 0);
+      });
       const filler = await leaveFree(dataHome, 1536);
       await withProgram({ dataHome }, async (program) => {
-        assert.equal(await shownCount(program), COUNT);
+        assert.equal(await shownCount(program), COUNT - 1);
         await move(program, 'old');
         await waitFor('the user told the move was not saved', async () => ((await toasts(program)).some((t) => NOT_SAVED.test(t)) ? true : undefined));
         await program.closeWindow();
@@ -107,7 +122,7 @@ export const cases = {
       });
       await rm(filler);
       await withProgram({ dataHome }, async (program) => {
-        assert.equal(await shownCount(program), COUNT);
+        assert.equal(await shownCount(program), COUNT - 1);
         assert.match(await movedState(program), /^(old|new)$/);
       });
     });
@@ -116,12 +131,17 @@ export const cases = {
   async the_whole_program_killed_at_any_moment_after_a_folder_move_keeps_records_and_folders_from_one_state() {
     const dataHome = await freshDataHome('safety-kill');
     await seeded(dataHome);
+    await withProgram({ dataHome }, async (program) => {
+      await storedInParts(program);
+      await program.closeWindow();
+      assert.equal(await program.exitStatus(), 0);
+    });
     const random = randoms(43);
     let state = 'old';
     for (let attempt = 0; attempt < 8; attempt++) {
       const waitMs = Math.floor(random() * 2500);
       await withProgram({ dataHome }, async (program) => {
-        assert.equal(await shownCount(program), COUNT, `attempt ${attempt}`);
+        assert.equal(await shownCount(program), COUNT - 1, `attempt ${attempt}`);
         state = await movedState(program);
         assert.match(state, /^(old|new)$/, `attempt ${attempt}, killed ${waitMs} ms after the move before`);
         await move(program, state);
@@ -130,7 +150,7 @@ export const cases = {
       });
     }
     await withProgram({ dataHome }, async (program) => {
-      assert.equal(await shownCount(program), COUNT);
+      assert.equal(await shownCount(program), COUNT - 1);
       assert.match(await movedState(program), /^(old|new)$/);
     });
   },
@@ -139,7 +159,7 @@ export const cases = {
     const dataHome = await freshDataHome('safety-close');
     await seeded(dataHome);
     await withProgram({ dataHome }, async (program) => {
-      assert.equal(await shownCount(program), COUNT);
+      await storedInParts(program);
       let state = 'old';
       for (let i = 0; i < 9; i++) {
         await move(program, state);
@@ -152,7 +172,7 @@ export const cases = {
       assert.equal(await program.exitStatus(), 0);
     });
     await withProgram({ dataHome }, async (program) => {
-      assert.equal(await shownCount(program), COUNT);
+      assert.equal(await shownCount(program), COUNT - 1);
       assert.equal(await movedState(program), 'new');
     });
   },
@@ -161,7 +181,7 @@ export const cases = {
     const dataHome = await freshDataHome('safety-notice');
     await seeded(dataHome);
     await withProgram({ dataHome }, async (program) => {
-      assert.equal(await shownCount(program), COUNT);
+      await storedInParts(program);
       const { kept, ms } = await program.run(
         `${FIND_STORE};
          ${MOVE};

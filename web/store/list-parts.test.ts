@@ -98,7 +98,7 @@ describe('createListParts', () => {
     expect(textOf.parts(quick).map((part) => part.text).join('')).toBe(JSON.stringify(quick));
   });
 
-  it('serialises again only the records of the parts an edit touched, and keeps the other parts as they were', () => {
+  it('serialises only the records new since the last version, and makes again only the parts an edit touched', () => {
     const read: string[] = [];
     // Records of a third of a part: three to a part.
     const counted = (id: string): Item =>
@@ -116,11 +116,11 @@ describe('createListParts', () => {
     const fresh = counted('new');
     const next = [...list.slice(0, 10), ...list.slice(11, 20), fresh, ...list.slice(20)];
     const after = textOf.parts(next);
-    const serialised = read.slice();
+    expect(read).toEqual(['new']);
     expect(after.map((part) => part.text).join('')).toBe(JSON.stringify(next));
-    // The parts of r10 and r20 only, and the new record.
-    const touched = before.filter((part) => (part.from <= 10 && part.from + part.count > 10) || (part.from <= 20 && part.from + part.count > 20));
-    expect(serialised.sort()).toEqual([...touched.flatMap((part) => list.slice(part.from, part.from + part.count).map((r) => r.id)).filter((id) => id !== 'r10'), 'new'].sort());
+    expectWholeRecords(after, next);
+    // The parts of r10 and of where the new record went are made again; the others stay.
+    const touched = before.filter((part) => (part.from <= 10 && part.from + part.count > 10) || (part.from <= 20 && part.from + part.count > 19));
     const ids = new Set(after.map((part) => part.id));
     expect(before.filter((part) => ids.has(part.id))).toHaveLength(before.length - touched.length);
   });
@@ -143,14 +143,17 @@ describe('createListParts', () => {
   });
 
   it('takes the parts a list was read from, so that the next edit makes only what it touched', () => {
-    const list = Array.from({ length: 1200 }, (_, i) => ({ id: `r${i}`, title: 't'.repeat(800) }));
+    // Quotes, brackets, commas and escapes inside texts, which must not be taken for the list's own.
+    const list = Array.from({ length: 1200 }, (_, i) => ({ id: `r${i}`, title: `${'t'.repeat(800)} "q" {[,]} \\ \u2028 ,${i}`, tags: [`a,b`, `}`], n: { deep: [i, null] } }));
     const written = createListParts<Item>().parts(list);
     const textOf = createListParts<Item>();
     const adopted = textOf.adopt(list, written.map((part) => part.text), written.map((part) => part.count));
     expect(textOf(list)).toBe(JSON.stringify(list));
-    const next = list.slice(1);
+    // A record moved from the last part to the first: both are cut through, their records copied.
+    const next = [list[1199], ...list.slice(1, 1199)];
     const after = textOf.parts(next);
-    expect(after.filter((part) => adopted.some((held) => held.id === part.id))).toHaveLength(adopted.length - 1);
+    expect(after.filter((part) => adopted.some((held) => held.id === part.id)).length).toBeGreaterThanOrEqual(adopted.length - 2);
     expectWholeRecords(after, next);
+    expect(textOf(next)).toBe(JSON.stringify(next));
   });
 });

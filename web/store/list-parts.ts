@@ -1,4 +1,4 @@
-import { recordChanges } from './record-changes';
+import { recordChanges, type KeptRun } from './record-changes';
 
 /**
  * Whole records of a list's compact JSON text: joined in order, the parts are exactly
@@ -53,46 +53,81 @@ export function createListParts<T extends { id: string }>(): ListParts<T> {
   let parts: readonly ListPart[] = [{ id: ++lastId, text: '[]', from: 0, count: 0 }];
   let whole: string | undefined = '[]';
 
+  // Where each record of a part begins in its text, with one entry more: past the separator
+  // after the last. Known for the parts made here, found for adopted ones once they are cut.
+  let startsById = new Map<number, Int32Array | null>();
+
   function* make(after: readonly T[]): Generator<void, void, void> {
     if (after === before) return;
     const from = before;
     const fromParts = parts;
-    const kept = keptParts(from, after, fromParts);
+    const { runs, kept } = keptParts(from, after, fromParts);
+    const fromStarts = startsById;
+    const nextStarts = new Map<number, Int32Array | null>();
     const next: ListPart[] = [];
     let records: string[] = [];
     let length = 0;
-    let serialised = 0;
+    let made = 0;
     const endPart = (at: number) => {
       if (records.length === 0) return;
       const first = next.length === 0;
       const last = at === after.length;
       const text = `${first ? '[' : ','}${records.join(',')}${last ? ']' : ''}`;
-      next.push({ id: ++lastId, text, from: at - records.length, count: records.length });
+      const starts = new Int32Array(records.length + 1);
+      let place = 1;
+      records.forEach((record, i) => {
+        starts[i] = place;
+        place += record.length + 1;
+      });
+      starts[records.length] = place;
+      const part = { id: ++lastId, text, from: at - records.length, count: records.length };
+      next.push(part);
+      nextStarts.set(part.id, starts);
       records = [];
       length = 0;
+    };
+    // A record that is the very object it was is copied from the text it stood in: only
+    // records new since then are serialised.
+    let run = 0;
+    const recordText = (at: number): string => {
+      while (run < runs.length && runs[run].to + runs[run].length <= at) run++;
+      const held = runs[run];
+      if (held !== undefined && held.to <= at) {
+        const k = held.from + at - held.to;
+        const part = fromParts[partHolding(fromParts, k)];
+        let starts = fromStarts.get(part.id);
+        if (starts === undefined) {
+          starts = recordStarts(part.text, part.count);
+          fromStarts.set(part.id, starts);
+        }
+        if (starts !== null) return part.text.slice(starts[k - part.from], starts[k - part.from + 1] - 1);
+      }
+      return JSON.stringify(after[at]) ?? 'null';
     };
     let at = 0;
     for (let k = 0; k <= kept.length; k++) {
       const keep = kept[k];
       const end = keep === undefined ? after.length : keep.from;
       for (; at < end; at++) {
-        const text = JSON.stringify(after[at]) ?? 'null';
+        const text = recordText(at);
         records.push(text);
         length += text.length + 1;
         if (length >= PART_LENGTH) endPart(at + 1);
-        if (++serialised % RECORDS_PER_STEP === 0) yield;
+        if (++made % RECORDS_PER_STEP === 0) yield;
       }
       if (keep === undefined) break;
-      // A short stretch goes on through the kept part, whose records are then serialised with it.
+      // A short stretch goes on through the kept part, whose records are then made with it.
       if (records.length > 0 && length < SMALL_PART) continue;
       endPart(at);
       next.push(keep);
+      nextStarts.set(keep.id, fromStarts.get(keep.id) ?? recordStarts(keep.text, keep.count));
       at += keep.count;
     }
     endPart(after.length);
     if (next.length === 0) next.push({ id: ++lastId, text: '[]', from: 0, count: 0 });
     before = after;
     parts = next;
+    startsById = nextStarts;
     whole = undefined;
   }
 
@@ -116,16 +151,64 @@ export function createListParts<T extends { id: string }>(): ListParts<T> {
         at += counts[i];
         return adopted;
       });
+      startsById = new Map();
       whole = undefined;
       return parts;
     },
   });
 }
 
-/** The parts of the version before that stand unchanged in `after`, where they stand now, in order. */
-function keptParts<T extends { id: string }>(before: readonly T[], after: readonly T[], parts: readonly ListPart[]): ListPart[] {
+/**
+ * Where each of `count` records begins in a part's text, found by its top-level commas; null
+ * where the text does not hold that many.
+ */
+function recordStarts(text: string, count: number): Int32Array | null {
+  const starts = new Int32Array(count + 1);
+  let found = 0;
+  let depth = 0;
+  let inString = false;
+  if (count > 0) starts[found++] = 1;
+  let i = 1;
+  for (; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (inString) {
+      if (c === 92) i++;
+      else if (c === 34) inString = false;
+    } else if (c === 34) inString = true;
+    else if (c === 123 || c === 91) depth++;
+    else if (c === 125 || c === 93) {
+      if (depth === 0) break; // the list's own closing bracket
+      depth--;
+    } else if (c === 44 && depth === 0) {
+      if (found > count) return null;
+      starts[found++] = i + 1;
+    }
+  }
+  // Past the last record: its closing bracket, or where the next part's comma would be.
+  if (found !== count) return null;
+  starts[count] = i + 1;
+  return starts;
+}
+
+function partHolding(parts: readonly ListPart[], record: number): number {
+  let low = 0;
+  let high = parts.length - 1;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (parts[middle].from <= record) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+/**
+ * The runs of records that stayed together, and the parts of the version before that stand
+ * unchanged in `after`, where they stand now, in order.
+ */
+function keptParts<T extends { id: string }>(before: readonly T[], after: readonly T[], parts: readonly ListPart[]): { runs: readonly KeptRun[]; kept: ListPart[] } {
   const kept: ListPart[] = [];
-  for (const run of recordChanges(before, after).kept) {
+  const runs = recordChanges(before, after).kept;
+  for (const run of runs) {
     for (let p = firstPartFrom(parts, run.from); p < parts.length; p++) {
       const part = parts[p];
       if (part.from + part.count > run.from + run.length) break;
@@ -135,7 +218,7 @@ function keptParts<T extends { id: string }>(before: readonly T[], after: readon
       if (part.count > 0 && sameEnds) kept.push(to === part.from ? part : { ...part, from: to });
     }
   }
-  return kept;
+  return { runs, kept };
 }
 
 function firstPartFrom(parts: readonly ListPart[], from: number): number {

@@ -19,9 +19,10 @@ export interface PendingWrites {
   drawn(change: number): void;
   /**
    * Writes the list after the next paint, with what `make` gives then, in one write with every
-   * other list waiting; further calls before that replace it, so a burst of changes costs one write. `steps`, where given, make that text
-   * ahead in slices between which the page draws; the write waits for them. `holds` is the change
-   * the text is of: a version older than one the list already has is dropped.
+   * other list waiting, so that both are stored from one state; further calls before that replace
+   * it, so a burst of changes costs one write. `steps`, where given, make that text ahead in
+   * slices between which the page draws; the write waits for them. `holds` is the change the text
+   * is of: a version older than one the list already has is dropped.
    */
   schedule(key: ListKey, make: () => LibraryWrite, steps?: () => Iterator<void, void, void>, holds?: number): void;
   /** Writes both lists at once, in place of any write of them still waiting. */
