@@ -35,7 +35,6 @@ const libraryText = () =>
       favicon: '',
     })),
   );
-const seeded = (dataHome) => storedLibrary(dataHome, { count: COUNT, overflow: true, text: libraryText() });
 
 // The move a case makes, one way or back.
 const MOVE = "store.moveFolder('F 5', 'F 6', 'into')";
@@ -62,13 +61,25 @@ async function movedState(program) {
 }
 
 /**
- * The first edit after the seeded start, made and stored: from then on the library is kept in
- * parts, and every later edit is one of those parts.
+ * A library of `COUNT` left in `dataHome`, then its first edit made and stored (one bookmark
+ * removed): from then on it is kept in parts, and every later edit is one of those parts.
  */
-async function storedInParts(program) {
-  assert.equal(await shownCount(program), COUNT);
-  await program.run(`${FIND_STORE}; store.removeBookmark('s${COUNT - 1}'); await window.__QUILLON_FLUSH__(); return true;`);
-  assert.equal(await shownCount(program), COUNT - 1);
+async function seeded(dataHome) {
+  await storedLibrary(dataHome, { count: COUNT, overflow: true, text: libraryText() });
+  await withProgram({ dataHome }, async (program) => {
+    assert.equal(await shownCount(program), COUNT);
+    await program.run(`${FIND_STORE}; store.removeBookmark('s${COUNT - 1}'); await window.__QUILLON_FLUSH__(); return true;`);
+    await program.closeWindow();
+    assert.equal(await program.exitStatus(), 0);
+  });
+}
+
+// What a start reads: the library whole, its moved folder from one state.
+async function readsOneState(dataHome, expected = /^(old|new)$/) {
+  await withProgram({ dataHome }, async (program) => {
+    assert.equal(await shownCount(program), COUNT - 1);
+    assert.match(await movedState(program), expected);
+  });
 }
 
 const move = (program, state) => program.run(`${FIND_STORE}; ${state === 'new' ? MOVE_BACK : MOVE}; return true;`);
@@ -107,11 +118,6 @@ export const cases = {
     const dataHome = await freshDataHome('safety-full');
     await withSmallFileSystem(dataHome, 64 * 1024, async () => {
       await seeded(dataHome);
-      await withProgram({ dataHome }, async (program) => {
-        await storedInParts(program);
-        await program.closeWindow();
-        assert.equal(await program.exitStatus(), 0);
-      });
       const filler = await leaveFree(dataHome, 1536);
       await withProgram({ dataHome }, async (program) => {
         assert.equal(await shownCount(program), COUNT - 1);
@@ -121,21 +127,13 @@ export const cases = {
         await program.exitStatus();
       });
       await rm(filler);
-      await withProgram({ dataHome }, async (program) => {
-        assert.equal(await shownCount(program), COUNT - 1);
-        assert.match(await movedState(program), /^(old|new)$/);
-      });
+      await readsOneState(dataHome);
     });
   },
 
   async the_whole_program_killed_at_any_moment_after_a_folder_move_keeps_records_and_folders_from_one_state() {
     const dataHome = await freshDataHome('safety-kill');
     await seeded(dataHome);
-    await withProgram({ dataHome }, async (program) => {
-      await storedInParts(program);
-      await program.closeWindow();
-      assert.equal(await program.exitStatus(), 0);
-    });
     const random = randoms(43);
     let state = 'old';
     for (let attempt = 0; attempt < 8; attempt++) {
@@ -149,49 +147,43 @@ export const cases = {
         await killWhole(program);
       });
     }
-    await withProgram({ dataHome }, async (program) => {
-      assert.equal(await shownCount(program), COUNT - 1);
-      assert.match(await movedState(program), /^(old|new)$/);
-    });
+    await readsOneState(dataHome);
   },
 
   async a_close_after_nine_quick_folder_moves_ends_the_program_within_seconds_and_keeps_the_last() {
     const dataHome = await freshDataHome('safety-close');
     await seeded(dataHome);
     await withProgram({ dataHome }, async (program) => {
-      await storedInParts(program);
+      assert.equal(await shownCount(program), COUNT - 1);
+      // One after the other as quick hands make them, each on the library the one before left.
       let state = 'old';
       for (let i = 0; i < 9; i++) {
         await move(program, state);
         state = state === 'old' ? 'new' : 'old';
-        // The next move once this one is drawn, as quick hands make them.
-        await waitFor('the move drawn', async () => ((await movedState(program)) === state ? true : undefined));
       }
       const seen = await (await endAndWatch(join(dirname(requireEnv('QUILLON_FAULT_BIN')), 'window_close_app'), await programPid(program), 'close')).done;
+      console.log(`the program ended ${seen.ended} ms after the close`);
       assert.ok(seen.ended <= ENDED_BOUND_MS, `the program ended ${seen.ended} ms after the close`);
       assert.equal(await program.exitStatus(), 0);
     });
-    await withProgram({ dataHome }, async (program) => {
-      assert.equal(await shownCount(program), COUNT - 1);
-      assert.equal(await movedState(program), 'new');
-    });
+    await readsOneState(dataHome, /^new$/);
   },
 
   async a_folder_made_right_after_a_folder_move_is_announced_within_seconds() {
     const dataHome = await freshDataHome('safety-notice');
     await seeded(dataHome);
     await withProgram({ dataHome }, async (program) => {
-      await storedInParts(program);
+      assert.equal(await shownCount(program), COUNT - 1);
       const { kept, ms } = await program.run(
         `${FIND_STORE};
          ${MOVE};
-         await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn, 0)));
          const current = () => { ${FIND_STORE}; return store; };
          const began = performance.now();
          current().addFolder('Made after the move');
          const kept = await current().whenSaved();
          return { kept, ms: performance.now() - began };`,
       );
+      console.log(`the folder was told saved ${Math.round(ms)} ms after it was made`);
       assert.equal(kept, true);
       assert.ok(ms <= NOTICE_BOUND_MS, `the folder was told saved ${Math.round(ms)} ms after it was made`);
       await program.closeWindow();

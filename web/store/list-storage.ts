@@ -242,6 +242,10 @@ export function createListStorage(local: () => KeyValueStorage, db: OverflowDb =
     },
 
     async readOverflow() {
+      // A read of another database (a new library started over a damaged one) knows nothing stored.
+      committed = undefined;
+      stored = new Map();
+      storedFolders = undefined;
       const [{ list, numbers }, wholeFolders] = await Promise.all([db.readList(), db.get(FOLDERS_KEY)]);
       for (const n of numbers) lastNumber = Math.max(lastNumber, n);
       if (list.kind === 'none') return { bookmarks: { kind: 'none' }, wholeFolders };
