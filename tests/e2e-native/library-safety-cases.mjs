@@ -84,6 +84,15 @@ async function readsOneState(dataHome, expected = /^(old|new)$/) {
 
 const move = (program, state) => program.run(`${FIND_STORE}; ${state === 'new' ? MOVE_BACK : MOVE}; return true;`);
 
+// The Folder Tree shown, as where folders are moved and made.
+async function showFolders(program) {
+  await program.run(
+    `[...document.querySelectorAll('[data-sidebar="menu-button"]')].find((b) => b.textContent.includes('Folders')).click();
+     return true;`,
+  );
+  await waitFor('the Folder Tree', () => program.run('return document.querySelector("[data-tree-total]") ? true : undefined;'));
+}
+
 // A seeded pseudo-random sequence: the same moments on every run.
 function randoms(seed) {
   let value = seed;
@@ -155,6 +164,7 @@ export const cases = {
     await seeded(dataHome);
     await withProgram({ dataHome }, async (program) => {
       assert.equal(await shownCount(program), COUNT - 1);
+      await showFolders(program);
       // One after the other as quick hands make them, each on the library the one before left.
       let state = 'old';
       for (let i = 0; i < 9; i++) {
@@ -174,6 +184,7 @@ export const cases = {
     await seeded(dataHome);
     await withProgram({ dataHome }, async (program) => {
       assert.equal(await shownCount(program), COUNT - 1);
+      await showFolders(program);
       const { kept, ms } = await program.run(
         `${FIND_STORE};
          ${MOVE};
