@@ -11,6 +11,13 @@ export function installWriteProbe() {
     setItem.call(this, key, value);
     if (key === 'quillon-bookmarks') written.push(performance.now());
   };
+  // A library kept in IndexedDB is stored once the transaction that puts its list completes.
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (value, key) {
+    const request = put.call(this, value, key);
+    if (key === 'quillon-bookmarks') this.transaction.addEventListener('complete', () => written.push(performance.now()));
+    return request;
+  };
 }
 
 /**

@@ -1,4 +1,5 @@
 // Bundled into the benchmark page: the store's pure parts and its real storage, nothing else.
+import { createListParts } from '../../web/store/list-parts';
 import { createListStorage } from '../../web/store/list-storage';
 import { loadLibrary } from '../../web/store/load-library';
 import { addBookmarks, moveFolder, updateBookmarks } from '../../web/store/operations';
@@ -119,20 +120,17 @@ function move(folders: number, bookmarks: number, runs: number) {
 
 async function save(n: number, runs: number) {
   const db = createOverflowDb();
-  let pending: Promise<void> = Promise.resolve();
-  const tracked = { ...db, put: (key: string, text: string) => (pending = db.put(key, text)) };
-  const lists = createListStorage(() => localStorage, tracked, () => {
+  const lists = createListStorage(() => localStorage, db, () => {
     throw new Error('IndexedDB refused the benchmark library');
   });
   const { bookmarks } = library(n, Math.max(1, n / 10));
   let stringify = 0;
   const ms = await medianAsync(runs, async () => {
     const start = performance.now();
-    const text = JSON.stringify(bookmarks);
+    // A maker of its own each run: every part is new, as in a first write.
+    const parts = createListParts<Bookmark>().parts(bookmarks);
     stringify += performance.now() - start;
-    pending = Promise.resolve();
-    lists.write('quillon-bookmarks', text);
-    await pending;
+    await lists.write({ bookmarks: parts, folders: '[]' });
   });
   const where = localStorage.getItem('quillon-bookmarks')?.startsWith('[') ? 'local storage' : 'IndexedDB';
   const start = performance.now();
@@ -141,7 +139,8 @@ async function save(n: number, runs: number) {
   if (loaded?.bookmarks.length !== n) throw new Error('the saved library did not read back whole');
   // The next size starts from nothing stored.
   localStorage.removeItem('quillon-bookmarks');
-  await db.delete('quillon-bookmarks');
+  localStorage.removeItem('quillon-folders');
+  await db.clear();
   return { n, ms, stringify: stringify / runs, where, readBack };
 }
 

@@ -116,7 +116,9 @@ describe('the store in the built page', () => {
         }
       }, kept!),
     ).toBe('QuotaExceededError');
-    expect(JSON.parse((await localItem(page, 'quillon-folders'))!)).toHaveLength(400);
+    // The folder list goes with the bookmarks, so that both always come from one state.
+    expect(await localItem(page, 'quillon-folders')).toBe(OVERFLOW_MARKER);
+    expect(JSON.parse((await overflowItem(page, 'quillon-folders'))!)).toHaveLength(400);
 
     await withStore(page, (s) => s.updateBookmarks([{ id: 'bm-31337', title: 'Edited after the overflow', tags: [] }]), null);
     await expect.poll(async () => (await overflowItem(page, 'quillon-bookmarks'))?.includes('Edited after the overflow'), { timeout: HEAVY_WAIT_MS }).toBe(true);

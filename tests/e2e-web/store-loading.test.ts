@@ -126,9 +126,9 @@ describe('a library kept in IndexedDB in parts', () => {
     expect(await overflowItem(page, 'quillon-bookmarks')).toBe(first + second);
   });
 
-  // Far more than local storage holds: read through its edit, the list is handed to the writer
-  // with its records, and each change after is stored as the list's own text, as an edit of
-  // the stored records or in parts, until the writer, idle, writes every edit into parts.
+  // Far more than local storage holds: read through its edit, the list is written again as
+  // parts of whole records by the first change after the start, and each change after is stored
+  // as the list's own text.
   it(
     'that outgrows local storage keeps each change after a start read through an edit',
     async () => {
@@ -142,8 +142,8 @@ describe('a library kept in IndexedDB in parts', () => {
       await page.goto(`${baseUrl}/`);
       await page.getByText('Renamed 7', { exact: true }).waitFor({ timeout: HEAVY_WAIT_MS });
       const sameAsStore = async () => (await overflowItem(page, 'quillon-bookmarks')) === (await withStore(page, (s) => JSON.stringify(s.bookmarks), null));
-      // Handed to the writer as it was read, the list is written into parts of its own.
-      await expect.poll(() => overflowEdits(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toEqual([]);
+      // Read as it was stored, the list is not written again before a change.
+      expect(await overflowEdits(page, 'quillon-bookmarks')).toEqual([9]);
       expect(await sameAsStore()).toBe(true);
       const changes: [string, (s: any) => void][] = [
         ['a folder moved', (s) => s.moveFolder('Area 5', 'Area 6', 'into')],
@@ -155,7 +155,7 @@ describe('a library kept in IndexedDB in parts', () => {
         await flushStore(page);
         expect(await sameAsStore(), name).toBe(true);
       }
-      await expect.poll(() => overflowEdits(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toEqual([]);
+      expect(await overflowEdits(page, 'quillon-bookmarks')).toEqual([]);
       expect(await sameAsStore()).toBe(true);
     },
     HEAVY_TEST_MS,
@@ -238,8 +238,8 @@ describe('writes after a change', () => {
     expect(await localItem(page, 'quillon-bookmarks')).toBe(OVERFLOW_MARKER);
     expect((await overflowItem(page, 'quillon-bookmarks')) === JSON.stringify(added)).toBe(true);
 
-    // Read back at the next start, the list's parts are handed to the writer ahead; the edits after
-    // send only the records they changed, and each stored text is still the list's own.
+    // Read back at the next start, the list's parts are taken as they were stored; the edits after
+    // write only the parts they changed, and each stored text is still the list's own.
     await page.reload();
     await expect.poll(() => withStore(page, (s) => s.bookmarks.length, null), { timeout: 60_000 }).toBe(40_000);
     // A removal, a rename with wide characters, a move to the end, a folder whose records are

@@ -65,7 +65,10 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
             }
             return out.join('');
           };
-          read(k)
+          // The folder list written with the bookmarks' parts is the record their list names.
+          const paired = k === 'quillon-folders' ? read('quillon-bookmarks').then((list) => (list as { folders?: number } | undefined)?.folders) : Promise.resolve(undefined);
+          paired
+            .then((n) => read(n === undefined ? k : [k, n]))
             .then(async (value) => {
               const list = value as { parts?: number[]; edits?: number[] } | undefined;
               if (list?.parts === undefined) return value as string | undefined;

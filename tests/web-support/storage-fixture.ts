@@ -1,5 +1,6 @@
-import type { KeyValueStorage, OverflowStore } from '../../web/store/list-storage';
-import { wholeText } from '../../web/store/list-text';
+import type { KeyValueStorage } from '../../web/store/list-storage';
+import { recordName, storedList, type OverflowDb, type PartList } from '../../web/store/overflow-db';
+import { BOOKMARKS_KEY, FOLDERS_KEY } from '../../web/store/storage-keys';
 
 /** Local storage with a quota counted in characters over all keys and values. */
 export function quotaStorage(quota: number): KeyValueStorage & { items: Map<string, string> } {
@@ -17,26 +18,72 @@ export function quotaStorage(quota: number): KeyValueStorage & { items: Map<stri
   };
 }
 
-/** IndexedDB stand-in whose changes finish, in order, when the test lets them. */
+const full = () => new DOMException('full', 'QuotaExceededError');
+
+/**
+ * IndexedDB stand-in whose transactions finish, in order, when the test lets them. Records
+ * `[key, n]` are kept as "key:n". Once `full`, a write of several records keeps the first half
+ * and fails, as an engine that runs out of disk may: only what completed is all-or-nothing.
+ */
 export function heldOverflow(refuse = false) {
-  const data = new Map<string, string>();
+  const data = new Map<string, unknown>();
   const pending: (() => void)[] = [];
-  const later = (apply: () => void) =>
-    new Promise<void>((resolve, reject) => {
+  const state = { full: refuse };
+  const later = <T>(apply: () => T) =>
+    new Promise<T>((resolve, reject) => {
       pending.push(() => {
-        if (refuse) return reject(new DOMException('full', 'QuotaExceededError'));
-        apply();
-        resolve();
+        try {
+          resolve(apply());
+        } catch (error) {
+          reject(error);
+        }
       });
     });
-  const store: OverflowStore = {
-    get: async (key) => data.get(key),
-    put: (key, text) => later(() => data.set(key, wholeText(text))),
-    delete: (key) => later(() => data.delete(key)),
+  const numbers = (key: string) =>
+    [...data.keys()].filter((k) => k.startsWith(`${key}:`)).map((k) => Number(k.slice(key.length + 1)));
+  const readList = async (from: ReadonlyMap<string, unknown>) => ({
+    list: await storedList(from.get(BOOKMARKS_KEY), async (key, n) => from.get(recordName(key, n))),
+    numbers: [...numbers(BOOKMARKS_KEY), ...numbers(FOLDERS_KEY)],
+  });
+  const db: OverflowDb = {
+    get: async (key) => {
+      const value = data.get(key);
+      return typeof value === 'string' ? value : undefined;
+    },
+    readList: () => readList(data),
+    put: (key, text) =>
+      later(() => {
+        if (state.full) throw full();
+        data.set(key, text);
+      }),
+    putRecords: (records) =>
+      later(() => {
+        const kept = state.full ? records.slice(0, Math.floor(records.length / 2)) : records;
+        for (const { key, number, text } of kept) data.set(recordName(key, number), text);
+        if (state.full) throw full();
+      }),
+    commit: (list: PartList) =>
+      later(() => {
+        if (!list.parts.every((n) => data.has(recordName(BOOKMARKS_KEY, n)))) throw new Error('aborted');
+        if (list.folders !== undefined && !data.has(recordName(FOLDERS_KEY, list.folders))) throw new Error('aborted');
+        if (state.full) throw full();
+        data.set(BOOKMARKS_KEY, list);
+      }),
+    sweep: (named) =>
+      later(() => {
+        for (const key of [...data.keys()]) if (/:\d+$/.test(key) && !key.includes('.unreadable') && !named.has(key)) data.delete(key);
+        data.delete(FOLDERS_KEY);
+      }),
+    clear: () =>
+      later(() => {
+        for (const key of [...data.keys()]) if (key === BOOKMARKS_KEY || key === FOLDERS_KEY || /^quillon-(bookmarks|folders):\d+$/.test(key)) data.delete(key);
+      }),
   };
   async function settle() {
-    while (pending.length > 0) pending.shift()!();
-    await new Promise((done) => setTimeout(done, 0));
+    for (let round = 0; round < 20; round++) {
+      while (pending.length > 0) pending.shift()!();
+      await new Promise((done) => setTimeout(done, 0));
+    }
   }
-  return { store, data, pending, settle };
+  return { db, data, pending, state, settle };
 }

@@ -291,8 +291,9 @@ describe('BookmarkProvider', () => {
     expect(toastWarning).toHaveBeenCalledTimes(1);
     expect(toastWarning).toHaveBeenCalledWith('Storage is full: changes to your library are not being saved');
     expect(result.current.bookmarks.map((b) => b.id)).toEqual(['a', 'b']);
+    // The two lists are kept together: the folders of bookmarks not kept are not kept either.
     expect(localStorage.getItem('quillon-bookmarks')).toBe('[]');
-    expect(localStorage.getItem('quillon-folders')).toBe('["F"]');
+    expect(localStorage.getItem('quillon-folders')).toBe('[]');
   });
 
   describe('the AI key', () => {

@@ -9,14 +9,13 @@ import { createListStorage, type ListStorage } from './list-storage';
 import { libraryTallies } from './library-tallies';
 import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, NEW_LIBRARY_STARTED, READ_FAILED, START_NEW_LIBRARY, UNSAVED_WARNING } from './messages';
 import * as ops from './operations';
-import { FIRST_DATABASE } from './overflow-db';
+import { FIRST_DATABASE, createOverflowDb } from './overflow-db';
 import { createPendingWrites, type PendingWrites } from './pending-writes';
 import { recordsById, recordsByIdSteps } from './records-by-id';
 import { createSaveCheck, type UnsavedCause } from './save-check';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY, OVERFLOW_DATABASE_KEY } from './storage-keys';
 import { readStoredLibrary } from './stored-library';
-import { createThreadedOverflowDb } from './threaded-overflow-db';
 import { inSlices } from './work-slices';
 import { DEFAULT_AI_PROVIDER, type AiProviderId, type BookmarkStore, type FolderPath, type LibraryState } from './types';
 
@@ -51,7 +50,7 @@ function overflowDatabase(): string {
 function pageListStorage(): ListStorage {
   return createListStorage(
     () => window.localStorage,
-    createThreadedOverflowDb(overflowDatabase),
+    createOverflowDb(undefined, overflowDatabase),
     () => toast.warning(UNSAVED_WARNING),
   );
 }
@@ -60,11 +59,11 @@ function pageListStorage(): ListStorage {
 const LASTING = { duration: Infinity, closeButton: true } as const;
 
 function scheduleBookmarks(pending: PendingWrites, list: LibraryState['bookmarks'], change: number): void {
-  pending.schedule(BOOKMARKS_KEY, () => bookmarkListText.pieces(list), () => bookmarkListText.steps(list), change);
+  pending.schedule(BOOKMARKS_KEY, () => ({ bookmarks: bookmarkListText.parts(list) }), () => bookmarkListText.steps(list), change);
 }
 
 function scheduleFolders(pending: PendingWrites, folders: LibraryState['folders'], change: number): void {
-  pending.schedule(FOLDERS_KEY, () => JSON.stringify(folders), undefined, change);
+  pending.schedule(FOLDERS_KEY, () => ({ folders: JSON.stringify(folders) }), undefined, change);
 }
 
 function storeSetting(key: string, value: string): void {
@@ -126,7 +125,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     function load(startedOver: boolean) {
-      void readStoredLibrary(lists, () => window.localStorage, console.error).then((read) => {
+      void readStoredLibrary(lists, () => window.localStorage, console.error, bookmarkListText).then((read) => {
         if (read.library === null) {
           setStatus('unsaved');
           const startOver = read.canStartOver && !startedOver ? { action: { label: START_NEW_LIBRARY, onClick: newLibrary } } : {};
@@ -191,16 +190,13 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
   }, [saveCheck, loaded, library]);
 
   // Once the frame is painted, in slices: the records by id, so that a later delete or update
-  // need not read every record (an edit moves it on by the records it changed); and the copy of
-  // the text's new parts, ropes until read, once the change is stored, so that the next edit that
-  // cuts through them need not.
+  // need not read every record (an edit moves it on by the records it changed).
   useEffect(() => {
     if (!loaded) return;
     let wanted = true;
     const list = library.bookmarks;
     const cancel = afterNextPaint(() => {
       void inSlices(recordsByIdSteps(list), () => wanted);
-      void inSlices(bookmarkListText.flattening(), () => wanted);
     });
     return () => {
       wanted = false;
@@ -256,10 +252,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       clearBookmarks: () => {
         const change = setLibrary(ops.emptyLibrary);
         // A library that was never read is not this run's to remove.
-        if (stored.current) {
-          pending.writeNow(BOOKMARKS_KEY, '[]', change);
-          pending.writeNow(FOLDERS_KEY, '[]', change);
-        }
+        if (stored.current) pending.writeNow({ bookmarks: bookmarkListText.parts([]), folders: '[]' }, change);
       },
       setApiKey: (key) => {
         keySet.current = true;

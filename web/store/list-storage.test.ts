@@ -1,103 +1,226 @@
 import { describe, expect, it, vi } from 'vitest';
-import { LOCAL_STORAGE_LIMIT, OVERFLOW_MARKER, createListStorage } from './list-storage';
-import type { StoredKey } from './storage-keys';
+import { createListParts } from './list-parts';
+import { LOCAL_STORAGE_LIMIT, OVERFLOW_MARKER, createListStorage, type LibraryWrite } from './list-storage';
+import { readStoredLibrary } from './stored-library';
+import type { Bookmark } from './types';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 
-const BIG = 'x'.repeat(200);
-const list = (n: number) => JSON.stringify(Array.from({ length: n }, (_, i) => `${BIG}${i}`));
+const record = (i: number, folder = 'F'): Bookmark => ({ id: `b${i}`, title: `${'t'.repeat(400)}${i}`, url: `https://${i}.example/`, folder, tags: [], addedAt: '', favicon: '' });
+const library = (n: number, folder = 'F') => Array.from({ length: n }, (_, i) => record(i, folder));
 
-function setUp(quota = 1000, refuse = false) {
+function setUp(quota = 100_000, refuse = false) {
   const local = quotaStorage(quota);
   const overflow = heldOverflow(refuse);
   const onUnsaved = vi.fn();
-  const lists = createListStorage(() => local, overflow.store, onUnsaved);
-  return { local, overflow, onUnsaved, lists };
+  const lists = createListStorage(() => local, overflow.db, onUnsaved);
+  const parts = createListParts<Bookmark>();
+  const write = (bookmarks: readonly Bookmark[], folders: string[] = ['F']) => lists.write({ bookmarks: parts.parts(bookmarks), folders: JSON.stringify(folders) });
+  return { local, overflow, onUnsaved, lists, parts, write };
+}
+
+// Lets the next transaction waiting finish, once whatever comes before it has run.
+async function step(overflow: ReturnType<typeof heldOverflow>) {
+  await new Promise((done) => setTimeout(done, 0));
+  overflow.pending.shift()?.();
+  await new Promise((done) => setTimeout(done, 0));
+}
+
+// What a new run reads from `local` and a copy of IndexedDB as it stands: the lists, or null
+// where the library cannot be read.
+async function readAgain(local: ReadonlyMap<string, string>, data: ReadonlyMap<string, unknown>) {
+  const items = quotaStorage(Infinity);
+  for (const [key, value] of local) items.setItem(key, value);
+  const overflow = heldOverflow();
+  for (const [key, value] of data) overflow.data.set(key, value);
+  const reading = readStoredLibrary(createListStorage(() => items, overflow.db, vi.fn()), () => items, vi.fn());
+  await overflow.settle();
+  const read = await reading;
+  return read.library === null ? null : { bookmarks: JSON.stringify(read.library.bookmarks), folders: JSON.stringify(read.library.folders) };
 }
 
 describe('list storage', () => {
-  it('keeps a list that fits in local storage exactly as given, without touching IndexedDB', () => {
-    const { local, overflow, lists } = setUp();
-    lists.write('quillon-folders', '["A"]');
-    expect(local.items.get('quillon-folders')).toBe('["A"]');
+  it('keeps a library that fits in local storage as the parts joined, without touching IndexedDB', async () => {
+    const { local, overflow, write } = setUp();
+    expect(await write(library(3), ['F', 'G'])).toBe(true);
+    expect(local.items.get('quillon-bookmarks')).toBe(JSON.stringify(library(3)));
+    expect(local.items.get('quillon-folders')).toBe('["F","G"]');
     expect(overflow.pending).toHaveLength(0);
   });
 
-  it('keeps a refused list whole in IndexedDB and then leaves the marker in place of the stale value', async () => {
-    const { local, overflow, lists, onUnsaved } = setUp();
-    lists.write('quillon-bookmarks', list(1));
-    lists.write('quillon-bookmarks', list(10));
-    // Until IndexedDB has it, the older value is what survives a crash.
-    expect(local.items.get('quillon-bookmarks')).toBe(list(1));
-    await overflow.settle();
-    expect(overflow.data.get('quillon-bookmarks')).toBe(list(10));
-    expect(local.items.get('quillon-bookmarks')).toBe(OVERFLOW_MARKER);
-    expect(onUnsaved).not.toHaveBeenCalled();
-  });
-
-  it('brings the list back to local storage when it fits again, the IndexedDB copy kept until the next read', async () => {
-    const { local, overflow, lists } = setUp();
-    lists.write('quillon-bookmarks', list(10));
-    // The small write comes before the big one has reached IndexedDB: its late marker must not win.
-    lists.write('quillon-bookmarks', list(1));
-    await overflow.settle();
-    expect(local.items.get('quillon-bookmarks')).toBe(list(1));
-    expect(overflow.data.has('quillon-bookmarks')).toBe(true);
-    const next = createListStorage(() => local, overflow.store, vi.fn());
-    expect(next.read('quillon-bookmarks')).toEqual({ kind: 'text', text: list(1) });
-    await overflow.settle();
+  it('writes a refused library to IndexedDB in order: new parts, then the list naming them and the folders, then the markers', async () => {
+    const { local, overflow, write } = setUp(1000);
+    void write(library(1));
+    const written = write(library(300));
+    // Until IndexedDB has named the new parts, the older values are what a new run reads.
+    expect(local.items.get('quillon-bookmarks')).toBe(JSON.stringify(library(1)));
+    await step(overflow);
     expect(overflow.data.has('quillon-bookmarks')).toBe(false);
-  });
-
-  it('warns once when IndexedDB refuses too, and keeps the old stored value', async () => {
-    const { local, overflow, lists, onUnsaved } = setUp(1000, true);
-    lists.write('quillon-bookmarks', list(1));
-    lists.write('quillon-bookmarks', list(10));
-    lists.write('quillon-folders', list(10));
     await overflow.settle();
-    expect(onUnsaved).toHaveBeenCalledTimes(1);
-    expect(local.items.get('quillon-bookmarks')).toBe(list(1));
-  });
-
-  // What a new run reads if the program is killed now: the engine may not yet have committed
-  // local storage to disk, while IndexedDB has every transaction that completed.
-  function readableAfterKill(local: Map<string, string>, committed: Map<string, string>, data: Map<string, string>) {
-    return [local, committed].map((items) => {
-      const text = items.get('quillon-bookmarks');
-      return text === OVERFLOW_MARKER || text === undefined ? data.get('quillon-bookmarks') : text;
-    });
-  }
-
-  it.each([
-    ['local storage', 'local storage', 2, 3],
-    ['local storage', 'IndexedDB', 2, 10],
-    ['IndexedDB', 'IndexedDB', 10, 12],
-    ['IndexedDB', 'local storage', 10, 2],
-  ])('replaces a list in %s by one in %s in one step: a kill at any moment leaves the old or the new', async (_from, _to, before, after) => {
-    const { local, overflow, lists } = setUp();
-    void lists.write('quillon-bookmarks', list(before));
-    await overflow.settle();
-    const committed = new Map(local.items);
-    const seen = new Set<string | undefined>();
-    const look = () => readableAfterKill(local.items, committed, overflow.data).forEach((text) => seen.add(text));
-    // A new run's read, as the store makes it at every start, before the replacement.
-    createListStorage(() => local, overflow.store, vi.fn()).read('quillon-bookmarks');
-    look();
-    const written = lists.write('quillon-bookmarks', list(after));
-    look();
-    while (overflow.pending.length > 0) {
-      overflow.pending.shift()!();
-      await new Promise((done) => setTimeout(done, 0));
-      look();
-    }
     expect(await written).toBe(true);
-    expect([...seen].sort()).toEqual([list(before), list(after)].sort());
-    expect(readableAfterKill(local.items, local.items, overflow.data)[0]).toBe(list(after));
+    expect(local.items.get('quillon-bookmarks')).toBe(OVERFLOW_MARKER);
+    expect(local.items.get('quillon-folders')).toBe(OVERFLOW_MARKER);
+    expect(await readAgain(local.items, overflow.data)).toEqual({ bookmarks: JSON.stringify(library(300)), folders: '["F"]' });
   });
 
-  it('answers each write once it is stored, and idles only once the marker is in place', async () => {
-    const { local, overflow, lists } = setUp();
-    expect(await lists.write('quillon-folders', '["A"]')).toBe(true);
-    const written = lists.write('quillon-bookmarks', list(10));
+  it('writes only the parts an edit changed, and deletes the parts no longer named only after the new list is stored', async () => {
+    const { overflow, write } = setUp(1000);
+    const all = library(3000);
+    void write(all);
+    await overflow.settle();
+    const before = [...overflow.data.keys()].filter((key) => key.startsWith('quillon-bookmarks:'));
+    const edited = all.slice();
+    edited.splice(1500, 1);
+    const writing = write(edited);
+    // One new part under a fresh number; nothing of the stored list touched yet.
+    await step(overflow);
+    const added = [...overflow.data.keys()].filter((key) => key.startsWith('quillon-bookmarks:') && !before.includes(key));
+    expect(added).toHaveLength(1);
+    expect(before.every((key) => overflow.data.has(key))).toBe(true);
+    await step(overflow); // the list
+    expect(await writing).toBe(true);
+    expect(before.every((key) => overflow.data.has(key))).toBe(true);
+    await overflow.settle();
+    const named = (overflow.data.get('quillon-bookmarks') as { parts: number[] }).parts.map((n) => `quillon-bookmarks:${n}`);
+    expect([...overflow.data.keys()].filter((key) => key.startsWith('quillon-bookmarks:')).sort()).toEqual(named.sort());
+    expect(before.filter((key) => !named.includes(key))).toHaveLength(1);
+  });
+
+  // A kill at any step of a run of writes (local storage's own commit coming late or not at all)
+  // leaves both lists from one state: never the records of a move without its folders.
+  it('leaves both lists old or both new wherever a kill falls, in local storage and in IndexedDB', async () => {
+    const { local, overflow, write } = setUp(5000);
+    const states: [Bookmark[], string[]][] = [
+      [library(2), ['F']],
+      [library(200), ['F']],
+      [library(200, 'G'), ['G']],
+      [library(201, 'G'), ['G', 'H']],
+      [library(1, 'H'), ['H']],
+    ];
+    const expected = (i: number) => ({ bookmarks: JSON.stringify(states[i][0]), folders: JSON.stringify(states[i][1]) });
+    void write(...states[0]);
+    await overflow.settle();
+    for (let i = 1; i < states.length; i++) {
+      const committedLocal = new Map(local.items);
+      const seen = new Set<string>();
+      const look = async () => {
+        for (const items of [committedLocal, local.items]) seen.add(JSON.stringify(await readAgain(items, overflow.data)));
+      };
+      const written = write(...states[i]);
+      await look();
+      while (overflow.pending.length > 0) {
+        overflow.pending.shift()!();
+        await new Promise((done) => setTimeout(done, 0));
+        await look();
+      }
+      expect(await written).toBe(true);
+      expect([...seen].every((s) => s === JSON.stringify(expected(i - 1)) || s === JSON.stringify(expected(i)))).toBe(true);
+      expect(await readAgain(local.items, overflow.data)).toEqual(expected(i));
+    }
+  });
+
+  it('keeps the stored list readable when the disk fills during a write, says so once, and writes again once there is room', async () => {
+    const { local, overflow, write, onUnsaved } = setUp(1000);
+    void write(library(300));
+    await overflow.settle();
+    overflow.state.full = true;
+    const moved = write(library(300, 'G'), ['G']);
+    const again = write(library(301, 'G'), ['G']);
+    await overflow.settle();
+    expect([await moved, await again]).toEqual([false, false]);
+    expect(onUnsaved).toHaveBeenCalledTimes(1);
+    expect(await readAgain(local.items, overflow.data)).toEqual({ bookmarks: JSON.stringify(library(300)), folders: '["F"]' });
+    overflow.state.full = false;
+    expect(await Promise.all([write(library(302, 'G'), ['G']), overflow.settle()]).then(([ok]) => ok)).toBe(true);
+    expect(await readAgain(local.items, overflow.data)).toEqual({ bookmarks: JSON.stringify(library(302, 'G')), folders: '["G"]' });
+    // What the failed writes left is gone with the parts no longer named.
+    const named = (overflow.data.get('quillon-bookmarks') as { parts: number[] }).parts.length;
+    expect([...overflow.data.keys()].filter((key) => key.startsWith('quillon-bookmarks:'))).toHaveLength(named);
+  });
+
+  it('sweeps at start the parts a killed write left unnamed', async () => {
+    const { local, overflow, write } = setUp(1000);
+    void write(library(300));
+    await overflow.settle();
+    overflow.data.set('quillon-bookmarks:999', 'left by a kill');
+    const next = createListStorage(() => local, overflow.db, vi.fn());
+    const reading = readStoredLibrary(next, () => local, vi.fn(), createListParts<Bookmark>());
+    await overflow.settle();
+    expect((await reading).library?.bookmarks).toHaveLength(300);
+    await overflow.settle();
+    expect(overflow.data.has('quillon-bookmarks:999')).toBe(false);
+    expect(await readAgain(local.items, overflow.data)).toEqual({ bookmarks: JSON.stringify(library(300)), folders: '["F"]' });
+  });
+
+  it('writes nothing for a library read as it was stored, and after an edit only the part it touched', async () => {
+    const { local, overflow, write } = setUp(1000);
+    void write(library(3000));
+    await overflow.settle();
+    const putRecords = vi.spyOn(overflow.db, 'putRecords');
+    const next = createListStorage(() => local, overflow.db, vi.fn());
+    const parts = createListParts<Bookmark>();
+    const reading = readStoredLibrary(next, () => local, vi.fn(), parts);
+    await overflow.settle();
+    const read = (await reading).library!;
+    const writeAgain = (change: LibraryWrite) => Promise.all([next.write(change), overflow.settle()]).then(([ok]) => ok);
+    expect(await writeAgain({ bookmarks: parts.parts(read.bookmarks), folders: JSON.stringify(read.folders) })).toBe(true);
+    expect(putRecords).not.toHaveBeenCalled();
+    expect(await writeAgain({ bookmarks: parts.parts(read.bookmarks.slice(1)) })).toBe(true);
+    expect(putRecords.mock.calls.map(([records]) => records.length)).toEqual([1]);
+  });
+
+  it('brings the library back to local storage when it fits again, the IndexedDB copy dropped by the next read', async () => {
+    const { local, overflow, write } = setUp(5000);
+    void write(library(200));
+    await overflow.settle();
+    expect(await write(library(2), ['F', 'G'])).toBe(true);
+    expect(local.items.get('quillon-folders')).toBe('["F","G"]');
+    expect(overflow.data.has('quillon-bookmarks')).toBe(true);
+    const reading = readStoredLibrary(createListStorage(() => local, overflow.db, vi.fn()), () => local, vi.fn());
+    await overflow.settle();
+    expect((await reading).library?.bookmarks).toHaveLength(2);
+    await overflow.settle();
+    expect(overflow.data.size).toBe(0);
+  });
+
+  it('answers false, without rejecting, and warns once when IndexedDB refuses too, the old values kept', async () => {
+    const { local, overflow, write, onUnsaved } = setUp(1000, true);
+    void write(library(1));
+    const written = [write(library(300)), write(library(301))];
+    await overflow.settle();
+    expect(await Promise.all(written)).toEqual([false, false]);
+    expect(onUnsaved).toHaveBeenCalledTimes(1);
+    expect(local.items.get('quillon-bookmarks')).toBe(JSON.stringify(library(1)));
+  });
+
+  it('does not offer local storage a library longer than it can ever hold', async () => {
+    const local = quotaStorage(Infinity);
+    const setItem = vi.spyOn(local, 'setItem');
+    const overflow = heldOverflow();
+    const lists = createListStorage(() => local, overflow.db, vi.fn());
+    const long = [{ ...record(0), title: 'x'.repeat(LOCAL_STORAGE_LIMIT) }];
+    void lists.write({ bookmarks: createListParts<Bookmark>().parts(long), folders: '[]' });
+    expect(setItem).not.toHaveBeenCalled();
+    await overflow.settle();
+    expect(setItem.mock.calls).toEqual([
+      ['quillon-bookmarks', OVERFLOW_MARKER],
+      ['quillon-folders', OVERFLOW_MARKER],
+    ]);
+  });
+
+  it('does not write back the very text it read from local storage, and writes every later change', async () => {
+    const { local, lists } = setUp();
+    local.setItem('quillon-folders', '["A"]');
+    const setItem = vi.spyOn(local, 'setItem');
+    lists.read('quillon-folders');
+    expect(await lists.write({ folders: '["A"]' })).toBe(true);
+    expect(setItem).not.toHaveBeenCalled();
+    await lists.write({ folders: '["A"]' });
+    expect(setItem).toHaveBeenCalledWith('quillon-folders', '["A"]');
+  });
+
+  it('idles only once every write begun has ended', async () => {
+    const { overflow, lists, write } = setUp(1000);
+    const written = write(library(300));
     let idle = false;
     void lists.idle().then(() => (idle = true));
     await new Promise((done) => setTimeout(done, 0));
@@ -105,64 +228,5 @@ describe('list storage', () => {
     await overflow.settle();
     expect(await written).toBe(true);
     await lists.idle();
-    expect(local.items.get('quillon-bookmarks')).toBe(OVERFLOW_MARKER);
-  });
-
-  it('answers false, without rejecting, when neither place takes the text', async () => {
-    const { overflow, lists } = setUp(1000, true);
-    const written = lists.write('quillon-bookmarks', list(10));
-    await overflow.settle();
-    expect(await written).toBe(false);
-  });
-
-  it('does not offer local storage a text longer than it can ever hold', async () => {
-    const local = quotaStorage(Infinity);
-    const setItem = vi.spyOn(local, 'setItem');
-    const overflow = heldOverflow();
-    const lists = createListStorage(() => local, overflow.store, vi.fn());
-    void lists.write('quillon-bookmarks', 'x'.repeat(LOCAL_STORAGE_LIMIT));
-    expect(setItem).not.toHaveBeenCalled();
-    await overflow.settle();
-    expect(setItem.mock.calls).toEqual([['quillon-bookmarks', OVERFLOW_MARKER]]);
-  });
-
-  it('does not write back the very text it read, and writes every later change', async () => {
-    const { local, overflow, lists } = setUp();
-    local.setItem('quillon-folders', '["A"]');
-    overflow.data.set('quillon-bookmarks', list(10));
-    local.setItem('quillon-bookmarks', OVERFLOW_MARKER);
-    const setItem = vi.spyOn(local, 'setItem');
-    lists.read('quillon-folders');
-    lists.read('quillon-bookmarks');
-    await lists.readOverflow('quillon-bookmarks');
-    const afterRead = overflow.pending.length;
-    expect(await lists.write('quillon-folders', '["A"]')).toBe(true);
-    void lists.write('quillon-bookmarks', list(10));
-    expect(setItem).not.toHaveBeenCalled();
-    expect(overflow.pending).toHaveLength(afterRead);
-    void lists.write('quillon-folders', '["A"]');
-    expect(setItem).toHaveBeenCalledWith('quillon-folders', '["A"]');
-  });
-
-  // The overflow store keeps what it was told it holds, to send only what a later put changes.
-  it.each<[string, StoredKey, string, string[]]>([
-    ['the very text read from IndexedDB', 'quillon-bookmarks', list(10), [list(10)]],
-    ['a changed text', 'quillon-bookmarks', list(11), []],
-    ['the very text read from local storage', 'quillon-folders', '["A"]', []],
-  ])('tells the overflow store it holds %s only', async (_, key, text, told) => {
-    const { local, overflow, lists } = setUp();
-    local.setItem('quillon-folders', '["A"]');
-    overflow.data.set('quillon-bookmarks', list(10));
-    local.setItem('quillon-bookmarks', OVERFLOW_MARKER);
-    const holding = vi.fn();
-    overflow.store.holding = (_key, held) => holding(_key, typeof held === 'string' ? held : held.join(''));
-    lists.read('quillon-folders');
-    lists.read('quillon-bookmarks');
-    await lists.readOverflow('quillon-bookmarks');
-    void lists.write(key, text);
-    expect(holding.mock.calls).toEqual(told.map((held) => [key, held]));
-    // Only the first write after the read.
-    void lists.write(key, text);
-    expect(holding).toHaveBeenCalledTimes(told.length);
   });
 });

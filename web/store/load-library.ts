@@ -25,16 +25,24 @@ export interface LoadedLibrary extends LibraryState {
   leftOut: Record<ListKey, number>;
   /** How many folder paths of each stored list were cut to the folder depth. */
   foldersCut: Record<ListKey, number>;
+  /** The lists whose stored text is no JSON. */
+  unparsed: ListKey[];
+  /** Every stored bookmark was taken as it stood: writing the list back gives the stored text. */
+  asStored: boolean;
 }
 
 export type ErrorLog = (message: string, error: unknown) => void;
 
 export function loadLibrary(stored: StoredTexts, logError: ErrorLog): LoadedLibrary {
   const unreadable: ListKey[] = [];
+  const unparsed: ListKey[] = [];
+  let asStored = false;
   const read = <T>(key: ListKey, text: string | null, message: string, readList: (value: unknown, cuts: FolderDepthCuts) => T[]) => {
     const { value, readable } = parseList(text, message, logError);
+    if (!readable) unparsed.push(key);
     const cuts = new FolderDepthCuts();
     const list = readList(value, cuts);
+    if (key === BOOKMARKS_KEY) asStored = Array.isArray(value) && takenAsStored(value, list);
     // What is read back is all that a write-back keeps: no JSON, no list, or a list with entries
     // the rules leave out or cut must have its text kept first.
     const leftOut = Array.isArray(value) ? value.length - list.length : 0;
@@ -51,7 +59,15 @@ export function loadLibrary(stored: StoredTexts, logError: ErrorLog): LoadedLibr
     unreadable,
     leftOut: { [BOOKMARKS_KEY]: bookmarks.leftOut, [FOLDERS_KEY]: folders.leftOut },
     foldersCut: { [BOOKMARKS_KEY]: bookmarks.cut, [FOLDERS_KEY]: folders.cut },
+    unparsed,
+    asStored,
   };
+}
+
+function takenAsStored(value: readonly unknown[], list: readonly unknown[]): boolean {
+  if (value.length !== list.length) return false;
+  for (let i = 0; i < list.length; i++) if (value[i] !== list[i]) return false;
+  return true;
 }
 
 /** Parsed JSON, undefined for an absent or empty text; not readable when the text is no JSON. */

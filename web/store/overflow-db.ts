@@ -1,55 +1,70 @@
-import type { PieceRef } from './held-pieces';
-import type { OverflowStore } from './list-storage';
-import { wholeText } from './list-text';
-import type { OverflowWrite } from './overflow-db-messages';
-import { applyEdit, partText, type StoredParts } from './stored-parts';
+import { BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
 
 /** The database every library starts in. */
 export const FIRST_DATABASE = 'quillon';
 const LISTS = 'lists';
 
-/** The records the database is known to hold under one key: its parts in order, and the edits on them. */
-export interface StoredRecords {
-  readonly database: string;
-  readonly parts: readonly number[];
-  readonly edits: readonly number[];
-}
-
-/** How a list read from its parts was stored: its records, and the lengths of its parts. */
-export interface StoredLayout extends StoredRecords {
-  readonly lengths: readonly number[];
-}
-
 /**
- * The store beside the plain text store: a list written as the parts it is kept in, and how a
- * list read from parts was stored.
+ * What is found under the bookmarks' key: the text itself (as the page once wrote it), or the
+ * numbers of the records `[key, number]` whose texts joined make it. Parts written by this
+ * program hold whole records, `counts` of them each, and the folder list's text beside them;
+ * `edits` are those an earlier version kept on its parts.
  */
-export interface OverflowDb extends OverflowStore {
-  /**
-   * Writes `parts` as the list under `key`, in one transaction: only the parts that `before`
-   * does not hold, and every other part of the list removed. Without `before`, or where it names
-   * another database, every part is written. Aborted once `signal` is, where it is not yet done.
-   */
-  putParts(key: string, parts: StoredParts, before: StoredRecords | undefined, signal?: AbortSignal): Promise<void>;
-  /**
-   * Stores the text that `refs` make of the one `before` holds as record `number`, an edit of
-   * it, in one transaction with the list of the records.
-   */
-  putEdit(key: string, refs: readonly PieceRef[], before: StoredRecords, number: number): Promise<void>;
-  /** The layout of the list last read under `key` from its parts, if it was. */
-  layout(key: string): StoredLayout | undefined;
+export type StoredList =
+  | { kind: 'text'; text: string }
+  | { kind: 'parts'; parts: readonly number[]; texts: readonly unknown[]; counts?: readonly number[]; edits: readonly unknown[]; folders?: number; foldersText?: unknown }
+  | { kind: 'none' };
+
+/** The list of a library kept in parts: its bookmarks' records and, once written together, its folder text's. */
+export interface PartList {
+  parts: number[];
+  counts?: number[];
+  folders?: number;
+  edits?: number[];
 }
 
-// Under its key a list is its whole text (the page's own writes, and every earlier version of the
-// program), or its parts' numbers and those of the edits made on them since; each is the record
-// [key, number]. Parts hold the text exactly, cut anywhere; an edit holds the references that
-// make the next text of the one before it.
-type PartList = { parts: number[]; edits?: number[] };
 const numbersIn = (value: unknown): value is number[] => Array.isArray(value) && value.every((n) => Number.isSafeInteger(n));
-const isPartList = (value: unknown): value is PartList =>
-  typeof value === 'object' && value !== null && numbersIn((value as PartList).parts) && ((value as PartList).edits === undefined || numbersIn((value as PartList).edits));
-const partKey = (key: string, n: number) => [key, n];
-const allParts = (key: string) => IDBKeyRange.bound([key, -Infinity], [key, Infinity]);
+const isPartList = (value: unknown): value is PartList => {
+  if (typeof value !== 'object' || value === null) return false;
+  const { parts, counts, folders, edits } = value as PartList;
+  return numbersIn(parts) && (edits === undefined || numbersIn(edits)) && (counts === undefined || (numbersIn(counts) && counts.length === parts.length)) && (folders === undefined || Number.isSafeInteger(folders));
+};
+/** The list a value under the bookmarks' key stands for, its records read through `get`. */
+export async function storedList(value: unknown, get: (key: string, n: number) => Promise<unknown>): Promise<StoredList> {
+  if (typeof value === 'string') return { kind: 'text', text: value };
+  if (!isPartList(value)) return { kind: 'none' };
+  const [texts, edits, foldersText] = await Promise.all([
+    Promise.all(value.parts.map((n) => get(BOOKMARKS_KEY, n))),
+    Promise.all((value.edits ?? []).map((n) => get(BOOKMARKS_KEY, n))),
+    value.folders === undefined ? undefined : get(FOLDERS_KEY, value.folders),
+  ]);
+  return { kind: 'parts', parts: value.parts, texts, counts: value.counts, edits, folders: value.folders, foldersText };
+}
+
+const recordKey = (key: string, n: number) => [key, n];
+const allRecords = (key: string) => IDBKeyRange.bound([key, -Infinity], [key, Infinity]);
+
+/** The origin's IndexedDB, keyed as local storage is; opened on first use, and again whenever `database` names another one. */
+export interface OverflowDb {
+  /** A text kept whole under its key, undefined when there is none. */
+  get(key: string): Promise<string | undefined>;
+  /** The bookmarks' list as stored, and the numbers of every part record under both keys. */
+  readList(): Promise<{ list: StoredList; numbers: number[] }>;
+  put(key: string, text: string): Promise<void>;
+  /** Writes records under fresh numbers, naming none of them yet. */
+  putRecords(records: readonly { key: string; number: number; text: string }[]): Promise<void>;
+  /**
+   * Makes `list` the stored list, once every record it names is found stored: the one step that
+   * replaces what is read, a single small value.
+   */
+  commit(list: PartList): Promise<void>;
+  /** Deletes the part records that `named` does not hold, and what once stood whole under the keys. */
+  sweep(named: ReadonlySet<string>): Promise<void>;
+  /** Deletes a whole library: the list and every part. */
+  clear(): Promise<void>;
+}
+
+const numbersOf = (keys: IDBValidKey[]) => keys.map((k) => (k as [string, number])[1]);
 
 function settle<T>(request: IDBRequest<T>): Promise<T> {
   return new Promise((resolve, reject) => {
@@ -66,14 +81,12 @@ function done(transaction: IDBTransaction): Promise<void> {
   });
 }
 
-/**
- * The origin's IndexedDB as a text store keyed by local-storage key; opened on first use, and
- * again whenever `database` names another one.
- */
+/** The key a part record is told by in a set of names. */
+export const recordName = (key: string, n: number) => `${key}:${n}`;
+
 export function createOverflowDb(factory: () => IDBFactory = () => indexedDB, database: () => string = () => FIRST_DATABASE): OverflowDb {
   let opening: Promise<IDBDatabase> | undefined;
   let opened = '';
-  const layouts = new Map<string, StoredLayout>();
 
   function open(): Promise<IDBDatabase> {
     const name = database();
@@ -99,79 +112,71 @@ export function createOverflowDb(factory: () => IDBFactory = () => indexedDB, da
   }
 
   // Each call makes its transaction synchronously once the database is open, so calls keep their order.
-  async function change(apply: (lists: IDBObjectStore) => void, signal?: AbortSignal): Promise<void> {
+  async function change(apply: (lists: IDBObjectStore, transaction: IDBTransaction) => void): Promise<void> {
     const db = await open();
-    signal?.throwIfAborted();
     const transaction = db.transaction(LISTS, 'readwrite', { durability: 'strict' });
-    const abort = () => {
-      try {
-        transaction.abort();
-      } catch {
-        // Already over: it stands as it ended.
-      }
-    };
-    signal?.addEventListener('abort', abort, { once: true });
-    apply(transaction.objectStore(LISTS));
-    try {
-      await done(transaction);
-    } finally {
-      signal?.removeEventListener('abort', abort);
-    }
+    apply(transaction.objectStore(LISTS), transaction);
+    await done(transaction);
   }
 
-  async function get(key: string): Promise<string | undefined> {
-    const name = database();
-    const lists = (await open()).transaction(LISTS, 'readonly').objectStore(LISTS);
-    const value: unknown = await settle(lists.get(key));
-    layouts.delete(key);
-    if (typeof value === 'string') return value;
-    if (!isPartList(value)) return undefined;
-    const edits = value.edits ?? [];
-    const [texts, made] = await Promise.all([Promise.all(value.parts.map((n) => settle(lists.get(partKey(key, n))))), Promise.all(edits.map((n) => settle(lists.get(partKey(key, n)))))]);
-    if (!texts.every((text): text is string => typeof text === 'string') || made.some((refs) => refs === undefined)) throw new Error('a part of the list is missing from IndexedDB');
-    layouts.set(key, { database: name, parts: value.parts, edits, lengths: texts.map((text) => text.length) });
-    let text = texts.join('');
-    for (const refs of made) text = applyEdit(refs, text);
-    return text;
+  // Inside the transaction, by its own callbacks: a promise might let it end first.
+  function withNumbers(lists: IDBObjectStore, then: (bookmarks: number[], folders: number[]) => void): void {
+    const bookmarks = lists.getAllKeys(allRecords(BOOKMARKS_KEY));
+    const folders = lists.getAllKeys(allRecords(FOLDERS_KEY));
+    folders.onsuccess = () => then(numbersOf(bookmarks.result), numbersOf(folders.result));
+  }
+
+  async function partNumbers(lists: IDBObjectStore, key: string): Promise<number[]> {
+    return numbersOf(await settle(lists.getAllKeys(allRecords(key))));
   }
 
   return {
-    get,
-    put: (key, text) => {
-      const whole = wholeText(text);
-      return change((lists) => {
-        lists.delete(allParts(key));
-        lists.put(whole, key);
-      });
+    async get(key) {
+      const value: unknown = await settle((await open()).transaction(LISTS, 'readonly').objectStore(LISTS).get(key));
+      return typeof value === 'string' ? value : undefined;
     },
-    delete: (key) =>
-      change((lists) => {
-        lists.delete(key);
-        lists.delete(allParts(key));
-      }),
-    putParts: (key, parts, before, signal) => {
-      const known = before !== undefined && before.database === database() ? before : undefined;
-      const held = new Set(known?.parts);
-      return change((lists) => {
-        if (known === undefined) lists.delete(allParts(key));
-        const next = new Set(parts.numbers);
-        for (let i = 0; i < parts.pieces.length; i++) if (!held.has(parts.numbers[i])) lists.put(partText(parts.pieces[i]), partKey(key, parts.numbers[i]));
-        lists.put({ parts: [...parts.numbers] } satisfies PartList, key);
-        for (const n of held) if (!next.has(n)) lists.delete(partKey(key, n));
-        for (const n of known?.edits ?? []) lists.delete(partKey(key, n));
-      }, signal);
-    },
-    putEdit: (key, refs, before, number) => {
-      if (before.database !== database()) return Promise.reject(new Error('the edit is of a list in another database'));
-      return change((lists) => {
-        lists.put(refs, partKey(key, number));
-        lists.put({ parts: [...before.parts], edits: [...before.edits, number] } satisfies PartList, key);
-      });
-    },
-    layout: (key) => layouts.get(key),
-  };
-}
 
-export function writeOverflow(store: OverflowStore, write: OverflowWrite): Promise<void> {
-  return write.op === 'put' ? store.put(write.key, write.text) : store.delete(write.key);
+    async readList() {
+      const lists = (await open()).transaction(LISTS, 'readonly').objectStore(LISTS);
+      const [value, bookmarks, folders] = await Promise.all([settle(lists.get(BOOKMARKS_KEY)) as Promise<unknown>, partNumbers(lists, BOOKMARKS_KEY), partNumbers(lists, FOLDERS_KEY)]);
+      const list = await storedList(value, (key, n) => settle(lists.get(recordKey(key, n))) as Promise<unknown>);
+      return { list, numbers: [...bookmarks, ...folders] };
+    },
+
+    put: (key, text) => change((lists) => void lists.put(text, key)),
+
+    putRecords: (records) =>
+      change((lists) => {
+        for (const { key, number, text } of records) lists.put(text, recordKey(key, number));
+      }),
+
+    commit: (list) =>
+      change((lists, transaction) =>
+        // An engine that ran out of disk may have answered a write it did not keep: a list that
+        // names a missing record is never made the one read.
+        withNumbers(lists, (bookmarks, folders) => {
+          const held = new Set(bookmarks);
+          if (list.parts.every((n) => held.has(n)) && (list.folders === undefined || folders.includes(list.folders))) lists.put(list, BOOKMARKS_KEY);
+          else transaction.abort();
+        }),
+      ),
+
+    sweep: (named) =>
+      change((lists) => {
+        withNumbers(lists, (bookmarks, folders) => {
+          for (const n of bookmarks) if (!named.has(recordName(BOOKMARKS_KEY, n))) lists.delete(recordKey(BOOKMARKS_KEY, n));
+          for (const n of folders) if (!named.has(recordName(FOLDERS_KEY, n))) lists.delete(recordKey(FOLDERS_KEY, n));
+        });
+        // The folder list beside the parts stands for one kept whole under its key.
+        lists.delete(FOLDERS_KEY);
+      }),
+
+    clear: () =>
+      change((lists) => {
+        for (const key of [BOOKMARKS_KEY, FOLDERS_KEY]) {
+          lists.delete(key);
+          lists.delete(allRecords(key));
+        }
+      }),
+  };
 }

@@ -6,10 +6,14 @@ import { SLICE_MS, UNSAVED_SLICING_MS } from './work-slices';
 import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
 import { taskCounter } from '../../tests/web-support/task-count';
 
+let partId = 1000;
+// A list's text as one part of its own.
+const bookmarks = (text: string) => ({ bookmarks: [{ id: ++partId, text, from: 0, count: (JSON.parse(text) as unknown[]).length }] });
+
 function setUp() {
   const local = quotaStorage(1000);
   const overflow = heldOverflow();
-  const lists = createListStorage(() => local, overflow.store, vi.fn());
+  const lists = createListStorage(() => local, overflow.db, vi.fn());
   let painted: (() => void) | undefined;
   const pending = createPendingWrites(lists, (task) => {
     painted = task;
@@ -22,7 +26,7 @@ describe('pending list writes', () => {
   it('writes nothing before the paint, then a burst of changes once, with the latest text', () => {
     const { local, pending, paint } = setUp();
     const made = vi.fn((n: number) => `[${n}]`);
-    for (const n of [1, 2, 3]) pending.schedule('quillon-folders', () => made(n));
+    for (const n of [1, 2, 3]) pending.schedule('quillon-folders', () => ({ folders: made(n) }));
     expect(local.items.has('quillon-folders')).toBe(false);
     paint();
     expect(made.mock.calls).toEqual([[3]]);
@@ -32,8 +36,8 @@ describe('pending list writes', () => {
   it('drops a waiting write of a list that is written at once', () => {
     const { local, pending, paint } = setUp();
     local.setItem('quillon-bookmarks', '[1]');
-    pending.schedule('quillon-bookmarks', () => '[2]');
-    pending.writeNow('quillon-bookmarks', '[]');
+    pending.schedule('quillon-bookmarks', () => bookmarks('[2]'));
+    pending.writeNow({ ...bookmarks('[]'), folders: '[]' });
     expect(local.items.get('quillon-bookmarks')).toBe('[]');
     paint();
     expect(local.items.get('quillon-bookmarks')).toBe('[]');
@@ -41,7 +45,7 @@ describe('pending list writes', () => {
 
   it('flushes at once and resolves only once an overflowing write and its marker are stored', async () => {
     const { local, overflow, pending } = setUp();
-    pending.schedule('quillon-bookmarks', () => JSON.stringify(['x'.repeat(2000)]));
+    pending.schedule('quillon-bookmarks', () => bookmarks(JSON.stringify(['x'.repeat(2000)])));
     let flushed = false;
     const flushing = pending.flush().then(() => (flushed = true));
     await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
@@ -54,8 +58,8 @@ describe('pending list writes', () => {
   it('resolves a flush even when nothing takes the write', async () => {
     const local = quotaStorage(10);
     const overflow = heldOverflow(true);
-    const pending = createPendingWrites(createListStorage(() => local, overflow.store, vi.fn()), () => () => {});
-    pending.schedule('quillon-bookmarks', () => '["too long for the quota"]');
+    const pending = createPendingWrites(createListStorage(() => local, overflow.db, vi.fn()), () => () => {});
+    pending.schedule('quillon-bookmarks', () => bookmarks('["too long for the quota"]'));
     const flushing = pending.flush();
     await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
     await overflow.settle();
@@ -78,10 +82,10 @@ describe('pending list writes', () => {
       const { local, pending, paint } = setUp();
       const ran: string[] = [];
       const first = slowSteps('first', ran);
-      pending.schedule('quillon-folders', () => '[1]', function* () {
+      pending.schedule('quillon-folders', () => ({ folders: '[1]' }), function* () {
         yield* first();
         // A change while the first text is being made.
-        pending.schedule('quillon-folders', () => '[2]', slowSteps('second', ran));
+        pending.schedule('quillon-folders', () => ({ folders: '[2]' }), slowSteps('second', ran));
       });
       paint();
       expect(local.items.has('quillon-folders')).toBe(false);
@@ -92,7 +96,7 @@ describe('pending list writes', () => {
 
     it('is written at once by a flush while its steps run, and once only', async () => {
       const { local, pending, paint } = setUp();
-      const made = vi.fn(() => '[1]');
+      const made = vi.fn(() => ({ folders: '[1]' }));
       const ran: string[] = [];
       pending.schedule('quillon-folders', made, slowSteps('first', ran));
       paint();
@@ -122,7 +126,7 @@ describe('pending list writes', () => {
             then?.();
           };
         // Three versions, each to be made in most of the limit.
-        const version = (n: number) => pending.schedule('quillon-folders', () => `[${n}]`, steps((UNSAVED_SLICING_MS * 0.8) / (SLICE_MS / 3), n < 3 ? () => version(n + 1) : undefined));
+        const version = (n: number) => pending.schedule('quillon-folders', () => ({ folders: `[${n}]` }), steps((UNSAVED_SLICING_MS * 0.8) / (SLICE_MS / 3), n < 3 ? () => version(n + 1) : undefined));
         version(1);
         paint();
         expect(await pending.settled()).toBe(true);
@@ -134,23 +138,25 @@ describe('pending list writes', () => {
       }
     });
 
-    it('takes a text in pieces whole into local storage, and into the overflow when too long', async () => {
+    it('writes the lists waiting in one write, both into the overflow when they are too long together', async () => {
       const { local, overflow, pending } = setUp();
-      pending.schedule('quillon-folders', () => ['[', '"a"', ',', '"b"', ']']);
-      pending.schedule('quillon-bookmarks', () => ['[', JSON.stringify('x'.repeat(600)), ',', JSON.stringify('y'.repeat(600)), ']']);
+      pending.schedule('quillon-folders', () => ({ folders: '["a","b"]' }));
+      pending.schedule('quillon-bookmarks', () => bookmarks(JSON.stringify(['x'.repeat(600), 'y'.repeat(600)])));
       const flushing = pending.flush();
       await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
       await overflow.settle();
       await flushing;
-      expect(local.items.get('quillon-folders')).toBe('["a","b"]');
-      expect(overflow.data.get('quillon-bookmarks')).toBe(JSON.stringify(['x'.repeat(600), 'y'.repeat(600)]));
+      expect(local.items.get('quillon-folders')).toBe(OVERFLOW_MARKER);
+      const list = overflow.data.get('quillon-bookmarks') as { parts: number[]; folders: number };
+      expect(list.parts.map((n) => overflow.data.get(`quillon-bookmarks:${n}`)).join('')).toBe(JSON.stringify(['x'.repeat(600), 'y'.repeat(600)]));
+      expect(overflow.data.get(`quillon-folders:${list.folders}`)).toBe('["a","b"]');
     });
   });
 
   describe('settled', () => {
     it('waits for the write made after the paint, and is true once each list is stored', async () => {
       const { local, pending, paint } = setUp();
-      pending.schedule('quillon-folders', () => '["F"]');
+      pending.schedule('quillon-folders', () => ({ folders: '["F"]' }));
       let answer: boolean | undefined;
       const settling = pending.settled().then((kept) => (answer = kept));
       await new Promise((done) => setTimeout(done, 20));
@@ -164,17 +170,17 @@ describe('pending list writes', () => {
     it('is false while the latest write of a list was refused, true again once one is taken', async () => {
       const local = quotaStorage(30);
       const overflow = heldOverflow(true);
-      const lists = createListStorage(() => local, overflow.store, vi.fn());
+      const lists = createListStorage(() => local, overflow.db, vi.fn());
       const pending = createPendingWrites(lists, (task) => {
         queueMicrotask(task);
         return () => {};
       });
-      pending.schedule('quillon-bookmarks', () => '["too long for the quota"]');
+      pending.schedule('quillon-bookmarks', () => bookmarks('["too long for the quota"]'));
       const refused = pending.settled();
       await vi.waitFor(() => expect(overflow.pending).toHaveLength(1));
       await overflow.settle();
       expect(await refused).toBe(false);
-      pending.schedule('quillon-bookmarks', () => '[]');
+      pending.schedule('quillon-bookmarks', () => bookmarks('[]'));
       // Local storage takes it; a copy in the overflow is left for the next start to remove.
       expect(await pending.settled()).toBe(true);
       expect(overflow.pending).toHaveLength(0);
@@ -203,7 +209,7 @@ describe('pending list writes', () => {
         await tasks(5);
       }
       expect(answer()).toBeUndefined();
-      pending.schedule('quillon-folders', () => '["late"]', undefined, change);
+      pending.schedule('quillon-folders', () => ({ folders: '["late"]' }), undefined, change);
       pending.drawn(change);
       expect(answer()).toBeUndefined();
       paint();
@@ -218,13 +224,13 @@ describe('pending list writes', () => {
       const change = pending.changed();
       const asked = ask();
       // The older change is drawn and written; the one asked about is still to be drawn.
-      pending.schedule('quillon-folders', () => '["older"]', undefined, older);
+      pending.schedule('quillon-folders', () => ({ folders: '["older"]' }), undefined, older);
       pending.drawn(older);
       paint();
       await tasks(20);
       expect(local.items.get('quillon-folders')).toBe('["older"]');
       expect(answer()).toBeUndefined();
-      pending.schedule('quillon-folders', () => '["newer"]', undefined, change);
+      pending.schedule('quillon-folders', () => ({ folders: '["newer"]' }), undefined, change);
       pending.drawn(change);
       paint();
       await asked;
@@ -234,7 +240,7 @@ describe('pending list writes', () => {
 
     it('ends once drawn when the change left every list alone, on the writes made before', async () => {
       const { local, pending, paint, ask } = counted();
-      pending.schedule('quillon-folders', () => '["F"]', undefined, pending.changed());
+      pending.schedule('quillon-folders', () => ({ folders: '["F"]' }), undefined, pending.changed());
       pending.drawn(1);
       paint();
       const unchanged = pending.changed();
@@ -248,14 +254,14 @@ describe('pending list writes', () => {
       const { local, pending } = setUp();
       const older = pending.changed();
       const newer = pending.changed();
-      pending.schedule('quillon-folders', () => '["newer"]', undefined, newer);
+      pending.schedule('quillon-folders', () => ({ folders: '["newer"]' }), undefined, newer);
       await pending.flush();
-      pending.schedule('quillon-folders', () => '["older"]', undefined, older);
-      pending.writeNow('quillon-bookmarks', '["old"]', older);
-      pending.writeNow('quillon-bookmarks', '["new"]', newer);
-      pending.writeNow('quillon-bookmarks', '["old"]', older);
+      pending.schedule('quillon-folders', () => ({ folders: '["older"]' }), undefined, older);
+      pending.writeNow({ ...bookmarks('["old"]'), folders: '["old"]' }, older);
+      pending.writeNow({ ...bookmarks('["new"]'), folders: '["new"]' }, newer);
+      pending.writeNow({ ...bookmarks('["old"]'), folders: '["old"]' }, older);
       await pending.flush();
-      expect(local.items.get('quillon-folders')).toBe('["newer"]');
+      expect(local.items.get('quillon-folders')).toBe('["new"]');
       expect(local.items.get('quillon-bookmarks')).toBe('["new"]');
     });
   });

@@ -1,7 +1,6 @@
 import { afterNextPaint } from './after-paint';
-import type { ListStorage } from './list-storage';
-import type { TextPieces } from './list-text';
-import type { ListKey } from './storage-keys';
+import type { LibraryWrite, ListStorage } from './list-storage';
+import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey } from './storage-keys';
 import { UNSAVED_SLICING_MS, inUnsavedSlices } from './work-slices';
 
 /**
@@ -19,14 +18,15 @@ export interface PendingWrites {
   /** Every list's write of the changes up to `change` is scheduled or made (lists they left alone need none). */
   drawn(change: number): void;
   /**
-   * Writes the list after the next paint, with the text `make` gives then; further calls before
-   * that replace it, so a burst of changes costs one write. `steps`, where given, make that text
-   * ahead in slices between which the page draws; the write waits for them. `holds` is the change
-   * the text is of: a version older than one the list already has is dropped.
+   * Writes the list after the next paint, with what `make` gives then, in one write with every
+   * other list waiting, so that both are stored from one state; further calls before that replace
+   * it, so a burst of changes costs one write. `steps`, where given, make that text ahead in
+   * slices between which the page draws; the write waits for them. `holds` is the change the text
+   * is of: a version older than one the list already has is dropped.
    */
-  schedule(key: ListKey, make: () => string | TextPieces, steps?: () => Iterator<void, void, void>, holds?: number): void;
-  /** Writes `text` for the list at once, in place of any write of it still waiting. */
-  writeNow(key: ListKey, text: string, holds?: number): void;
+  schedule(key: ListKey, make: () => LibraryWrite, steps?: () => Iterator<void, void, void>, holds?: number): void;
+  /** Writes both lists at once, in place of any write of them still waiting. */
+  writeNow(lists: Required<LibraryWrite>, holds?: number): void;
   /** Makes every waiting write now; resolves once they and all that they began have finished. Never rejects. */
   flush(): Promise<void>;
   /**
@@ -37,7 +37,7 @@ export interface PendingWrites {
 }
 
 interface WaitingWrite {
-  make(): string | TextPieces;
+  make(): LibraryWrite;
   steps?(): Iterator<void, void, void>;
 }
 
@@ -65,13 +65,19 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
     cancel = undefined;
     const due = [...waiting];
     waiting.clear();
-    for (const [key, { make }] of due) {
-      try {
-        outcomes.set(key, lists.write(key, make()));
-      } catch {
-        // One list that cannot be made into text must not keep the other from storage.
-        outcomes.set(key, Promise.resolve(false));
+    if (due.length > 0) {
+      const write: LibraryWrite = {};
+      const failed: ListKey[] = [];
+      for (const [key, { make }] of due) {
+        try {
+          Object.assign(write, make());
+        } catch {
+          // One list that cannot be made into text must not keep the other from storage.
+          failed.push(key);
+        }
       }
+      const outcome = lists.write(write);
+      for (const [key] of due) outcomes.set(key, failed.includes(key) ? Promise.resolve(false) : outcome);
     }
     for (const done of whenWritten.splice(0)) done();
   }
@@ -110,10 +116,12 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
       waiting.set(key, { make, steps });
       cancel ??= later(() => void writeWhenMade());
     },
-    writeNow(key, text, holds = called) {
-      if (!takes(key, holds)) return;
-      waiting.delete(key);
-      outcomes.set(key, lists.write(key, text));
+    writeNow(both, holds = called) {
+      if (!takes(BOOKMARKS_KEY, holds) || !takes(FOLDERS_KEY, holds)) return;
+      waiting.clear();
+      const outcome = lists.write(both);
+      outcomes.set(BOOKMARKS_KEY, outcome);
+      outcomes.set(FOLDERS_KEY, outcome);
     },
     async flush() {
       try {
@@ -128,8 +136,8 @@ export function createPendingWrites(lists: ListStorage, later: (task: () => void
       if (change > drawnThrough) await new Promise<void>((done) => whenDrawn.push({ change, done }));
       // Every write of those changes is scheduled by now; one still waiting holds them or a later version.
       if (waiting.size > 0) await new Promise<void>((done) => whenWritten.push(done));
+      // The writes of those changes, not what storage does after them.
       const results = await Promise.all(outcomes.values());
-      await lists.idle();
       return results.every(Boolean);
     },
   };

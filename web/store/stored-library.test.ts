@@ -1,5 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
+import { createListParts } from './list-parts';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
+import type { Bookmark } from './types';
 import { BOOKMARKS_LEFT_OUT, FOLDERS_CUT, FOLDERS_LEFT_OUT, FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from './messages';
 import { MAX_FOLDER_DEPTH } from './folder-path';
 import { levels } from '../../tests/web-support/folder-levels';
@@ -12,7 +14,7 @@ const damaged = '[{"id":"a","title":"A","url":"https://a.exa';
 function setUp(quota = 10_000, refuse = false) {
   const local = quotaStorage(quota);
   const overflow = heldOverflow(refuse);
-  const lists = createListStorage(() => local, overflow.store, vi.fn());
+  const lists = createListStorage(() => local, overflow.db, vi.fn());
   const logError = vi.fn();
   // Lets IndexedDB finish whatever the read waits for.
   async function readAny(): Promise<StoredLibrary | UnreadLibrary> {
@@ -37,11 +39,11 @@ describe('reading the stored library', () => {
     expect(stored.library.bookmarks.map((b) => b.id)).toEqual(['a']);
     expect(stored.library.folders).toEqual(['F']);
     expect(stored.notice).toBeNull();
-    // A write that fits leaves the copy until a later read finds the new value in its place.
-    void lists.write('quillon-bookmarks', '[]');
+    // A write that fits leaves the copy until a later read finds the new values in its place.
+    void lists.write({ bookmarks: createListParts<Bookmark>().parts([]), folders: '[]' });
     await overflow.settle();
     expect(overflow.data.size).toBe(1);
-    createListStorage(() => local, overflow.store, vi.fn()).read('quillon-bookmarks');
+    void readStoredLibrary(createListStorage(() => local, overflow.db, vi.fn()), () => local, vi.fn());
     await overflow.settle();
     expect(overflow.data.size).toBe(0);
   });
@@ -181,5 +183,53 @@ describe('reading the stored library', () => {
     expect(stored.notice).toBeNull();
     expect(stored.library.bookmarks).toHaveLength(1);
     expect([...local.items.keys()].filter((k) => k.endsWith('.unreadable'))).toEqual([]);
+  });
+
+  describe('a library kept in parts of whole records', () => {
+    const records = Array.from({ length: 900 }, (_, i) => ({ id: `r${i}`, title: 'w'.repeat(900), url: `https://${i}.example/`, folder: i < 450 ? 'A' : 'B', tags: [], addedAt: '', favicon: '' }));
+    async function stored() {
+      const set = setUp(1000);
+      void set.lists.write({ bookmarks: createListParts<Bookmark>().parts(records), folders: '["A","B"]' });
+      await set.overflow.settle();
+      const list = set.overflow.data.get('quillon-bookmarks') as { parts: number[]; counts: number[] };
+      return { ...set, list, fresh: () => ({ ...set, lists: createListStorage(() => set.local, set.overflow.db, vi.fn()) }) };
+    }
+
+    it.each([
+      ['damaged', (text: string) => text.slice(0, 1000)],
+      ['missing', () => undefined],
+      ['not a text', () => 42],
+    ])('reads the rest when one part is %s, tells how many records were left out, and keeps its text aside', async (_name, damage) => {
+      const { overflow, list, fresh } = await stored();
+      const key = `quillon-bookmarks:${list.parts[1]}`;
+      const text = overflow.data.get(key) as string;
+      const damaged = damage(text);
+      if (damaged === undefined) overflow.data.delete(key);
+      else overflow.data.set(key, damaged);
+      const { lists, local } = fresh();
+      const logError = vi.fn();
+      const reading = readStoredLibrary(lists, () => local, logError, createListParts<Bookmark>());
+      await overflow.settle();
+      const read = await reading;
+      if (read.library === null) throw new Error('the library did not load');
+      const leftOut = list.counts[1];
+      expect(read.notice).toBe(BOOKMARKS_LEFT_OUT(leftOut));
+      expect(read.library.bookmarks.map((b) => b.id)).toEqual(records.filter((_, i) => i < list.counts[0] || i >= list.counts[0] + leftOut).map((b) => b.id));
+      expect(read.library.folders).toEqual(['A', 'B']);
+      const aside = typeof damaged === 'string' ? damaged : '';
+      const kept = local.items.get('quillon-bookmarks.unreadable');
+      expect(kept === OVERFLOW_MARKER ? overflow.data.get('quillon-bookmarks.unreadable') : kept).toBe(aside);
+      // The parts stored stay as they were until the first write.
+      expect(overflow.data.get('quillon-bookmarks')).toEqual(list);
+    });
+
+    it('reads the folder list written with the bookmarks, over an older one left in local storage', async () => {
+      const { local, fresh, overflow } = await stored();
+      local.setItem('quillon-folders', '["Old"]');
+      const { lists } = fresh();
+      const reading = readStoredLibrary(lists, () => local, vi.fn());
+      await overflow.settle();
+      expect((await reading).library?.folders).toEqual(['A', 'B']);
+    });
   });
 });

@@ -1,5 +1,6 @@
 import { loadLibrary, type ErrorLog, type LoadedLibrary } from './load-library';
-import type { ListStorage, StoredList } from './list-storage';
+import { partRecordsText, type ListParts } from './list-parts';
+import type { ListStorage, LocalList, OverflowLibrary, ReadPart } from './list-storage';
 import {
   BOOKMARKS_LEFT_OUT,
   FOLDERS_CUT,
@@ -13,6 +14,7 @@ import {
   OVERFLOW_COPY_MISSING,
   OVERFLOW_LOAD_ERROR,
 } from './messages';
+import type { Bookmark } from './types';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY, UNREADABLE_KEYS, type ListKey } from './storage-keys';
 
 export interface StoredLibrary {
@@ -32,15 +34,18 @@ export interface UnreadLibrary {
 }
 
 /**
- * Reads and loads what was stored, a list kept in IndexedDB included, after keeping aside the
- * text of any list that cannot be taken as it stands.
+ * Reads and loads what was stored, a library kept in IndexedDB included, after keeping aside the
+ * text of any list that cannot be taken as it stands. Parts of whole records that cannot be read
+ * cost only their own records. `parts`, where the bookmarks were read from such parts exactly as
+ * stored, takes them, so that the first edit writes only what it changed.
  */
 export async function readStoredLibrary(
   lists: ListStorage,
   settings: () => Pick<Storage, 'getItem'>,
   logError: ErrorLog,
+  parts?: ListParts<Bookmark>,
 ): Promise<StoredLibrary | UnreadLibrary> {
-  let bookmarks: StoredList, folders: StoredList, aiProvider: string | null, aiModel: string | null;
+  let bookmarks: LocalList, folders: LocalList, aiProvider: string | null, aiModel: string | null;
   try {
     bookmarks = lists.read(BOOKMARKS_KEY);
     folders = lists.read(FOLDERS_KEY);
@@ -50,25 +55,57 @@ export async function readStoredLibrary(
     logError(LOAD_ERROR, error);
     return { library: null, canStartOver: false };
   }
-  const missing: ListKey[] = [];
-  let bookmarksText: string | null, foldersText: string | null;
-  try {
-    bookmarksText = await listText(lists, BOOKMARKS_KEY, bookmarks, missing, logError);
-    foldersText = await listText(lists, FOLDERS_KEY, folders, missing, logError);
-  } catch (error) {
-    logError(OVERFLOW_LOAD_ERROR, error);
-    return { library: null, canStartOver: true };
+  const marked = bookmarks.kind === 'overflow' || folders.kind === 'overflow';
+  let overflow: OverflowLibrary | undefined;
+  if (bookmarks.kind === 'text' && folders.kind === 'text') lists.dropOverflow();
+  else {
+    try {
+      overflow = await lists.readOverflow();
+    } catch (error) {
+      logError(OVERFLOW_LOAD_ERROR, error);
+      // Nothing marked: local storage lost its own database, or this is a first start.
+      if (marked) return { library: null, canStartOver: true };
+    }
   }
-  const library = loadLibrary({ bookmarks: bookmarksText, folders: foldersText, aiProvider, aiModel }, logError);
+  const missing: ListKey[] = [];
+  // Lists written together are read together: a marker on either stands for both.
+  const paired = overflow?.pairedFolders;
+  let records: readonly ReadPart[] | undefined;
+  let bookmarksText: string | null = null;
+  if (bookmarks.kind === 'text' && paired === undefined) bookmarksText = bookmarks.text;
+  else if (overflow?.bookmarks.kind === 'text') bookmarksText = overflow.bookmarks.text;
+  else if (overflow?.bookmarks.kind === 'records') {
+    records = overflow.bookmarks.parts;
+    bookmarksText = records.every((part) => typeof part.text === 'string') ? records.map((part) => part.text).join('') : null;
+  } else if (bookmarks.kind === 'overflow') missing.push(BOOKMARKS_KEY);
+  let foldersText: string | null = null;
+  if (paired !== undefined) foldersText = paired.text ?? null;
+  else if (folders.kind === 'text') foldersText = folders.text;
+  else foldersText = overflow?.wholeFolders ?? null;
+  if (foldersText === null && (folders.kind === 'overflow' || paired !== undefined)) missing.push(FOLDERS_KEY);
+  if (missing.length > 0) logError(OVERFLOW_LOAD_ERROR, new Error(OVERFLOW_COPY_MISSING));
+
+  const stored = (text: string | null) => ({ bookmarks: text, folders: foldersText, aiProvider, aiModel });
+  let library = bookmarksText === null && records !== undefined ? undefined : loadLibrary(stored(bookmarksText), logError);
+  let aside: { text: string; leftOut: number } | undefined;
+  if (records !== undefined && (library === undefined || library.unparsed.includes(BOOKMARKS_KEY))) {
+    const readable = readableParts(records);
+    aside = readable.aside;
+    library = loadLibrary(stored(readable.text), logError);
+  } else if (records !== undefined && library!.asStored && parts !== undefined) {
+    lists.holding(parts.adopt(library!.bookmarks, records.map((part) => part.text as string), records.map((part) => part.count)));
+  }
   const texts = { [BOOKMARKS_KEY]: bookmarksText, [FOLDERS_KEY]: foldersText };
-  for (const key of library.unreadable) {
+  const keep = [...library!.unreadable.map((key) => [UNREADABLE_KEYS[key], texts[key] ?? ''] as const)];
+  if (aside !== undefined) keep.push([UNREADABLE_KEYS[BOOKMARKS_KEY], aside.text]);
+  for (const [key, text] of keep) {
     // The first write-back replaces the text, so its copy must be stored before the library is applied.
-    if (!(await lists.write(UNREADABLE_KEYS[key], texts[key] ?? ''))) {
-      logError(KEEP_ERROR, new Error(UNREADABLE_KEYS[key]));
+    if (!(await lists.keepAside(key, text))) {
+      logError(KEEP_ERROR, new Error(key));
       return { library: null, canStartOver: false };
     }
   }
-  return { library, notice: withCutNotice(noticeFor(library, missing), library) };
+  return { library: library!, notice: withCutNotice(noticeFor(library!, missing, aside?.leftOut ?? 0), library!) };
 }
 
 // Told beside whatever else the start found: the cut paths are kept only in the copy.
@@ -78,11 +115,38 @@ function withCutNotice(notice: string | null, { foldersCut }: LoadedLibrary): st
   return notice === null ? FOLDERS_CUT(cut) : `${notice} ${FOLDERS_CUT(cut)}`;
 }
 
-function noticeFor({ unreadable, leftOut, foldersCut }: LoadedLibrary, missing: readonly ListKey[]): string | null {
+/** The text of the parts that read as whole records, and the stored text of the others with how many records they held. */
+function readableParts(parts: readonly ReadPart[]): { text: string; aside: { text: string; leftOut: number } } {
+  const texts: string[] = [];
+  const unreadable: string[] = [];
+  let leftOut = 0;
+  parts.forEach((part, i) => {
+    if (typeof part.text === 'string' && holdsRecords(partRecordsText(part.text, i === 0, i === parts.length - 1), part.count)) texts.push(part.text);
+    else {
+      leftOut += part.count;
+      if (typeof part.text === 'string') unreadable.push(part.text);
+    }
+  });
+  // Joined with its neighbours, a part keeps the brackets of its own place: the records alone are kept.
+  const bodies = texts.map((text) => text.replace(/^[[,]/, '').replace(/\]$/, '')).filter((body) => body !== '');
+  return { text: `[${bodies.join(',')}]`, aside: { text: unreadable.join('\n'), leftOut } };
+}
+
+function holdsRecords(text: string, count: number): boolean {
+  try {
+    const value: unknown = JSON.parse(text);
+    return Array.isArray(value) && value.length === count;
+  } catch {
+    return false;
+  }
+}
+
+function noticeFor({ unreadable, leftOut, foldersCut }: LoadedLibrary, missing: readonly ListKey[], partsLeftOut: number): string | null {
   // A list kept aside only for its cut paths was read.
   const unread = (key: ListKey) => unreadable.includes(key) && foldersCut[key] === 0;
   // One notice a start: the bookmarks matter more than the folder list.
-  if (leftOut[BOOKMARKS_KEY] > 0) return BOOKMARKS_LEFT_OUT(leftOut[BOOKMARKS_KEY]);
+  const bookmarksLeftOut = leftOut[BOOKMARKS_KEY] + partsLeftOut;
+  if (bookmarksLeftOut > 0) return BOOKMARKS_LEFT_OUT(bookmarksLeftOut);
   if (unread(BOOKMARKS_KEY)) return LIBRARY_UNREADABLE;
   if (missing.includes(BOOKMARKS_KEY)) return LIBRARY_MISSING;
   // A list read with a few entries left out kept the rest: only an unreadable one was rebuilt.
@@ -90,35 +154,4 @@ function noticeFor({ unreadable, leftOut, foldersCut }: LoadedLibrary, missing: 
   if (unread(FOLDERS_KEY)) return FOLDERS_UNREADABLE;
   if (missing.includes(FOLDERS_KEY)) return FOLDERS_MISSING;
   return null;
-}
-
-async function listText(
-  lists: ListStorage,
-  key: ListKey,
-  stored: StoredList,
-  missing: ListKey[],
-  logError: ErrorLog,
-): Promise<string | null> {
-  if (stored.kind === 'text') return stored.text;
-  if (stored.kind === 'absent') return orphanedCopy(lists, key, logError);
-  const text = await lists.readOverflow(key);
-  if (text !== undefined) return text;
-  // Nothing left to protect: the list starts empty and its next write replaces the marker.
-  logError(OVERFLOW_LOAD_ERROR, new Error(OVERFLOW_COPY_MISSING));
-  missing.push(key);
-  return null;
-}
-
-/**
- * A list with no value in local storage may still have its copy in IndexedDB: local storage's
- * own database was lost while the list lived there. Nothing else stands for the list then.
- */
-async function orphanedCopy(lists: ListStorage, key: ListKey, logError: ErrorLog): Promise<string | null> {
-  try {
-    return (await lists.readOverflow(key)) ?? null;
-  } catch (error) {
-    // No IndexedDB to look in: the list starts empty, as on a first start.
-    logError(OVERFLOW_LOAD_ERROR, error);
-    return null;
-  }
 }
