@@ -128,7 +128,7 @@ async function measureEdits(page, count) {
 
 async function measureRemoval(page) {
   await page.evaluate(() => (window.benchProbe.paints.length = 0));
-  await page.locator('[data-bookmark-card] button[aria-label^="Delete "]').first().click({ force: true });
+  await page.locator('[data-bookmark-card] :is(button[aria-label^="Delete "], button[aria-label^="Remove "])').first().click({ force: true });
   await page.waitForFunction(() => window.benchProbe.paints.some((p) => p.type === 'click'));
   return page.evaluate(() => window.benchProbe.paints.find((p) => p.type === 'click').ms);
 }

@@ -46,7 +46,7 @@ export function watchEdit({ edit, args, watchMs, storeLimitMs }) {
     let target;
     if (edit === 'delete') {
       const view = document.querySelector('[data-bookmark-scroll]').getBoundingClientRect();
-      target = [...document.querySelectorAll('[data-bookmark-card] button[aria-label^="Delete "]')].find((b) => {
+      target = [...document.querySelectorAll('[data-bookmark-card] :is(button[aria-label^="Delete "], button[aria-label^="Remove "])')].find((b) => {
         const r = b.closest('[data-bookmark-card]').getBoundingClientRect();
         return r.top >= view.top && r.bottom <= view.bottom;
       });

@@ -154,7 +154,7 @@ export function editByClick({ name, args }) {
  */
 export function deleteShownCard() {
   const view = document.querySelector('[data-bookmark-scroll]').getBoundingClientRect();
-  const button = [...document.querySelectorAll('[data-bookmark-card] button[aria-label^="Delete "]')].find((b) => {
+  const button = [...document.querySelectorAll('[data-bookmark-card] :is(button[aria-label^="Delete "], button[aria-label^="Remove "])')].find((b) => {
     const r = b.closest('[data-bookmark-card]').getBoundingClientRect();
     return r.top >= view.top && r.bottom <= view.bottom;
   });

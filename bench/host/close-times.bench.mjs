@@ -76,7 +76,7 @@ for (const count of SIZES) {
       await withRun(dataHome, async (program) => {
         if ((await loadedCount(program)) !== count) throw new Error(`the library of ${count} was not stored whole`);
         await waitFor('a bookmark deleted', () =>
-          program.run(`const remove = document.querySelector('[aria-label^="Delete "]'); remove?.click(); return remove ? true : undefined;`));
+          program.run(`const remove = document.querySelector(':is([aria-label^="Delete "], [aria-label^="Remove "])'); remove?.click(); return remove ? true : undefined;`));
         await untilShown(program, count - 1);
         return close(program);
       }),

@@ -280,7 +280,7 @@ try {
       const shown = 'return Number((document.querySelector("[data-bookmark-count]")?.textContent ?? "").replace(/\\D/g, ""));';
       await waitFor('the library', async () => ((await p.run(shown)) === LARGEST ? true : undefined), 180_000);
       await waitFor('a bookmark removed', () =>
-        p.run(`const remove = document.querySelector('[aria-label^="Delete "]'); remove?.click(); return remove ? true : undefined;`));
+        p.run(`const remove = document.querySelector(':is([aria-label^="Delete "], [aria-label^="Remove "])'); remove?.click(); return remove ? true : undefined;`));
       await waitFor('the count to drop', async () => ((await p.run(shown)) === LARGEST - 1 ? true : undefined), 180_000);
       await p.closeWindow();
     });

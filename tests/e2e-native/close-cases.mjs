@@ -41,7 +41,7 @@ export const cases = {
     await withProgram({ dataHome }, async (program) => {
       assert.equal(await shownCount(program, LARGE_LIMIT_MS), LARGE);
       await waitFor('a bookmark deleted', () =>
-        program.run(`const remove = document.querySelector('[aria-label^="Delete "]'); remove?.click(); return remove ? true : undefined;`),
+        program.run(`const remove = document.querySelector(':is([aria-label^="Delete "], [aria-label^="Remove "])'); remove?.click(); return remove ? true : undefined;`),
       );
       await waitFor('the count to drop', async () => ((await shownCount(program, LARGE_LIMIT_MS)) === LARGE - 1 ? true : undefined), LARGE_LIMIT_MS);
       await endProgram(program, 'close');

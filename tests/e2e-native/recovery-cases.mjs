@@ -111,7 +111,7 @@ export const cases = {
       // A change made through the page and written, then the page's process killed.
       await session.run(
         `// The list draws its cards once it has measured itself.
-         const find = () => document.querySelector('[aria-label="Delete Site 3"]');
+         const find = () => document.querySelector('[aria-label="Remove Site 3"]');
          while (!find()) await new Promise((r) => setTimeout(r, 50));
          find().click();
          await new Promise((r) => setTimeout(r, 0));
