@@ -1,5 +1,5 @@
 import type { Bookmark } from '../store';
-import { agreeingEnds } from '../store/record-diff';
+import { changesBetween } from '../store/record-changes';
 import { plainPath } from '../store/folder-path';
 
 export interface BookmarkFilters {
@@ -116,10 +116,19 @@ export function searchIndexFor(bookmarks: readonly Bookmark[]): SearchIndex {
 
 function textsAfterEdit(previous: SearchIndex | undefined, bookmarks: readonly Bookmark[]): string[] {
   if (previous === undefined) return bookmarks.map(searchTextOf);
-  const { start, beforeEnd, afterEnd } = agreeingEnds(previous.bookmarks, bookmarks);
-  const changed: string[] = [];
-  for (let i = start; i < afterEnd; i++) changed.push(searchTextOf(bookmarks[i]));
-  return previous.texts.slice(0, start).concat(changed, previous.texts.slice(beforeEnd));
+  // The texts of runs kept as they were are copied whole; only the other places are looked up.
+  const pieces: (readonly string[])[] = [];
+  let next = 0;
+  const lookUpTo = (end: number) => {
+    if (end > next) pieces.push(bookmarks.slice(next, end).map(searchTextOf));
+  };
+  for (const run of changesBetween(previous.bookmarks, bookmarks).kept) {
+    lookUpTo(run.to);
+    pieces.push(previous.texts.slice(run.from, run.from + run.length));
+    next = run.to + run.length;
+  }
+  lookUpTo(bookmarks.length);
+  return pieces.length === 1 ? (pieces[0] as string[]) : ([] as string[]).concat(...pieces);
 }
 
 /**

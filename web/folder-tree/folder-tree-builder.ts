@@ -1,6 +1,6 @@
 import type { Bookmark, FolderPath } from '../store';
 import { plainPath } from '../store/folder-path';
-import { agreeingEnds, movedRecord } from '../store/record-diff';
+import { changesBetween } from '../store/record-changes';
 import { ROOT_NAME, folderOf, groupByFolder, type FolderNode } from './folder-tree-model';
 
 /**
@@ -42,28 +42,23 @@ interface Change {
 const PLACED_ONE_BY_ONE = 16;
 
 /**
- * The records that left and came, found by identity; every other record keeps its place relative
- * to the others. Records replaced in place, inserted or removed in one run, and one record taken
- * out and put back elsewhere are told as such; anything else as the whole stretch that differs.
+ * The records that left and came; every other record keeps its place relative to the others. A
+ * record replaced or moved leaves and comes again.
  */
 function changeBetween(before: readonly Bookmark[], after: readonly Bookmark[]): Change {
-  const ends = agreeingEnds(before, after);
-  const { start: head, beforeEnd: oldEnd, afterEnd: newEnd } = ends;
-  const moved = movedRecord(before, after, ends);
-  if (moved !== null) return { removed: [before[moved.from]], added: [{ record: after[moved.to], index: moved.to }] };
+  const { went, came, changed, moved } = changesBetween(before, after);
   const removed: Bookmark[] = [];
   const added: Added[] = [];
-  if (oldEnd === newEnd) {
-    // Records replaced in place.
-    for (let i = head; i < oldEnd; i++) {
-      if (before[i] === after[i]) continue;
-      removed.push(before[i]);
-      added.push({ record: after[i], index: i });
+  for (const place of went) removed.push(before[place]);
+  for (const place of came) added.push({ record: after[place], index: place });
+  for (const places of [changed, moved]) {
+    for (const { from, to } of places) {
+      removed.push(before[from]);
+      added.push({ record: after[to], index: to });
     }
-    return { removed, added };
   }
-  for (let i = head; i < oldEnd; i++) removed.push(before[i]);
-  for (let i = head; i < newEnd; i++) added.push({ record: after[i], index: i });
+  // Placed in library order: each after the records of its folder already placed.
+  if (added.length > Math.max(came.length, changed.length, moved.length)) added.sort((x, y) => x.index - y.index);
   return { removed, added };
 }
 

@@ -11,6 +11,7 @@ import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, NEW_LIBRARY_STARTED, READ_
 import * as ops from './operations';
 import { FIRST_DATABASE } from './overflow-db';
 import { createPendingWrites, type PendingWrites } from './pending-writes';
+import { changesBetween } from './record-changes';
 import { recordsById, recordsByIdSteps } from './records-by-id';
 import { createSaveCheck, type UnsavedCause } from './save-check';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
@@ -112,7 +113,10 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
     (next: LibraryState | ((state: LibraryState) => LibraryState)): number => {
       // A change still held back (a dropped folder waiting for its frame) came first: it goes first.
       runBeforeFlush();
+      const before = latest.current;
       latest.current = typeof next === 'function' ? next(latest.current) : next;
+      // Worked out once, as the change is made: every index of the records follows it from here.
+      if (latest.current.bookmarks !== before.bookmarks) changesBetween(before.bookmarks, latest.current.bookmarks);
       const change = pending.changed();
       showLibrary({ library: latest.current, change });
       return change;

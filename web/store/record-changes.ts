@@ -1,3 +1,5 @@
+import { agreeingEnds, type AgreeingEnds as Stretch } from './record-diff';
+
 /** A run of places where `after` holds the very same objects as `before`, in order. */
 export interface KeptRun {
   from: number;
@@ -30,27 +32,6 @@ export interface RecordChanges<T> {
 
 interface Identified {
   id: string;
-}
-
-interface Stretch {
-  /** Where the lists stop agreeing from the front. */
-  start: number;
-  /** Where they agree again to the end, in the list before and after. */
-  beforeEnd: number;
-  afterEnd: number;
-}
-
-function agreeingEnds<T>(before: readonly T[], after: readonly T[]): Stretch {
-  let start = 0;
-  const shorter = Math.min(before.length, after.length);
-  while (start < shorter && before[start] === after[start]) start++;
-  let beforeEnd = before.length;
-  let afterEnd = after.length;
-  while (beforeEnd > start && afterEnd > start && before[beforeEnd - 1] === after[afterEnd - 1]) {
-    beforeEnd--;
-    afterEnd--;
-  }
-  return { start, beforeEnd, afterEnd };
 }
 
 /** The changes made of what lies between the agreeing ends, which stand as kept runs around them. */

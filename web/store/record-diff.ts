@@ -19,30 +19,3 @@ export function agreeingEnds<T>(before: readonly T[], after: readonly T[]): Agre
   }
   return { start, beforeEnd, afterEnd };
 }
-
-/** One record taken out of a list and put back elsewhere, as a copy or as itself. */
-export interface MovedRecord {
-  /** Its place in the list before. */
-  from: number;
-  /** Its place in the list after. */
-  to: number;
-}
-
-/**
- * The stretch between `ends` (of equal length in both versions) told as one record moved from
- * one end of it to the other, every record between shifted by one place; null when it is not.
- * A move then costs its own size, not that of the stretch it crosses.
- */
-export function movedRecord<T>(before: readonly T[], after: readonly T[], { start, beforeEnd, afterEnd }: AgreeingEnds): MovedRecord | null {
-  const length = beforeEnd - start;
-  if (length !== afterEnd - start || length < 2) return null;
-  let forward = true;
-  let backward = true;
-  for (let i = 0; i < length - 1 && (forward || backward); i++) {
-    if (before[start + 1 + i] !== after[start + i]) forward = false;
-    if (before[start + i] !== after[start + 1 + i]) backward = false;
-  }
-  if (forward) return { from: start, to: beforeEnd - 1 };
-  if (backward) return { from: beforeEnd - 1, to: start };
-  return null;
-}
