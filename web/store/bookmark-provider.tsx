@@ -242,7 +242,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       // One write of each list takes the old one's place: storage never holds an empty library in between.
       replaceBookmarks: (bookmarks) => setLibrary(() => ops.addBookmarks(ops.emptyLibrary(), bookmarks)),
       updateBookmark: (id, patch) => setLibrary((s) => ops.updateBookmark(s, id, patch)),
-      updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
+      updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates)),
       removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id, recordsById(s.bookmarks))),
       removeBookmarks: (ids) => setLibrary((s) => ops.removeBookmarks(s, ids, recordsById(s.bookmarks))),
       moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position, recordsById(s.bookmarks))),
