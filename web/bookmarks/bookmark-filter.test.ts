@@ -57,6 +57,14 @@ describe('filterBookmarks', () => {
     expect(shown(filters)).toEqual(titles);
   });
 
+  it('finds a search holding a line feed within one field, never across two', () => {
+    const records = [makeBookmark({ title: 'first\nsecond', url: 'https://x.test/' }), makeBookmark({ title: 'other', url: 'https://y.test/' })];
+    const titles = (search: string) => filterBookmarks(records, { search, folder: null, tag: null }).map((b) => b.title);
+    expect(titles('st\nse')).toEqual(['first\nsecond']);
+    expect(titles('second\nhttps')).toEqual([]);
+    expect(titles('x.test/\u0000other')).toEqual([]);
+  });
+
   it('sees a changed record, not the search text of its earlier version', () => {
     const before = makeBookmark({ title: 'old name' });
     expect(filterBookmarks([before], { search: 'old', folder: null, tag: null })).toHaveLength(1);
@@ -94,7 +102,7 @@ describe('findShown', () => {
     }
   });
 
-  it('narrows a short earlier result one bookmark at a time and still finds what a fresh search finds', () => {
+  it('finds in a larger library, after each earlier result, what a fresh search finds', () => {
     const large = [...Array.from({ length: 20 }, (_, i) => makeBookmark({ title: `filler ${i}` })), ...library];
     const index = searchIndexFor(large);
     let previous: ShownList | undefined;
@@ -114,11 +122,13 @@ describe('findShown', () => {
     expect(findShown(index, { ...noFilter, search: longer }, first).bookmarks).toBe(first.bookmarks);
   });
 
-  it('answers a search deleted back to with the result it found before', () => {
+  it('answers the same search again with the result itself, and a search deleted back to with the list it showed', () => {
     const index = searchIndexFor(library);
     const first = findShown(index, { ...noFilter, search: 'bl' });
-    const longer = findShown(index, { ...noFilter, search: 'bla' }, first);
-    expect(findShown(index, { ...noFilter, search: 'bl' }, longer)).toBe(first);
+    expect(findShown(index, { ...noFilter, search: 'bl' }, first)).toBe(first);
+    const longer = findShown(index, { ...noFilter, search: 'blanks' }, first);
+    expect(longer.bookmarks.map((b) => b.title)).toEqual(['Two  blanks']);
+    expect(findShown(index, { ...noFilter, search: 'bl' }, longer).bookmarks).toEqual(first.bookmarks);
   });
 
   it('does not reuse a result of another library', () => {
