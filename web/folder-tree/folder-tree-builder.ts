@@ -1,18 +1,24 @@
 import type { Bookmark, FolderPath } from '../store';
 import { plainPath } from '../store/folder-path';
 import { changesBetween } from '../store/record-changes';
+import type { FolderMovePlan } from '../store/operations';
 import { ROOT_NAME, folderOf, groupByFolder, type FolderNode } from './folder-tree-model';
+import { candidatesAfter, predictFolderMove } from './predicted-move';
 
 /**
- * Builds the tree of `buildFolderTree` again and again as the library changes, giving the very
- * same node for every folder whose content did not change, so that its rows need not draw again.
- * Work follows the size of the change: the records that differ from the last build are found by
- * identity, and only their folders are grouped again; when the folder list stays, only the nodes
- * above those folders are replaced.
+ * Builds the folder tree again and again as the library changes, giving the very same node for
+ * every folder whose content did not change, so that its rows need not draw again. Work follows
+ * the size of the change: only the folders of the records that changed are grouped again; when
+ * the folder list stays, only the nodes above those folders are replaced.
  */
 export type FolderTreeBuilder = ((bookmarks: readonly Bookmark[], folders: readonly FolderPath[]) => FolderNode) & {
   /** The folders of the last build that only records name, in the order they were met. */
   unlistedFolders(): readonly FolderPath[];
+  /**
+   * The tree the planned move of folder `source` gives, made from the last build, which must be
+   * of `bookmarks` and `folders`; null when it must be built from the moved library instead.
+   */
+  afterFolderMove(bookmarks: readonly Bookmark[], folders: readonly FolderPath[], source: FolderPath, plan: FolderMovePlan): FolderNode | null;
 };
 
 interface Built {
@@ -184,22 +190,30 @@ const nameOf = (path: FolderPath) => path.slice(path.lastIndexOf('/') + 1);
 /** The candidate paths as a tree of paths: each path's children in the order created; the root under `null`. */
 function childPathsOf(candidates: readonly FolderPath[]): Map<FolderPath | null, FolderPath[]> {
   const children = new Map<FolderPath | null, FolderPath[]>([[null, []]]);
-  const ensure = (path: FolderPath) => {
-    if (children.has(path)) return;
-    const cut = path.lastIndexOf('/');
-    // The parent comes first, as when the levels are walked from the top.
-    const parent = cut < 0 ? null : path.slice(0, cut);
-    if (parent !== null) ensure(parent);
-    children.set(path, []);
-    children.get(parent)!.push(path);
-  };
-  for (const path of candidates) ensure(path);
+  // The levels above a path are made first, as when its parts are walked from the top: the
+  // missing ones are found going up, then made going down, so that no depth of path is too deep.
+  const missing: FolderPath[] = [];
+  for (let path of candidates) {
+    while (!children.has(path)) {
+      missing.push(path);
+      const cut = path.lastIndexOf('/');
+      if (cut < 0) break;
+      path = path.slice(0, cut);
+    }
+    while (missing.length > 0) {
+      const made = missing.pop()!;
+      const cut = made.lastIndexOf('/');
+      children.set(made, []);
+      children.get(cut < 0 ? null : made.slice(0, cut))!.push(made);
+    }
+  }
   return children;
 }
 
 /**
  * The nodes for `childPaths`, written into `byPath`. A node equal to the one of the last build
  * (same records, same children) is that node; `kept` names nodes taken whole without a look inside.
+ * Made from the leaves up by a walk of its own, not by calls one level deeper each.
  */
 function assemble(
   childPaths: Map<FolderPath | null, FolderPath[]>,
@@ -208,10 +222,7 @@ function assemble(
   previous: Map<FolderPath, FolderNode> | undefined,
   kept: (path: FolderPath) => FolderNode | undefined,
 ): FolderNode[] {
-  const make = (path: FolderPath, level: number): FolderNode => {
-    const whole = kept(path);
-    if (whole !== undefined) return whole;
-    const children = childPaths.get(path)!.map((child) => make(child, level + 1));
+  const make = (path: FolderPath, level: number, children: FolderNode[]): FolderNode => {
     const old = previous?.get(path);
     // The unsorted records belong to the root alone, never also to an empty first level.
     const group = path === '' ? undefined : groups.get(path);
@@ -223,7 +234,34 @@ function assemble(
     byPath.set(path, node);
     return node;
   };
-  return childPaths.get(null)!.map((path) => make(path, 1));
+  interface Open {
+    path: FolderPath;
+    level: number;
+    paths: readonly FolderPath[];
+    next: number;
+    children: FolderNode[];
+  }
+  const top: FolderNode[] = [];
+  const open: Open[] = [];
+  const enter = (path: FolderPath, level: number, into: FolderNode[]) => {
+    const whole = kept(path);
+    if (whole !== undefined) into.push(whole);
+    else open.push({ path, level, paths: childPaths.get(path)!, next: 0, children: [] });
+  };
+  for (const path of childPaths.get(null)!) {
+    enter(path, 1, top);
+    while (open.length > 0) {
+      const at = open[open.length - 1];
+      if (at.next < at.paths.length) {
+        enter(at.paths[at.next++], at.level + 1, at.children);
+        continue;
+      }
+      open.pop();
+      const node = make(at.path, at.level, at.children);
+      (open.length > 0 ? open[open.length - 1].children : top).push(node);
+    }
+  }
+  return top;
 }
 
 function rootOf(old: FolderNode | undefined, groups: Map<FolderPath, Bookmark[]>, children: FolderNode[]): FolderNode {
@@ -315,5 +353,15 @@ export function createFolderTreeBuilder(): FolderTreeBuilder {
     return last.root;
   };
   // The listed folders come first among the candidates.
-  return Object.assign(build, { unlistedFolders: () => (last === undefined ? [] : last.candidates.slice(last.listed.size)) });
+  const unlistedFolders = () => (last === undefined ? [] : last.candidates.slice(last.listed.size));
+  const afterFolderMove: FolderTreeBuilder['afterFolderMove'] = (bookmarks, folders, source, plan) => {
+    if (last === undefined || last.bookmarks !== bookmarks || last.folders !== folders) return null;
+    return predictFolderMove(last.root, source, plan.newPath, candidatesAfter(plan, source, unlistedFolders()), plan.movedAt, plan.movedCount);
+  };
+  return Object.assign(build, { unlistedFolders, afterFolderMove });
+}
+
+/** The tree of one library, built afresh. */
+export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonly FolderPath[]): FolderNode {
+  return createFolderTreeBuilder()(bookmarks, folders);
 }

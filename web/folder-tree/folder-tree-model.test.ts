@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Bookmark } from '../store';
+import { buildFolderTree } from './folder-tree-builder';
 import {
-  buildFolderTree,
   derivePaneRows,
   filterFolderTree,
   getAllBookmarksInNode,
