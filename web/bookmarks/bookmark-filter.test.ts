@@ -122,13 +122,13 @@ describe('findShown', () => {
     expect(findShown(index, { ...noFilter, search: longer }, first).bookmarks).toBe(first.bookmarks);
   });
 
-  it('answers the same search again with the result itself, and a search deleted back to with the list it showed', () => {
+  it('answers the same search again, or one deleted back to, with the result it found before', () => {
     const index = searchIndexFor(library);
     const first = findShown(index, { ...noFilter, search: 'bl' });
     expect(findShown(index, { ...noFilter, search: 'bl' }, first)).toBe(first);
     const longer = findShown(index, { ...noFilter, search: 'blanks' }, first);
     expect(longer.bookmarks.map((b) => b.title)).toEqual(['Two  blanks']);
-    expect(findShown(index, { ...noFilter, search: 'bl' }, longer).bookmarks).toEqual(first.bookmarks);
+    expect(findShown(index, { ...noFilter, search: 'bl' }, longer)).toBe(first);
   });
 
   it('does not reuse a result of another library', () => {

@@ -23,6 +23,8 @@ export interface ShownList {
   places: Int32Array;
   /** Where the search first stands in each shown bookmark's text, in the joined texts; null for no search. */
   firstAt: Int32Array | null;
+  /** The result this one narrowed, so that deleting a character finds it again. */
+  shorter: ShownList | undefined;
   bookmarks: readonly Bookmark[];
 }
 
@@ -140,6 +142,27 @@ function standsAt(text: string, needle: string, at: number): boolean {
   return true;
 }
 
+// Results kept back along what each narrowed: enough for a word typed and deleted again. Kept
+// for the keystroke's script and layout in a large library, which a deleted character searched
+// afresh would take several times over.
+const SHORTER_KEPT = 24;
+
+function keptResult(previous: ShownList | undefined, index: SearchIndex, filters: BookmarkFilters): ShownList | undefined {
+  for (let kept = previous; kept !== undefined && kept.index === index; kept = kept.shorter) if (sameFilters(kept.filters, filters)) return kept;
+  return undefined;
+}
+
+function chainedTo(previous: ShownList): ShownList {
+  let depth = 0;
+  for (let kept: ShownList | undefined = previous; kept !== undefined; kept = kept.shorter) {
+    if (++depth === SHORTER_KEPT) {
+      kept.shorter = undefined;
+      break;
+    }
+  }
+  return previous;
+}
+
 function sameList<T>(a: readonly T[], b: readonly T[]): boolean {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
@@ -152,13 +175,15 @@ function sameList<T>(a: readonly T[], b: readonly T[]): boolean {
  */
 export function findShown(index: SearchIndex, filters: BookmarkFilters, previous?: ShownList): ShownList {
   const all = index.bookmarks;
-  if (!isFiltering(filters)) return { index, filters, places: new Int32Array(0), firstAt: null, bookmarks: all };
-  if (previous !== undefined && previous.index === index && sameFilters(previous.filters, filters)) return previous;
+  if (!isFiltering(filters)) return { index, filters, places: new Int32Array(0), firstAt: null, shorter: undefined, bookmarks: all };
+  const kept = keptResult(previous, index, filters);
+  if (kept !== undefined) return kept;
   const needle = filters.search.toLowerCase();
   const { folder, tag } = filters;
   // A folder is chosen whatever blanks its texts hold around "/".
   const plainFolder = folder === null ? null : plainPath(folder);
-  const kept = (b: Bookmark) => (folder === null || b.folder === folder || plainPath(b.folder) === plainFolder) && (tag === null || b.tags.includes(tag));
+  const filtering = folder !== null || tag !== null;
+  const chosen = (b: Bookmark) => (folder === null || b.folder === folder || plainPath(b.folder) === plainFolder) && (tag === null || b.tags.includes(tag));
   const acrossFields = needle.includes(FIELD_JOINER) || needle.includes(RECORD_END);
 
   // Every bookmark that holds this search holds a shorter one it contains: only the bookmarks
@@ -177,7 +202,7 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
   if (firstAt === null) {
     for (let k = 0; k < count; k += 1) {
       const place = candidates === null ? k : candidates[k];
-      if (kept(all[place])) places[found++] = place;
+      if (!filtering || chosen(all[place])) places[found++] = place;
     }
   } else {
     const { text, starts } = joinedTextsOf(index.texts);
@@ -203,7 +228,7 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
         from = at + 1;
         continue;
       }
-      if (kept(all[place])) {
+      if (!filtering || chosen(all[place])) {
         places[found] = place;
         firstAt[found] = at;
         found += 1;
@@ -222,5 +247,5 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
     for (let k = 0; k < found; k += 1) shown[k] = all[places[k]];
     bookmarks = previous !== undefined && sameList(previous.bookmarks, shown) ? previous.bookmarks : shown;
   }
-  return { index, filters, places: places.slice(0, found), firstAt: firstAt?.slice(0, found) ?? null, bookmarks };
+  return { index, filters, places: places.slice(0, found), firstAt: firstAt?.slice(0, found) ?? null, shorter: narrowed ? chainedTo(previous) : undefined, bookmarks };
 }
