@@ -187,19 +187,25 @@ function sameList<T>(a: readonly T[], b: readonly T[]): boolean {
 
 const nameOf = (path: FolderPath) => path.slice(path.lastIndexOf('/') + 1);
 
+/** `path` and the levels above it up to the first that `has` holds, from the path up. */
+function levelsMissing(path: FolderPath, has: (level: FolderPath) => boolean): FolderPath[] {
+  const missing: FolderPath[] = [];
+  for (let level = path; !has(level); ) {
+    missing.push(level);
+    const cut = level.lastIndexOf('/');
+    if (cut < 0) break;
+    level = level.slice(0, cut);
+  }
+  return missing;
+}
+
 /** The candidate paths as a tree of paths: each path's children in the order created; the root under `null`. */
 function childPathsOf(candidates: readonly FolderPath[]): Map<FolderPath | null, FolderPath[]> {
   const children = new Map<FolderPath | null, FolderPath[]>([[null, []]]);
   // The levels above a path are made first, as when its parts are walked from the top: the
   // missing ones are found going up, then made going down, so that no depth of path is too deep.
-  const missing: FolderPath[] = [];
-  for (let path of candidates) {
-    while (!children.has(path)) {
-      missing.push(path);
-      const cut = path.lastIndexOf('/');
-      if (cut < 0) break;
-      path = path.slice(0, cut);
-    }
+  for (const path of candidates) {
+    const missing = levelsMissing(path, (level) => children.has(level));
     while (missing.length > 0) {
       const made = missing.pop()!;
       const cut = made.lastIndexOf('/');
@@ -298,14 +304,7 @@ const setOf = (candidates: readonly FolderPath[], listed: Set<FolderPath>): Read
 /** Each path and every level above it. */
 function withAncestors(paths: Iterable<FolderPath>): Set<FolderPath> {
   const all = new Set<FolderPath>();
-  for (let path of paths) {
-    while (!all.has(path)) {
-      all.add(path);
-      const cut = path.lastIndexOf('/');
-      if (cut < 0) break;
-      path = path.slice(0, cut);
-    }
-  }
+  for (const path of paths) for (const level of levelsMissing(path, (known) => all.has(known))) all.add(level);
   return all;
 }
 
