@@ -136,9 +136,12 @@ export function isFiltering(filters: BookmarkFilters): boolean {
 
 const sameFilters = (a: BookmarkFilters, b: BookmarkFilters) => a.search === b.search && a.folder === b.folder && a.tag === b.tag;
 
-/** Whether `needle` stands in `text` at `at`, compared in place: most finds of a grown search stand where the shorter one did. */
-function standsAt(text: string, needle: string, at: number): boolean {
-  for (let j = 0; j < needle.length; j += 1) if (text.charCodeAt(at + j) !== needle.charCodeAt(j)) return false;
+/**
+ * Whether `needle` stands in `text` at `at`, its first `known` characters known to: most finds of
+ * a search grown at its end stand where the shorter one did, and only the new characters are compared.
+ */
+function standsAt(text: string, needle: string, at: number, known: number): boolean {
+  for (let j = known; j < needle.length; j += 1) if (text.charCodeAt(at + j) !== needle.charCodeAt(j)) return false;
   return true;
 }
 
@@ -194,11 +197,14 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
   const candidates = narrowed ? previous.places : null;
   const firstBefore = narrowed ? previous.firstAt : null;
   const shift = narrowed ? needle.indexOf(shorter) : 0;
+  const shorterLength = narrowed ? shorter.length : 0;
   const count = candidates === null ? all.length : candidates.length;
 
   const places = new Int32Array(count);
   const firstAt = needle === '' ? null : new Int32Array(count);
   let found = 0;
+  // Whether any first place differs from the one the shorter search found.
+  let moved = false;
   if (firstAt === null) {
     for (let k = 0; k < count; k += 1) {
       const place = candidates === null ? k : candidates[k];
@@ -214,7 +220,8 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
     let k = 0;
     let from = count > 0 ? fromOf(0) : 0;
     while (k < count) {
-      const at = firstBefore !== null && standsAt(text, needle, from) ? from : text.indexOf(needle, from);
+      const known = firstBefore !== null && shift === 0 && from === firstBefore[k] ? shorterLength : 0;
+      const at = firstBefore !== null && standsAt(text, needle, from, known) ? from : text.indexOf(needle, from);
       if (at === -1) break;
       // The bookmark that holds it, or the first one looked at after it.
       let place = candidates === null ? k : candidates[k];
@@ -229,6 +236,7 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
         continue;
       }
       if (!filtering || chosen(all[place])) {
+        if (firstBefore === null || at !== firstBefore[k]) moved = true;
         places[found] = place;
         firstAt[found] = at;
         found += 1;
@@ -237,15 +245,20 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
       if (k < count) from = fromOf(k);
     }
   }
-  // Everything shown is the library itself, and a result equal to the last one is that one, so
-  // that what draws it sees no change.
+  const shorterResult = narrowed ? chainedTo(previous) : undefined;
+  // A search that found all the shorter one found shares its lists: the same bookmarks then show
+  // as the same list, which what draws it sees no change in. A result's lists are never written
+  // once it is made.
+  if (shorterResult !== undefined && found === count) {
+    return { index, filters, places: shorterResult.places, firstAt: moved || firstAt === null ? firstAt : shorterResult.firstAt, shorter: shorterResult, bookmarks: shorterResult.bookmarks };
+  }
+  // Everything shown is the library itself, and a result equal to the last one is that one.
   let bookmarks: readonly Bookmark[];
   if (found === all.length) bookmarks = all;
-  else if (candidates !== null && found === count) bookmarks = previous!.bookmarks;
   else {
     const shown = new Array<Bookmark>(found);
     for (let k = 0; k < found; k += 1) shown[k] = all[places[k]];
     bookmarks = previous !== undefined && sameList(previous.bookmarks, shown) ? previous.bookmarks : shown;
   }
-  return { index, filters, places: places.slice(0, found), firstAt: firstAt?.slice(0, found) ?? null, shorter: narrowed ? chainedTo(previous) : undefined, bookmarks };
+  return { index, filters, places: places.subarray(0, found), firstAt: firstAt?.subarray(0, found) ?? null, shorter: shorterResult, bookmarks };
 }
