@@ -81,7 +81,7 @@ export function updateBookmarks(state: LibraryState, updates: readonly BookmarkU
   return addFolders({ ...state, bookmarks }, folders);
 }
 
-// Made in one literal: setting the members one by one on a copy cost twice the copy. A member
+// Made in one literal, as setting the members one by one on a copy is slower than the copy. A member
 // the record never had stays absent, as it is stored.
 function patched(bookmark: Bookmark, update: BookmarkUpdate): Bookmark {
   const title = update.title ?? bookmark.title;
