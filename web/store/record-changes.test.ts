@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { changeSize, changesBetween, recordChanges, type RecordChanges } from './record-changes';
+import { changesBetween, recordChanges, type RecordChanges } from './record-changes';
 
 interface Rec {
   id: string;
@@ -144,7 +144,7 @@ describe('recordChanges', () => {
     expectSound(changes);
     expect(changes.changed).toHaveLength(100);
     expect(changes.kept).toHaveLength(101);
-    expect(changeSize(changes)).toBe(100);
+    expect(changes.went.length + changes.came.length + changes.moved.length).toBe(0);
   });
 
   // Random edits of every kind the store makes, all at once, each checked for soundness.

@@ -222,11 +222,6 @@ export function recordChanges<T extends { id: string }>(before: readonly T[], af
   return { before, after, kept, went: between.went, came: between.came, changed: between.changed, moved: between.moved };
 }
 
-/** How many records a change touched: the work an index spends to follow it. */
-export function changeSize(changes: RecordChanges<unknown>): number {
-  return changes.went.length + changes.came.length + changes.changed.length + changes.moved.length;
-}
-
 // The latest few changes asked for: each derived index follows the same change, and the list
 // reached by each is kept no longer than a few changes on.
 const REMEMBERED = 4;
