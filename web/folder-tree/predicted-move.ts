@@ -1,5 +1,5 @@
-import { lastLevel, parentPath, type FolderPath } from '../store';
-import { moverTo, plainPath, subtreeOf } from '../store/folder-path';
+import { lastLevel, moverTo, parentPath, plainPath, subtreeOf } from '../store/folder-path';
+import type { FolderPath } from '../store/types';
 import type { FolderMovePlan } from '../store/operations';
 import { keepCount, pathPrefixes, type FolderNode } from './folder-tree-model';
 
