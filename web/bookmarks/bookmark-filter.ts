@@ -15,24 +15,30 @@ export interface SearchIndex {
   texts: readonly string[];
 }
 
-/** The shown list with what it took to find it, so that a search that holds this one looks only among what it found. */
+/** The shown list with what it took to find it, so that a longer search can look only inside it. */
 export interface ShownList {
   index: SearchIndex;
   filters: BookmarkFilters;
-  /** Places in the library of the shown bookmarks. */
-  places: Int32Array;
-  /** Where the search first stands in each shown bookmark's text, in the joined texts; null for no search. */
+  /** Places in the library of the shown bookmarks; null when nothing filters. */
+  places: Int32Array | null;
+  /**
+   * For a search alone: where the search text first stands in each shown bookmark's text, as a
+   * place in the joined texts, so that typing one more character checks only that place.
+   */
   firstAt: Int32Array | null;
-  /** The result this one narrowed, so that deleting a character finds it again. */
+  /** The result this one narrowed, kept so that deleting a character finds it again. */
   shorter: ShownList | undefined;
   bookmarks: readonly Bookmark[];
 }
 
-// The lower-cased fields of a bookmark are joined by FIELD_JOINER into its text, and every text
-// of a library into one string, each followed by RECORD_END, with the place where each starts
-// (and one more, the string's end): one native search then runs across them all instead of a
-// call per bookmark. A needle holding either mark is checked against the fields themselves.
+// A text field's value never holds a line feed, so joining the lower-cased
+// fields with one cannot create a match that spans two of them.
 const FIELD_JOINER = '\n';
+
+// Every search text of a library in one string, each followed by RECORD_END, with the place
+// where each starts (and one more, the string's end): a single native search then runs across
+// them all instead of a call per bookmark. A match never spans two texts, as no needle searched
+// this way holds RECORD_END.
 const RECORD_END = '\u0000';
 interface JoinedTexts {
   text: string;
@@ -71,6 +77,9 @@ function joinedTextsOf(texts: readonly string[]): JoinedTexts {
   for (const _ of joinSteps(texts));
   return joinedTexts.get(texts)!;
 }
+
+// Below this share of the library, the last result's bookmarks are searched one by one.
+const NARROW_SHARE = 1 / 8;
 
 // Records are replaced, never changed in place, so a record's search text is computed once.
 const searchTexts = new WeakMap<Bookmark, string>();
@@ -127,6 +136,7 @@ function textsAfterEdit(previous: SearchIndex | undefined, bookmarks: readonly B
  * the keystroke.
  */
 export function* searchPreparation(index: SearchIndex): Generator<void, void, void> {
+  makeRoom(index.texts.length);
   yield* joinSteps(index.texts);
 }
 
@@ -134,31 +144,35 @@ export function isFiltering(filters: BookmarkFilters): boolean {
   return filters.search !== '' || filters.folder !== null || filters.tag !== null;
 }
 
-const sameFilters = (a: BookmarkFilters, b: BookmarkFilters) => a.search === b.search && a.folder === b.folder && a.tag === b.tag;
-
-/**
- * Whether `needle` stands in `text` at `at`, its first `known` characters known to: most finds of
- * a search grown at its end stand where the shorter one did, and only the new characters are compared.
- */
-function standsAt(text: string, needle: string, at: number, known: number): boolean {
-  for (let j = known; j < needle.length; j += 1) if (text.charCodeAt(at + j) !== needle.charCodeAt(j)) return false;
-  return true;
+// Every bookmark that holds the longer search also holds the shorter one it contains.
+function narrows(previous: ShownList | undefined, index: SearchIndex, filters: BookmarkFilters): previous is ShownList {
+  return (
+    previous !== undefined &&
+    previous.index === index &&
+    previous.filters.folder === filters.folder &&
+    previous.filters.tag === filters.tag &&
+    filters.search.toLowerCase().includes(previous.filters.search.toLowerCase())
+  );
 }
 
-// Results kept back along what each narrowed: enough for a word typed and deleted again. Kept
-// for the keystroke's script and layout in a large library, which a deleted character searched
-// afresh would take several times over.
+const sameFilters = (a: BookmarkFilters, b: BookmarkFilters) => a.search === b.search && a.folder === b.folder && a.tag === b.tag;
+
+// How many shorter results a result keeps: enough for a word typed and deleted again.
 const SHORTER_KEPT = 24;
 
+/** A result of a shorter form of the same search, back along what the last one narrowed. */
 function keptResult(previous: ShownList | undefined, index: SearchIndex, filters: BookmarkFilters): ShownList | undefined {
-  for (let kept = previous; kept !== undefined && kept.index === index; kept = kept.shorter) if (sameFilters(kept.filters, filters)) return kept;
+  for (let kept = previous; kept !== undefined && kept.index === index; kept = kept.shorter) {
+    if (sameFilters(kept.filters, filters)) return kept;
+  }
   return undefined;
 }
 
 function chainedTo(previous: ShownList): ShownList {
   let depth = 0;
   for (let kept: ShownList | undefined = previous; kept !== undefined; kept = kept.shorter) {
-    if (++depth === SHORTER_KEPT) {
+    depth += 1;
+    if (depth === SHORTER_KEPT) {
       kept.shorter = undefined;
       break;
     }
@@ -166,99 +180,136 @@ function chainedTo(previous: ShownList): ShownList {
   return previous;
 }
 
-function sameList<T>(a: readonly T[], b: readonly T[]): boolean {
-  if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
-  return true;
+// Found places are written here first and copied out at their final length, so a search of a
+// long library allocates its result once instead of growing lists and leaving them to the collector.
+// A result's own lists are never written after it is made, so a later result may share them.
+let foundPlaces = new Int32Array(0);
+let foundAt = new Int32Array(0);
+
+function makeRoom(count: number): void {
+  if (foundPlaces.length < count) {
+    foundPlaces = new Int32Array(count);
+    foundAt = new Int32Array(count);
+  }
+}
+
+// The search alone across the joined texts, one native search per match. Answers the count found.
+function searchJoined(joined: JoinedTexts, needle: string): number {
+  const { text, starts } = joined;
+  let found = 0;
+  let place = 0;
+  for (let at = text.indexOf(needle); at !== -1; at = text.indexOf(needle, starts[place])) {
+    while (starts[place + 1] <= at) place += 1;
+    foundPlaces[found] = place;
+    foundAt[found] = at;
+    found += 1;
+    place += 1;
+  }
+  return found;
+}
+
+/**
+ * The search grown at its end, among what the shorter one found: its first place in a bookmark
+ * is at or after where the shorter one first stood, most often right there. Answers the count
+ * found and whether any first place moved.
+ */
+function searchGrown(
+  joined: JoinedTexts,
+  texts: readonly string[],
+  needle: string,
+  from: number,
+  candidates: Int32Array,
+  before: Int32Array,
+): { found: number; moved: boolean } {
+  const { text, starts } = joined;
+  let found = 0;
+  let moved = false;
+  for (let k = 0; k < candidates.length; k += 1) {
+    const place = candidates[k];
+    let at = before[k];
+    let j = from;
+    while (j < needle.length && text.charCodeAt(at + j) === needle.charCodeAt(j)) j += 1;
+    if (j < needle.length) {
+      // Looked for in this bookmark's own text: in the joined one a miss would run on to its end.
+      const later = texts[place].indexOf(needle, at + 1 - starts[place]);
+      if (later === -1) continue;
+      at = starts[place] + later;
+      moved = true;
+    }
+    foundPlaces[found] = place;
+    foundAt[found] = at;
+    found += 1;
+  }
+  return { found, moved };
 }
 
 /**
  * The shown list: library order, search (untrimmed, case-folded, in title, address or a tag),
  * then exact folder and tag. `previous` only saves work; the result does not depend on it.
+ * Three searches, the kept results and the shared lists stay for one figure: a search
+ * keystroke's script and layout in a large library.
  */
 export function findShown(index: SearchIndex, filters: BookmarkFilters, previous?: ShownList): ShownList {
   const all = index.bookmarks;
-  if (!isFiltering(filters)) return { index, filters, places: new Int32Array(0), firstAt: null, shorter: undefined, bookmarks: all };
+  if (!isFiltering(filters)) return { index, filters, places: null, firstAt: null, shorter: undefined, bookmarks: all };
   const kept = keptResult(previous, index, filters);
   if (kept !== undefined) return kept;
   const needle = filters.search.toLowerCase();
   const { folder, tag } = filters;
   // A folder is chosen whatever blanks its texts hold around "/".
   const plainFolder = folder === null ? null : plainPath(folder);
-  const filtering = folder !== null || tag !== null;
-  const chosen = (b: Bookmark) => (folder === null || b.folder === folder || plainPath(b.folder) === plainFolder) && (tag === null || b.tags.includes(tag));
-  const acrossFields = needle.includes(FIELD_JOINER) || needle.includes(RECORD_END);
-
-  // Every bookmark that holds this search holds a shorter one it contains: only the bookmarks
-  // that one found are looked at, each from where the shorter search first stood in it, less
-  // the place of the shorter one in this.
-  const shorter = previous !== undefined && previous.index === index && previous.filters.folder === folder && previous.filters.tag === tag ? previous.filters.search.toLowerCase() : null;
-  const narrowed = previous !== undefined && shorter !== null && isFiltering(previous.filters) && needle.includes(shorter);
-  const candidates = narrowed ? previous.places : null;
-  const firstBefore = narrowed ? previous.firstAt : null;
-  const shift = narrowed ? needle.indexOf(shorter) : 0;
-  const shorterLength = narrowed ? shorter.length : 0;
-  const count = candidates === null ? all.length : candidates.length;
-
-  const places = new Int32Array(count);
-  const firstAt = needle === '' ? null : new Int32Array(count);
+  const { texts } = index;
+  const narrowing = narrows(previous, index, filters);
+  const candidates = narrowing ? previous.places : null;
+  const searchAlone = folder === null && tag === null && !needle.includes(FIELD_JOINER) && !needle.includes(RECORD_END);
+  const shorterNeedle = narrowing ? previous.filters.search.toLowerCase() : '';
+  makeRoom(all.length);
   let found = 0;
-  // Whether any first place differs from the one the shorter search found.
-  let moved = false;
-  if (firstAt === null) {
-    for (let k = 0; k < count; k += 1) {
-      const place = candidates === null ? k : candidates[k];
-      if (!filtering || chosen(all[place])) places[found++] = place;
-    }
+  let located = true;
+  let moved = true;
+  if (searchAlone && candidates !== null && previous!.firstAt !== null && shorterNeedle !== '' && needle.startsWith(shorterNeedle)) {
+    ({ found, moved } = searchGrown(joinedTextsOf(texts), texts, needle, shorterNeedle.length, candidates, previous!.firstAt));
+  } else if (searchAlone && (candidates === null || candidates.length > all.length * NARROW_SHARE)) {
+    found = searchJoined(joinedTextsOf(texts), needle);
   } else {
-    const { text, starts } = joinedTextsOf(index.texts);
-    // Where the search may first stand in the k-th bookmark looked at.
-    const fromOf = (k: number) => {
-      const start = starts[candidates === null ? k : candidates[k]];
-      return firstBefore === null ? start : Math.max(start, firstBefore[k] - shift);
-    };
-    let k = 0;
-    let from = count > 0 ? fromOf(0) : 0;
-    while (k < count) {
-      const known = firstBefore !== null && shift === 0 && from === firstBefore[k] ? shorterLength : 0;
-      const at = firstBefore !== null && standsAt(text, needle, from, known) ? from : text.indexOf(needle, from);
-      if (at === -1) break;
-      // The bookmark that holds it, or the first one looked at after it.
-      let place = candidates === null ? k : candidates[k];
-      while (starts[place + 1] <= at && ++k < count) place = candidates === null ? k : candidates[k];
-      if (k === count) break;
-      if (at < starts[place]) {
-        from = fromOf(k);
-        continue;
-      }
-      if (acrossFields && !lowerFields(all[place]).some((field) => field.includes(needle))) {
-        from = at + 1;
-        continue;
-      }
-      if (!filtering || chosen(all[place])) {
-        if (firstBefore === null || at !== firstBefore[k]) moved = true;
-        places[found] = place;
-        firstAt[found] = at;
+    located = false;
+    const matches =
+      needle === ''
+        ? () => true
+        : needle.includes(FIELD_JOINER)
+          ? (i: number) => lowerFields(all[i]).some((field) => field.includes(needle))
+          : (i: number) => texts[i].includes(needle);
+    const count = candidates === null ? all.length : candidates.length;
+    for (let k = 0; k < count; k += 1) {
+      const i = candidates === null ? k : candidates[k];
+      const b = all[i];
+      if ((folder === null || b.folder === folder || plainPath(b.folder) === plainFolder) && (tag === null || b.tags.includes(tag)) && matches(i)) {
+        foundPlaces[found] = i;
         found += 1;
       }
-      k += 1;
-      if (k < count) from = fromOf(k);
     }
   }
-  const shorterResult = narrowed ? chainedTo(previous) : undefined;
-  // A search that found all the shorter one found shares its lists: the same bookmarks then show
-  // as the same list, which what draws it sees no change in. A result's lists are never written
-  // once it is made.
-  if (shorterResult !== undefined && found === count) {
-    return { index, filters, places: shorterResult.places, firstAt: moved || firstAt === null ? firstAt : shorterResult.firstAt, shorter: shorterResult, bookmarks: shorterResult.bookmarks };
-  }
-  // Everything shown is the library itself, and a result equal to the last one is that one.
-  let bookmarks: readonly Bookmark[];
-  if (found === all.length) bookmarks = all;
-  else {
+  // A narrowed search finds only what the shorter one found: as many found means the same ones.
+  // Their lists are shared then, not copied: a copy can cost more than the search, and the
+  // unchanged shown list is one that whatever draws it sees no change in.
+  const sameAsShorter = candidates !== null && found === candidates.length;
+  const places = sameAsShorter ? candidates : foundPlaces.slice(0, found);
+  let bookmarks = all;
+  if (sameAsShorter) bookmarks = previous!.bookmarks;
+  // Everything shown is the library itself, so that what draws it sees no change.
+  else if (found !== all.length) {
     const shown = new Array<Bookmark>(found);
     for (let k = 0; k < found; k += 1) shown[k] = all[places[k]];
-    bookmarks = previous !== undefined && sameList(previous.bookmarks, shown) ? previous.bookmarks : shown;
+    bookmarks = shown;
   }
-  return { index, filters, places: places.subarray(0, found), firstAt: firstAt?.subarray(0, found) ?? null, shorter: shorterResult, bookmarks };
+  let firstAt: Int32Array | null = null;
+  if (located) firstAt = sameAsShorter && !moved ? previous!.firstAt : foundAt.slice(0, found);
+  return {
+    index,
+    filters,
+    places,
+    firstAt,
+    shorter: narrowing ? chainedTo(previous) : undefined,
+    bookmarks,
+  };
 }
