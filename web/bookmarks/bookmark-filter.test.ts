@@ -156,6 +156,15 @@ describe('findShown', () => {
     expect(findShown(index, { ...noFilter, search: 'filler 10000' }).bookmarks.map((b) => b.title)).toEqual(['filler 10000']);
   });
 
+  it('indexes a library in which every other record was replaced as a fresh index would', () => {
+    const base = Array.from({ length: 150_001 }, (_, i) => makeBookmark({ title: `Entry ${i}` }));
+    searchIndexFor(base);
+    const edited = base.map((b, i) => (i % 2 === 0 ? { ...b, title: `New ${i}` } : b));
+    const texts = searchIndexFor(edited).texts;
+    expect(texts).toHaveLength(edited.length);
+    expect([texts[0], texts[1], texts[150_000]]).toEqual([edited[0], edited[1], edited[150_000]].map((b) => [b.title, b.url, ...b.tags].map((t) => t.toLowerCase()).join('\n')));
+  });
+
   it('indexes each edited library as a fresh index would', () => {
     const base = Array.from({ length: 12 }, (_, i) => makeBookmark({ title: `Entry ${i}`, tags: [`T${i}`] }));
     const versions = [

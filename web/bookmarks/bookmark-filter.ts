@@ -116,19 +116,14 @@ export function searchIndexFor(bookmarks: readonly Bookmark[]): SearchIndex {
 
 function textsAfterEdit(previous: SearchIndex | undefined, bookmarks: readonly Bookmark[]): string[] {
   if (previous === undefined) return bookmarks.map(searchTextOf);
-  // The texts of runs kept as they were are copied whole; only the other places are looked up.
-  const pieces: (readonly string[])[] = [];
-  let next = 0;
-  const lookUpTo = (end: number) => {
-    if (end > next) pieces.push(bookmarks.slice(next, end).map(searchTextOf));
-  };
+  // The texts of runs kept as they were are taken as they stand; only the other places are looked up.
+  const texts: string[] = [];
   for (const run of changesBetween(previous.bookmarks, bookmarks).kept) {
-    lookUpTo(run.to);
-    pieces.push(previous.texts.slice(run.from, run.from + run.length));
-    next = run.to + run.length;
+    for (let i = texts.length; i < run.to; i++) texts.push(searchTextOf(bookmarks[i]));
+    for (let i = run.from; i < run.from + run.length; i++) texts.push(previous.texts[i]);
   }
-  lookUpTo(bookmarks.length);
-  return pieces.length === 1 ? (pieces[0] as string[]) : ([] as string[]).concat(...pieces);
+  for (let i = texts.length; i < bookmarks.length; i++) texts.push(searchTextOf(bookmarks[i]));
+  return texts;
 }
 
 /**
