@@ -147,6 +147,14 @@ describe('recordChanges', () => {
     expect(changes.went.length + changes.came.length + changes.moved.length).toBe(0);
   });
 
+  it('tells every other record of a very large list replaced', () => {
+    const before = list(300_000);
+    const after = before.map((r, i) => (i % 2 === 0 ? copyOf(r) : r));
+    const changes = recordChanges(before, after);
+    expect(changes.changed).toHaveLength(150_000);
+    expect(changes.kept).toHaveLength(150_000);
+  });
+
   // Random edits of every kind the store makes, all at once, each checked for soundness.
   it('is sound for random edits', () => {
     let seed = 7;

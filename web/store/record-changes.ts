@@ -216,7 +216,8 @@ export function recordChanges<T extends { id: string }>(before: readonly T[], af
   if (start === beforeEnd) for (let j = start; j < afterEnd; j++) between.came.push(j);
   const kept: KeptRun[] = [];
   if (start > 0) kept.push({ from: 0, to: 0, length: start });
-  kept.push(...between.kept);
+  // One by one: a change of every other record leaves more runs than a call takes arguments.
+  for (const run of between.kept) kept.push(run);
   const tail = before.length - beforeEnd;
   if (tail > 0) kept.push({ from: beforeEnd, to: afterEnd, length: tail });
   return { before, after, kept, went: between.went, came: between.came, changed: between.changed, moved: between.moved };
