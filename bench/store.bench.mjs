@@ -21,7 +21,7 @@ try {
   for (const n of [10_000, 100_000]) {
     const r = await run('update', n, 1_000, UPDATE_RUNS);
     console.log(
-      `updateBookmarks of ${r.count} titles in ${n}: ${fmt(r.ms)} with the records by id, ${fmt(r.scan)} reading every record; floor, one copy of the list: ${fmt(r.floor)} (median of ${UPDATE_RUNS})`,
+      `updateBookmarks of ${r.count} titles in ${n}: ${fmt(r.ms)}; floor, one copy of the list: ${fmt(r.floor)} (median of ${UPDATE_RUNS})`,
     );
   }
   for (const [folders, bookmarks] of [[1_000, 10_000], [10_000, 100_000]]) {

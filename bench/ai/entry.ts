@@ -82,13 +82,11 @@ function apply(n: number, runs: number) {
   const answer = JSON.stringify({
     results: state.bookmarks.map((b, i) => ({ id: b.id, title: `Renamed ${i}`, tags: ['a', 'b'], folder: `Area ${i % 20} / Sub` })),
   });
-  // The page holds the records by id once the library is shown, and applies the results through them.
-  recordsById(state.bookmarks, true);
   let applied = 0;
   const [ms, floor] = pair(
     runs,
     n,
-    () => void (applied = updateBookmarks(state, updatesFromAnswer(answer), recordsById(state.bookmarks)).bookmarks.length),
+    () => void (applied = updateBookmarks(state, updatesFromAnswer(answer)).bookmarks.length),
     () => {
       // What any reader must do at least: parse the answer and make one new list of the library.
       const parsed = JSON.parse(answer) as { results: unknown[] };

@@ -1,7 +1,7 @@
 import type { Bookmark } from '../../web/store';
 import { moveBookmark, moveFolder } from '../../web/store/operations';
-import { createFolderTreeBuilder } from '../../web/folder-tree/folder-tree-builder';
-import { buildFolderTree, derivePaneRows, filterFolderTree, type FolderNode } from '../../web/folder-tree/folder-tree-model';
+import { buildFolderTree, createFolderTreeBuilder } from '../../web/folder-tree/folder-tree-builder';
+import { derivePaneRows, filterFolderTree, type FolderNode } from '../../web/folder-tree/folder-tree-model';
 
 declare global {
   interface Window {

@@ -91,25 +91,19 @@ function update(n: number, count: number, runs: number) {
   const every = Math.max(1, Math.floor(n / count));
   // An AI run's apply of new titles, spread over the whole library.
   const updates = Array.from({ length: count }, (_, i) => ({ id: `bm-${i * every + 2}`, title: `Renamed ${i}` }));
-  // As the store has it by the time an AI run applies its results: built after an earlier paint.
-  const byId = recordsById(state.bookmarks, true);
   const op: number[] = [];
-  const scan: number[] = [];
   const floor: number[] = [];
-  // In turns, so that a busy spell of the machine falls on all alike.
+  // In turns, so that a busy spell of the machine falls on both alike.
   for (let r = 0; r < runs; r++) {
     let start = performance.now();
     void state.bookmarks.slice();
     floor.push(performance.now() - start);
     start = performance.now();
-    void updateBookmarks(state, updates, byId);
-    op.push(performance.now() - start);
-    start = performance.now();
     void updateBookmarks(state, updates);
-    scan.push(performance.now() - start);
+    op.push(performance.now() - start);
   }
   const mid = (times: number[]) => times.sort((x, y) => x - y)[Math.floor(runs / 2)];
-  return { n, count, ms: mid(op), scan: mid(scan), floor: mid(floor) };
+  return { n, count, ms: mid(op), floor: mid(floor) };
 }
 
 function move(folders: number, bookmarks: number, runs: number) {

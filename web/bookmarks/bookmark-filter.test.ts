@@ -57,6 +57,14 @@ describe('filterBookmarks', () => {
     expect(shown(filters)).toEqual(titles);
   });
 
+  it('finds a search holding a line feed within one field, never across two', () => {
+    const records = [makeBookmark({ title: 'first\nsecond', url: 'https://x.test/' }), makeBookmark({ title: 'other', url: 'https://y.test/' })];
+    const titles = (search: string) => filterBookmarks(records, { search, folder: null, tag: null }).map((b) => b.title);
+    expect(titles('st\nse')).toEqual(['first\nsecond']);
+    expect(titles('second\nhttps')).toEqual([]);
+    expect(titles('x.test/\u0000other')).toEqual([]);
+  });
+
   it('sees a changed record, not the search text of its earlier version', () => {
     const before = makeBookmark({ title: 'old name' });
     expect(filterBookmarks([before], { search: 'old', folder: null, tag: null })).toHaveLength(1);
@@ -94,7 +102,7 @@ describe('findShown', () => {
     }
   });
 
-  it('narrows a short earlier result one bookmark at a time and still finds what a fresh search finds', () => {
+  it('finds in a larger library, after each earlier result, what a fresh search finds', () => {
     const large = [...Array.from({ length: 20 }, (_, i) => makeBookmark({ title: `filler ${i}` })), ...library];
     const index = searchIndexFor(large);
     let previous: ShownList | undefined;
@@ -114,10 +122,12 @@ describe('findShown', () => {
     expect(findShown(index, { ...noFilter, search: longer }, first).bookmarks).toBe(first.bookmarks);
   });
 
-  it('answers a search deleted back to with the result it found before', () => {
+  it('answers the same search again, or one deleted back to, with the result it found before', () => {
     const index = searchIndexFor(library);
     const first = findShown(index, { ...noFilter, search: 'bl' });
-    const longer = findShown(index, { ...noFilter, search: 'bla' }, first);
+    expect(findShown(index, { ...noFilter, search: 'bl' }, first)).toBe(first);
+    const longer = findShown(index, { ...noFilter, search: 'blanks' }, first);
+    expect(longer.bookmarks.map((b) => b.title)).toEqual(['Two  blanks']);
     expect(findShown(index, { ...noFilter, search: 'bl' }, longer)).toBe(first);
   });
 
@@ -144,6 +154,15 @@ describe('findShown', () => {
     if (prepared === 'half') for (const _ of steps);
     expect(found).toEqual(large.filter((b) => b.title.startsWith('edge')).map((b) => b.title));
     expect(findShown(index, { ...noFilter, search: 'filler 10000' }).bookmarks.map((b) => b.title)).toEqual(['filler 10000']);
+  });
+
+  it('indexes a library in which every other record was replaced as a fresh index would', () => {
+    const base = Array.from({ length: 150_001 }, (_, i) => makeBookmark({ title: `Entry ${i}` }));
+    searchIndexFor(base);
+    const edited = base.map((b, i) => (i % 2 === 0 ? { ...b, title: `New ${i}` } : b));
+    const texts = searchIndexFor(edited).texts;
+    expect(texts).toHaveLength(edited.length);
+    expect([texts[0], texts[1], texts[150_000]]).toEqual([edited[0], edited[1], edited[150_000]].map((b) => [b.title, b.url, ...b.tags].map((t) => t.toLowerCase()).join('\n')));
   });
 
   it('indexes each edited library as a fresh index would', () => {

@@ -1,5 +1,5 @@
 import type { Bookmark } from '../store';
-import { agreeingEnds } from '../store/record-diff';
+import { changesBetween } from '../store/record-changes';
 import { plainPath } from '../store/folder-path';
 
 export interface BookmarkFilters {
@@ -37,8 +37,8 @@ const FIELD_JOINER = '\n';
 
 // Every search text of a library in one string, each followed by RECORD_END, with the place
 // where each starts (and one more, the string's end): a single native search then runs across
-// them all, where one call per bookmark cost 100,000 calls a keystroke. A match never spans two
-// texts, as no needle searched this way holds RECORD_END.
+// them all instead of a call per bookmark. A match never spans two texts, as no needle searched
+// this way holds RECORD_END.
 const RECORD_END = '\u0000';
 interface JoinedTexts {
   text: string;
@@ -116,10 +116,14 @@ export function searchIndexFor(bookmarks: readonly Bookmark[]): SearchIndex {
 
 function textsAfterEdit(previous: SearchIndex | undefined, bookmarks: readonly Bookmark[]): string[] {
   if (previous === undefined) return bookmarks.map(searchTextOf);
-  const { start, beforeEnd, afterEnd } = agreeingEnds(previous.bookmarks, bookmarks);
-  const changed: string[] = [];
-  for (let i = start; i < afterEnd; i++) changed.push(searchTextOf(bookmarks[i]));
-  return previous.texts.slice(0, start).concat(changed, previous.texts.slice(beforeEnd));
+  // The texts of runs kept as they were are taken as they stand; only the other places are looked up.
+  const texts: string[] = [];
+  for (const run of changesBetween(previous.bookmarks, bookmarks).kept) {
+    for (let i = texts.length; i < run.to; i++) texts.push(searchTextOf(bookmarks[i]));
+    for (let i = run.from; i < run.from + run.length; i++) texts.push(previous.texts[i]);
+  }
+  for (let i = texts.length; i < bookmarks.length; i++) texts.push(searchTextOf(bookmarks[i]));
+  return texts;
 }
 
 /**
@@ -237,6 +241,8 @@ function searchGrown(
 /**
  * The shown list: library order, search (untrimmed, case-folded, in title, address or a tag),
  * then exact folder and tag. `previous` only saves work; the result does not depend on it.
+ * Three searches, the kept results and the shared lists stay for one figure: a search
+ * keystroke's script and layout in a large library.
  */
 export function findShown(index: SearchIndex, filters: BookmarkFilters, previous?: ShownList): ShownList {
   const all = index.bookmarks;
@@ -279,8 +285,8 @@ export function findShown(index: SearchIndex, filters: BookmarkFilters, previous
     }
   }
   // A narrowed search finds only what the shorter one found: as many found means the same ones.
-  // Their lists are shared then, not copied: at 100,000 bookmarks a copy cost more than the search,
-  // and the unchanged shown list is one that whatever draws it sees no change in.
+  // Their lists are shared then, not copied: a copy can cost more than the search, and the
+  // unchanged shown list is one that whatever draws it sees no change in.
   const sameAsShorter = candidates !== null && found === candidates.length;
   const places = sameAsShorter ? candidates : foundPlaces.slice(0, found);
   let bookmarks = all;

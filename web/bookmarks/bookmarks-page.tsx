@@ -29,7 +29,7 @@ export function BookmarksPage({ onNavigate }: BookmarksPageProps) {
   const [filtersOpen, setFiltersOpen] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
 
-  // The last result lets a longer search look only among what the shorter one found.
+  // The last result: a search that finds the same bookmarks shows the very same list.
   const lastShown = useRef<ShownList | undefined>(undefined);
   const shown = useMemo(() => {
     const filters = { search, folder: folderFilter, tag: tagFilter };

@@ -7,7 +7,8 @@ import { parseHtmlBookmarks } from '../import-export/parse-html-bookmarks';
 import { joinPath } from '../store/folder-path';
 import * as ops from '../store/operations';
 import type { LibraryState } from '../store/types';
-import { buildFolderTree, getAllBookmarksInNode, type FolderNode } from './folder-tree-model';
+import { buildFolderTree } from './folder-tree-builder';
+import { getAllBookmarksInNode, type FolderNode } from './folder-tree-model';
 
 // A browser file whose "Reading" folder holds a link and a subfolder.
 const FILE = resolve('tests/fixtures/bookmark-files/browser-export.html');

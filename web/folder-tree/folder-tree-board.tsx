@@ -2,8 +2,6 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import {
   DndContext,
   DragOverlay,
-  type Collision,
-  type CollisionDetection,
   type DragEndEvent,
   type DragMoveEvent,
   type DragOverEvent,
@@ -20,7 +18,6 @@ import { computeDropTarget, rowDataOf, sameDropTarget, type BookmarkLookup, type
 import { expandedFor, type ExpandedByPane } from './expanded-by-pane';
 import { bookmarksById, type FolderNode } from './folder-tree-model';
 import { FolderTreePane } from './folder-tree-pane';
-import { heldMeasuring } from './held-measuring';
 import type { TreeMoves } from './held-moves';
 import { pointerYOf, treeCollisionDetection, useTreeSensors } from './tree-sensors';
 import type { PaneId } from './tree-ids';
@@ -94,20 +91,8 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
     setDragged(null);
   }, [showTarget]);
 
-  // From the drop until the kit ends its drag a frame later. The rows change under a pointer that
-  // has stopped in that time: the kit's hovered row must stay as it was (or every row draws again),
-  // and no new target may show or be dropped on.
-  const dropped = useRef(false);
-  const lastCollisions = useRef<Collision[]>([]);
-  const collisionDetection = useCallback<CollisionDetection>((args) => {
-    if (dropped.current) return lastCollisions.current;
-    return (lastCollisions.current = treeCollisionDetection(args));
-  }, []);
-  const [measuring] = useState(() => heldMeasuring(dropped));
-
   const onDragStart = useCallback(
     ({ active }: DragStartEvent) => {
-      dropped.current = false;
       // A drag starts from what the store holds, never from a move it has yet to take.
       settle?.();
       const data = rowDataOf(active.data.current);
@@ -120,7 +105,6 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
 
   const onDragMove = useCallback(
     (event: DragMoveEvent) => {
-      if (dropped.current) return;
       const next = computeDropTarget(operationOf(event), shown);
       if (next !== null) showTarget(next);
     },
@@ -129,56 +113,49 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
 
   const onDragOver = useCallback(
     (event: DragOverEvent) => {
-      if (dropped.current || rowDataOf(event.active.data.current) === null) return;
+      if (rowDataOf(event.active.data.current) === null) return;
       showTarget(computeDropTarget(operationOf(event), shown));
     },
     [shown, showTarget],
   );
 
-  // The kit asks this first when a drag ends by a drop. The drop is carried out at once and shows
-  // in the next frame; the kit's own end of the drag, which draws every row again, waits until
-  // that frame is painted, or until the next press or key, which the kit would otherwise refuse
-  // as part of a drag still under way. It is never refused: the kit then ends as a drop.
-  const endKitDrag = useRef<(() => void) | null>(null);
-  const dropNow = useCallback(
+  // The drop is carried out as the kit ends the drag, and shows in the next frame; until that
+  // frame is painted, or the next press or key starts something new on the rows, the panes leave
+  // the rows out of sight as they were.
+  const endShowing = useRef<(() => void) | null>(null);
+  const onDragEnd = useCallback(
     ({ active }: DragEndEvent) => {
-      dropped.current = true;
       const target = current.current;
       clear();
       const data = rowDataOf(active.data.current);
-      if (target !== null) setShowingDrop(true);
-      applyDrop(data && { id: String(active.id), data }, target, shown, { moveFolder, moveBookmark, onFoldersMoved, onExpandFolder });
-      return new Promise<boolean>((resolve) => {
+      if (target !== null) {
+        endShowing.current?.();
+        setShowingDrop(true);
         const end = () => {
-          if (endKitDrag.current !== end) return;
-          endKitDrag.current = null;
+          if (endShowing.current !== end) return;
+          endShowing.current = null;
           cancelWait();
           window.removeEventListener('pointerdown', end, true);
           window.removeEventListener('keydown', end, true);
           setShowingDrop(false);
-          resolve(false);
         };
-        endKitDrag.current = end;
+        endShowing.current = end;
         const cancelWait = afterNextPaint(end);
-        // Captured before the kit sees the input: the drag has ended by the time it does.
+        // Captured before the kit sees the input, so that a drag it starts finds every row in place.
         window.addEventListener('pointerdown', end, true);
         window.addEventListener('keydown', end, true);
-      });
+      }
+      applyDrop(data && { id: String(active.id), data }, target, shown, { moveFolder, moveBookmark, onFoldersMoved, onExpandFolder });
     },
     [clear, shown, moveFolder, moveBookmark, onFoldersMoved, onExpandFolder],
   );
   useEffect(
     () => () => {
       cancelPrepare.current?.();
-      endKitDrag.current?.();
+      endShowing.current?.();
     },
     [],
   );
-
-  const onDragEnd = useCallback(() => {
-    dropped.current = false;
-    clear();
-  }, [clear]);
 
   const pane = (paneId: PaneId) => (
     <FolderTreePane
@@ -195,14 +172,12 @@ export function FolderTreeBoard({ tree, expandedByPane, onToggleFolder, onExpand
   return (
     <DndContext
       sensors={sensors}
-      collisionDetection={collisionDetection}
-      measuring={measuring}
+      collisionDetection={treeCollisionDetection}
       onDragStart={onDragStart}
       onDragMove={onDragMove}
       onDragOver={onDragOver}
-      cancelDrop={dropNow}
       onDragEnd={onDragEnd}
-      onDragCancel={onDragEnd}
+      onDragCancel={clear}
       accessibility={{ announcements: dragAnnouncements, screenReaderInstructions: dragInstructions }}
     >
       <DragPageState board={boardElement} />

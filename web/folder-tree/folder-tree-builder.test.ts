@@ -2,8 +2,8 @@ import { describe, expect, it } from 'vitest';
 import type { Bookmark, FolderPath } from '../store';
 import * as ops from '../store/operations';
 import type { LibraryState } from '../store/types';
-import { createFolderTreeBuilder } from './folder-tree-builder';
-import { buildFolderTree, countBookmarksInNode, filterFolderTree, type FolderNode } from './folder-tree-model';
+import { buildFolderTree, createFolderTreeBuilder } from './folder-tree-builder';
+import { countBookmarksInNode, filterFolderTree, type FolderNode } from './folder-tree-model';
 import { bookmark } from '../../tests/web-support/tree-fixture';
 
 /** The tree as nested text: "name(path)@level[bookmark ids]{children}". */
@@ -168,5 +168,24 @@ describe('createFolderTreeBuilder', () => {
       }
       expect(shape(build(state.bookmarks, state.folders)), `step ${step}`).toBe(shape(buildFolderTree(state.bookmarks, state.folders)));
     }
+  });
+
+  // The depth of a path is held nowhere on the stack: a deep one is built as a shallow one is.
+  it('builds a path of 50,000 levels afresh and after an edit beneath it', () => {
+    const levels = 50_000;
+    const deep = Array.from({ length: levels }, () => 'a').join('/');
+    const before: LibraryState = { folders: [deep, 'B'], bookmarks: [bookmark('1', deep), bookmark('2', 'B')] };
+    const build = createFolderTreeBuilder();
+    const depthOf = (root: FolderNode) => {
+      let depth = 0;
+      for (let node = root.children[0]; node !== undefined; node = node.children[0]) depth++;
+      return depth;
+    };
+    expect(depthOf(build(before.bookmarks, before.folders))).toBe(levels);
+    const after = ops.moveBookmark(before, '2', deep, '1', 'after');
+    let deepest = build(after.bookmarks, after.folders).children[0];
+    while (deepest.children.length > 0) deepest = deepest.children[0];
+    expect(deepest.bookmarks.map((b) => b.id)).toEqual(['1', '2']);
+    expect(depthOf(buildFolderTree(after.bookmarks, after.folders))).toBe(levels);
   });
 });

@@ -1,18 +1,24 @@
 import type { Bookmark, FolderPath } from '../store';
 import { plainPath } from '../store/folder-path';
-import { agreeingEnds, movedRecord } from '../store/record-diff';
+import { changesBetween } from '../store/record-changes';
+import type { FolderMovePlan } from '../store/operations';
 import { ROOT_NAME, folderOf, groupByFolder, type FolderNode } from './folder-tree-model';
+import { candidatesAfter, predictFolderMove } from './predicted-move';
 
 /**
- * Builds the tree of `buildFolderTree` again and again as the library changes, giving the very
- * same node for every folder whose content did not change, so that its rows need not draw again.
- * Work follows the size of the change: the records that differ from the last build are found by
- * identity, and only their folders are grouped again; when the folder list stays, only the nodes
- * above those folders are replaced.
+ * Builds the folder tree again and again as the library changes, giving the very same node for
+ * every folder whose content did not change, so that its rows need not draw again. Work follows
+ * the size of the change: only the folders of the records that changed are grouped again; when
+ * the folder list stays, only the nodes above those folders are replaced.
  */
 export type FolderTreeBuilder = ((bookmarks: readonly Bookmark[], folders: readonly FolderPath[]) => FolderNode) & {
   /** The folders of the last build that only records name, in the order they were met. */
   unlistedFolders(): readonly FolderPath[];
+  /**
+   * The tree the planned move of folder `source` gives, made from the last build, which must be
+   * of `bookmarks` and `folders`; null when it must be built from the moved library instead.
+   */
+  afterFolderMove(bookmarks: readonly Bookmark[], folders: readonly FolderPath[], source: FolderPath, plan: FolderMovePlan): FolderNode | null;
 };
 
 interface Built {
@@ -42,28 +48,23 @@ interface Change {
 const PLACED_ONE_BY_ONE = 16;
 
 /**
- * The records that left and came, found by identity; every other record keeps its place relative
- * to the others. Records replaced in place, inserted or removed in one run, and one record taken
- * out and put back elsewhere are told as such; anything else as the whole stretch that differs.
+ * The records that left and came; every other record keeps its place relative to the others. A
+ * record replaced or moved leaves and comes again.
  */
 function changeBetween(before: readonly Bookmark[], after: readonly Bookmark[]): Change {
-  const ends = agreeingEnds(before, after);
-  const { start: head, beforeEnd: oldEnd, afterEnd: newEnd } = ends;
-  const moved = movedRecord(before, after, ends);
-  if (moved !== null) return { removed: [before[moved.from]], added: [{ record: after[moved.to], index: moved.to }] };
+  const { went, came, changed, moved } = changesBetween(before, after);
   const removed: Bookmark[] = [];
   const added: Added[] = [];
-  if (oldEnd === newEnd) {
-    // Records replaced in place.
-    for (let i = head; i < oldEnd; i++) {
-      if (before[i] === after[i]) continue;
-      removed.push(before[i]);
-      added.push({ record: after[i], index: i });
+  for (const place of went) removed.push(before[place]);
+  for (const place of came) added.push({ record: after[place], index: place });
+  for (const places of [changed, moved]) {
+    for (const { from, to } of places) {
+      removed.push(before[from]);
+      added.push({ record: after[to], index: to });
     }
-    return { removed, added };
   }
-  for (let i = head; i < oldEnd; i++) removed.push(before[i]);
-  for (let i = head; i < newEnd; i++) added.push({ record: after[i], index: i });
+  // Placed in library order: each after the records of its folder already placed.
+  if (added.length > Math.max(came.length, changed.length, moved.length)) added.sort((x, y) => x.index - y.index);
   return { removed, added };
 }
 
@@ -186,25 +187,39 @@ function sameList<T>(a: readonly T[], b: readonly T[]): boolean {
 
 const nameOf = (path: FolderPath) => path.slice(path.lastIndexOf('/') + 1);
 
+/** `path` and the levels above it up to the first that `has` holds, from the path up. */
+function levelsMissing(path: FolderPath, has: (level: FolderPath) => boolean): FolderPath[] {
+  const missing: FolderPath[] = [];
+  for (let level = path; !has(level); ) {
+    missing.push(level);
+    const cut = level.lastIndexOf('/');
+    if (cut < 0) break;
+    level = level.slice(0, cut);
+  }
+  return missing;
+}
+
 /** The candidate paths as a tree of paths: each path's children in the order created; the root under `null`. */
 function childPathsOf(candidates: readonly FolderPath[]): Map<FolderPath | null, FolderPath[]> {
   const children = new Map<FolderPath | null, FolderPath[]>([[null, []]]);
-  const ensure = (path: FolderPath) => {
-    if (children.has(path)) return;
-    const cut = path.lastIndexOf('/');
-    // The parent comes first, as when the levels are walked from the top.
-    const parent = cut < 0 ? null : path.slice(0, cut);
-    if (parent !== null) ensure(parent);
-    children.set(path, []);
-    children.get(parent)!.push(path);
-  };
-  for (const path of candidates) ensure(path);
+  // The levels above a path are made first, as when its parts are walked from the top: the
+  // missing ones are found going up, then made going down, so that no depth of path is too deep.
+  for (const path of candidates) {
+    const missing = levelsMissing(path, (level) => children.has(level));
+    while (missing.length > 0) {
+      const made = missing.pop()!;
+      const cut = made.lastIndexOf('/');
+      children.set(made, []);
+      children.get(cut < 0 ? null : made.slice(0, cut))!.push(made);
+    }
+  }
   return children;
 }
 
 /**
  * The nodes for `childPaths`, written into `byPath`. A node equal to the one of the last build
  * (same records, same children) is that node; `kept` names nodes taken whole without a look inside.
+ * Made from the leaves up by a walk of its own, not by calls one level deeper each.
  */
 function assemble(
   childPaths: Map<FolderPath | null, FolderPath[]>,
@@ -213,10 +228,7 @@ function assemble(
   previous: Map<FolderPath, FolderNode> | undefined,
   kept: (path: FolderPath) => FolderNode | undefined,
 ): FolderNode[] {
-  const make = (path: FolderPath, level: number): FolderNode => {
-    const whole = kept(path);
-    if (whole !== undefined) return whole;
-    const children = childPaths.get(path)!.map((child) => make(child, level + 1));
+  const make = (path: FolderPath, level: number, children: FolderNode[]): FolderNode => {
     const old = previous?.get(path);
     // The unsorted records belong to the root alone, never also to an empty first level.
     const group = path === '' ? undefined : groups.get(path);
@@ -228,7 +240,34 @@ function assemble(
     byPath.set(path, node);
     return node;
   };
-  return childPaths.get(null)!.map((path) => make(path, 1));
+  interface Open {
+    path: FolderPath;
+    level: number;
+    paths: readonly FolderPath[];
+    next: number;
+    children: FolderNode[];
+  }
+  const top: FolderNode[] = [];
+  const open: Open[] = [];
+  const enter = (path: FolderPath, level: number, into: FolderNode[]) => {
+    const whole = kept(path);
+    if (whole !== undefined) into.push(whole);
+    else open.push({ path, level, paths: childPaths.get(path)!, next: 0, children: [] });
+  };
+  for (const path of childPaths.get(null)!) {
+    enter(path, 1, top);
+    while (open.length > 0) {
+      const at = open[open.length - 1];
+      if (at.next < at.paths.length) {
+        enter(at.paths[at.next++], at.level + 1, at.children);
+        continue;
+      }
+      open.pop();
+      const node = make(at.path, at.level, at.children);
+      (open.length > 0 ? open[open.length - 1].children : top).push(node);
+    }
+  }
+  return top;
 }
 
 function rootOf(old: FolderNode | undefined, groups: Map<FolderPath, Bookmark[]>, children: FolderNode[]): FolderNode {
@@ -265,14 +304,7 @@ const setOf = (candidates: readonly FolderPath[], listed: Set<FolderPath>): Read
 /** Each path and every level above it. */
 function withAncestors(paths: Iterable<FolderPath>): Set<FolderPath> {
   const all = new Set<FolderPath>();
-  for (let path of paths) {
-    while (!all.has(path)) {
-      all.add(path);
-      const cut = path.lastIndexOf('/');
-      if (cut < 0) break;
-      path = path.slice(0, cut);
-    }
-  }
+  for (const path of paths) for (const level of levelsMissing(path, (known) => all.has(known))) all.add(level);
   return all;
 }
 
@@ -320,5 +352,15 @@ export function createFolderTreeBuilder(): FolderTreeBuilder {
     return last.root;
   };
   // The listed folders come first among the candidates.
-  return Object.assign(build, { unlistedFolders: () => (last === undefined ? [] : last.candidates.slice(last.listed.size)) });
+  const unlistedFolders = () => (last === undefined ? [] : last.candidates.slice(last.listed.size));
+  const afterFolderMove: FolderTreeBuilder['afterFolderMove'] = (bookmarks, folders, source, plan) => {
+    if (last === undefined || last.bookmarks !== bookmarks || last.folders !== folders) return null;
+    return predictFolderMove(last.root, source, plan.newPath, candidatesAfter(plan, source, unlistedFolders()), plan.movedAt, plan.movedCount);
+  };
+  return Object.assign(build, { unlistedFolders, afterFolderMove });
+}
+
+/** The tree of one library, built afresh. */
+export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonly FolderPath[]): FolderNode {
+  return createFolderTreeBuilder()(bookmarks, folders);
 }

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { Bookmark } from '../store';
+import { buildFolderTree } from './folder-tree-builder';
 import {
   bookmarksById,
-  buildFolderTree,
   countBookmarksInNode,
   derivePaneRows,
   filterFolderTree,

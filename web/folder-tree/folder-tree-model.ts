@@ -26,10 +26,6 @@ export const titleOf = (b: Bookmark): string => (typeof b.title === 'string' ? b
 export const urlOf = (b: Bookmark): string => (typeof b.url === 'string' ? b.url : '');
 export const tagsOf = (b: Bookmark): string[] => (Array.isArray(b.tags) ? b.tags : []);
 
-function newNode(name: string, path: FolderPath, level: number, bookmarks: Bookmark[]): FolderNode {
-  return { name, path, bookmarks, children: [], level };
-}
-
 /** The records of each folder value, in library order. */
 export function groupByFolder(bookmarks: readonly Bookmark[]): Map<FolderPath, Bookmark[]> {
   // Grouped by text first: a library holds few texts, and only those are made plain.
@@ -66,43 +62,6 @@ export function groupByFolder(bookmarks: readonly Bookmark[]): Map<FolderPath, B
     }
   }
   return groups;
-}
-
-export function buildFolderTree(bookmarks: readonly Bookmark[], folders: readonly FolderPath[]): FolderNode {
-  const groups = groupByFolder(bookmarks);
-  const root = newNode(ROOT_NAME, '', 0, groups.get('') ?? []);
-  // A path names one node at most, so nodes are found by path rather than by scanning children.
-  // The root is kept out: a leading empty level also has the path "".
-  const byPath = new Map<FolderPath, FolderNode>();
-  // The levels above a path are made first, as when its parts are walked from the top; a path
-  // met again finds its node and adds nothing.
-  const ensure = (path: FolderPath): void => {
-    const missing: FolderPath[] = [];
-    let parent = root;
-    for (let at = path; ; ) {
-      const known = byPath.get(at);
-      if (known !== undefined) {
-        parent = known;
-        break;
-      }
-      missing.push(at);
-      const cut = at.lastIndexOf('/');
-      if (cut < 0) break;
-      at = at.slice(0, cut);
-    }
-    for (let i = missing.length - 1; i >= 0; i--) {
-      const at = missing[i];
-      // The unsorted bookmarks belong to the root alone, never also to an empty first level.
-      const node = newNode(at.slice(at.lastIndexOf('/') + 1), at, parent.level + 1, at === '' ? [] : (groups.get(at) ?? []));
-      byPath.set(at, node);
-      parent.children.push(node);
-      parent = node;
-    }
-  };
-  for (const path of folders) if (path !== '') ensure(plainPath(path));
-  // A Map keeps the order in which each folder value was first met.
-  for (const path of groups.keys()) if (path !== '') ensure(path);
-  return root;
 }
 
 function anyMatches(bookmarks: readonly Bookmark[], contains: (text: string) => boolean): boolean {

@@ -11,7 +11,7 @@ import { ExportAllMenu } from './export-all-menu';
 import { FolderTreeBoard } from './folder-tree-board';
 import { FolderTreeHeader } from './folder-tree-header';
 import { createFolderTreeBuilder } from './folder-tree-builder';
-import { buildFolderTree, countBookmarksInNode, filterFolderTree } from './folder-tree-model';
+import { countBookmarksInNode, filterFolderTree } from './folder-tree-model';
 import { folderTreeTexts } from './folder-tree-texts';
 import { useHeldMoves } from './held-moves';
 import { useLibraryAfterPaint } from './library-after-paint';
@@ -37,7 +37,7 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
   const { library } = treeLibrary;
   const storeTree = useMemo(() => buildTree(library.bookmarks, library.folders), [buildTree, library]);
   // A dropped folder shows moved before the store takes the move, a frame later.
-  const { shownTree: tree, moves } = useHeldMoves(storeTree, treeLibrary, buildTree, expandedByPane, setExpandedByPane);
+  const { shownTree: tree, moves } = useHeldMoves(storeTree, treeLibrary.atOnce, buildTree, expandedByPane, setExpandedByPane);
   const filteredTree = useMemo(() => filterFolderTree(tree, search), [tree, search]);
   const totalBookmarks = useMemo(() => countBookmarksInNode(filteredTree), [filteredTree]);
 
@@ -46,15 +46,16 @@ export function FolderTreePage({ onNavigate }: FolderTreePageProps) {
   const onFoldersMoved = useCallback((from: FolderPath, to: FolderPath) => setExpandedByPane((r) => expansion.onFoldersMoved(r, from, to)), []);
   const toggleExport = useCallback(() => setExportOpen((open) => !open), []);
   // The menu reads the tree when it writes a file, so a drop or a change of the library does not draw it again.
-  // A tree still behind the library is never written: the file is made from the library as it stands.
+  // A tree still behind the library is never written: the file is made from the library as it
+  // stands, by the same builder, which the tree then finds already built.
   const shownForExport = useRef({ tree: filteredTree, current: treeLibrary.current, bookmarks, folders, search });
   useLayoutEffect(() => {
     shownForExport.current = { tree: filteredTree, current: treeLibrary.current, bookmarks, folders, search };
   });
   const exportedTree = useCallback(() => {
     const shown = shownForExport.current;
-    return shown.current ? shown.tree : filterFolderTree(buildFolderTree(shown.bookmarks, shown.folders), shown.search);
-  }, []);
+    return shown.current ? shown.tree : filterFolderTree(buildTree(shown.bookmarks, shown.folders), shown.search);
+  }, [buildTree]);
   const navigateToSettings = useCallback(() => onNavigate('/settings'), [onNavigate]);
 
   const createFolder = useCallback(() => {

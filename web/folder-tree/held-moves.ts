@@ -5,8 +5,6 @@ import { planFolderMove, type FolderMovePlan } from '../store/operations';
 import { onFoldersMoved, type ExpandedByPane } from './expanded-by-pane';
 import type { FolderTreeBuilder } from './folder-tree-builder';
 import type { FolderNode } from './folder-tree-model';
-import type { LibraryAfterPaint } from './library-after-paint';
-import { candidatesAfter, predictFolderMove } from './predicted-move';
 
 /** Marked once the store holds a move that the pane showed first. */
 export const MOVE_STORED_MARK = 'folder-tree-move-stored';
@@ -46,16 +44,16 @@ const sameInputs = (a: readonly unknown[], b: readonly unknown[]) => a.every((va
  */
 export function useHeldMoves(
   tree: FolderNode,
-  { current: treeIsCurrent, atOnce }: Pick<LibraryAfterPaint, 'current' | 'atOnce'>,
+  atOnce: () => void,
   build: FolderTreeBuilder,
   expandedByPane: ExpandedByPane,
   setExpandedByPane: Dispatch<SetStateAction<ExpandedByPane>>,
 ): { shownTree: FolderNode; moves: TreeMoves } {
   const store = useBookmarks();
   const [held, setHeld] = useState<Held | null>(null);
-  const latest = useRef({ store, tree, treeIsCurrent, expandedByPane });
+  const latest = useRef({ store, tree, expandedByPane });
   useLayoutEffect(() => {
-    latest.current = { store, tree, treeIsCurrent, expandedByPane };
+    latest.current = { store, tree, expandedByPane };
   });
   const waiting = useRef<((sync: boolean) => void) | null>(null);
 
@@ -69,17 +67,13 @@ export function useHeldMoves(
   const prepared = useRef<Prediction | null>(null);
   const predict = useCallback(
     (source: FolderPath, target: FolderPath, position: MovePosition): Prediction => {
-      const { store: now, tree: base, treeIsCurrent: current } = latest.current;
+      const { store: now, tree: base } = latest.current;
       const inputs = [now.bookmarks, now.folders, base, source, target, position];
       const last = prepared.current;
       if (last !== null && sameInputs(last.inputs, inputs)) return last;
-      const before = build.unlistedFolders();
-      const plan = planFolderMove({ bookmarks: now.bookmarks, folders: now.folders }, source, target, position, before);
-      let root: FolderNode | null = null;
-      // A tree still behind the library cannot be the base of what the store's move gives.
-      if (plan !== null && current) {
-        root = predictFolderMove(base, source, plan.newPath, candidatesAfter(plan, source, before), plan.movedAt, plan.movedCount);
-      }
+      const plan = planFolderMove({ bookmarks: now.bookmarks, folders: now.folders }, source, target, position, build.unlistedFolders());
+      // The builder's own step from its last build, when that is of the library as it stands.
+      const root = plan === null ? null : build.afterFolderMove(now.bookmarks, now.folders, source, plan);
       return (prepared.current = { inputs, plan, root });
     },
     [build],

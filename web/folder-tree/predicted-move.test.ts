@@ -2,9 +2,8 @@ import { describe, expect, it } from 'vitest';
 import type { FolderPath, MovePosition } from '../store';
 import * as ops from '../store/operations';
 import type { LibraryState } from '../store/types';
-import { createFolderTreeBuilder } from './folder-tree-builder';
-import { buildFolderTree, countBookmarksInNode, type FolderNode } from './folder-tree-model';
-import { candidatesAfter, predictFolderMove } from './predicted-move';
+import { buildFolderTree, createFolderTreeBuilder } from './folder-tree-builder';
+import { countBookmarksInNode, type FolderNode } from './folder-tree-model';
 import { bookmark } from '../../tests/web-support/tree-fixture';
 
 /** The tree as nested text: "name(path)@level[bookmark ids]{children}". */
@@ -31,11 +30,25 @@ function predictAndBuild(state: LibraryState, source: FolderPath, target: Folder
   const plan = ops.planFolderMove(state, source, target, position, unlisted)!;
   const moved = ops.moveFolder(state, source, target, position);
   expect(plan.newPath).toBe(moved.newPath);
-  const predicted = predictFolderMove(tree, source, plan.newPath, candidatesAfter(plan, source, unlisted), plan.movedAt, plan.movedCount);
+  const predicted = build.afterFolderMove(state.bookmarks, state.folders, source, plan);
   return { tree, predicted, built: buildFolderTree(moved.state.bookmarks, moved.state.folders) };
 }
 
+/** `top` with `levels` levels below it. */
+const deepUnder = (top: FolderPath, levels: number) => [top, ...Array.from({ length: levels }, (_, i) => `l${i}`)].join('/');
+
 describe('predictFolderMove', () => {
+  it('predicts nothing from a build of another library, nor a move thousands of levels deep', () => {
+    const state = library(['A', deepUnder('B', 5_000)]);
+    const build = createFolderTreeBuilder();
+    build(state.bookmarks, state.folders);
+    const plan = ops.planFolderMove(state, 'A', deepUnder('B', 5_000), 'into', build.unlistedFolders())!;
+    expect(build.afterFolderMove(state.bookmarks, state.folders, 'A', plan)).toBeNull();
+    const shallow = ops.planFolderMove(state, 'A', 'B', 'into', build.unlistedFolders())!;
+    expect(build.afterFolderMove(state.bookmarks, state.folders, 'A', shallow)).not.toBeNull();
+    expect(build.afterFolderMove([...state.bookmarks], state.folders, 'A', shallow)).toBeNull();
+  });
+
   it.each<[string, LibraryState, FolderPath, FolderPath, MovePosition]>([
     ['into another top folder', library(['A', 'A/x', 'A/x/deep', 'B', 'B/y', 'C']), 'A', 'B', 'into'],
     ['before a folder, renamed on the way', library(['A', 'A/x', 'B', 'x']), 'A/x', 'B', 'before'],
@@ -49,6 +62,7 @@ describe('predictFolderMove', () => {
     ['a target only records name, placed first by the moved folder', library(['A', 'A/x'], [['r1', 'Q/q'], ['r2', 'T/u']]), 'A', 'T', 'into'],
     ['a folder whose texts have blanks around "/"', library(['A', 'A / x', 'A / x / deep', 'B', 'B / y'], [['r1', 'A/x'], ['r2', 'A / x/deep']]), 'A/x', 'B', 'into'],
     ['into a folder written with blanks', library(['A', 'A/x', 'B', 'B / y'], [['r1', 'B /y / z']]), 'A', 'B/y', 'into'],
+    ['a hundred levels down', library(['A', deepUnder('B', 100), 'C']), 'A', deepUnder('B', 100), 'into'],
   ])('gives the tree a fresh build of the result gives: %s', (_name, state, source, target, position) => {
     const { tree, predicted, built } = predictAndBuild(state, source, target, position);
     expect(predicted).not.toBeNull();

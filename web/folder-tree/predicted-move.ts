@@ -1,7 +1,12 @@
-import { lastLevel, parentPath, type FolderPath } from '../store';
-import { moverTo, plainPath, subtreeOf } from '../store/folder-path';
+import { lastLevel, moverTo, parentPath, plainPath, subtreeOf } from '../store/folder-path';
+import type { FolderPath } from '../store/types';
 import type { FolderMovePlan } from '../store/operations';
 import { keepCount, pathPrefixes, type FolderNode } from './folder-tree-model';
+
+// Beyond this many levels above the old and new place, a move is not predicted.
+const PREDICTED_LEVELS_AT_MOST = 200;
+
+const levelsIn = (path: FolderPath) => (path === '' ? 0 : path.split('/').length);
 
 const hasEmptyLevel = (path: FolderPath) => path === '' || path.startsWith('/') || path.endsWith('/') || path.includes('//');
 
@@ -65,6 +70,7 @@ export function predictFolderMove(
   movedCount: number,
 ): FolderNode | null {
   if (hasEmptyLevel(source) || hasEmptyLevel(newPath)) return null;
+  if (levelsIn(source) > PREDICTED_LEVELS_AT_MOST || levelsIn(newPath) > PREDICTED_LEVELS_AT_MOST) return null;
   // A first level that is empty shares the root's path.
   if (childNamed(root, '') !== undefined) return null;
   const moving = nodeAt(root, source);
@@ -77,7 +83,11 @@ export function predictFolderMove(
   // Only the levels above the old and the new place can change their children or their order.
   // A child comes where the first path in it or below it comes: found by one pass that ends as
   // soon as every child has been met.
-  const chain = new Set([...chainTo(parentPath(source)), ...chainTo(newParent)]);
+  const chain = [...new Set([...chainTo(parentPath(source)), ...chainTo(newParent)])];
+  // Every folder path is matched against each level: a deep chain is built from the moved library instead.
+  if (chain.length > PREDICTED_LEVELS_AT_MOST) return null;
+  // Shallower levels first: each level's parent stands before it.
+  chain.sort((a, b) => levelsIn(a) - levelsIn(b));
   const levels = [];
   for (const path of chain) {
     const node = nodeAt(root, path);
@@ -115,9 +125,12 @@ export function predictFolderMove(
   if (open > 0) return null;
   const ordered = new Map(levels.map((level) => [level.node.path, level.children.sort((a, b) => level.first.get(a)! - level.first.get(b)!)]));
 
-  const rebuild = (node: FolderNode): FolderNode => ({
-    ...node,
-    children: ordered.get(node.path)!.map((child) => (child !== moved && chain.has(child.path) ? rebuild(child) : child)),
-  });
-  return rebuild(root);
+  // From the deepest level up, so that each level finds its new children made.
+  const rebuilt = new Map<FolderPath, FolderNode>();
+  for (let i = levels.length - 1; i >= 0; i--) {
+    const { node } = levels[i];
+    const children = ordered.get(node.path)!.map((child) => (child !== moved ? (rebuilt.get(child.path) ?? child) : child));
+    rebuilt.set(node.path, { ...node, children });
+  }
+  return rebuilt.get('')!;
 }

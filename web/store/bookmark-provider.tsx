@@ -11,6 +11,7 @@ import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, NEW_LIBRARY_STARTED, READ_
 import * as ops from './operations';
 import { FIRST_DATABASE, createOverflowDb } from './overflow-db';
 import { createPendingWrites, type PendingWrites } from './pending-writes';
+import { changesBetween } from './record-changes';
 import { recordsById, recordsByIdSteps } from './records-by-id';
 import { createSaveCheck, type UnsavedCause } from './save-check';
 import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
@@ -111,7 +112,10 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
     (next: LibraryState | ((state: LibraryState) => LibraryState)): number => {
       // A change still held back (a dropped folder waiting for its frame) came first: it goes first.
       runBeforeFlush();
+      const before = latest.current;
       latest.current = typeof next === 'function' ? next(latest.current) : next;
+      // Worked out once, as the change is made: every index of the records follows it from here.
+      if (latest.current.bookmarks !== before.bookmarks) changesBetween(before.bookmarks, latest.current.bookmarks);
       const change = pending.changed();
       showLibrary({ library: latest.current, change });
       return change;
@@ -234,7 +238,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       // One write of each list takes the old one's place: storage never holds an empty library in between.
       replaceBookmarks: (bookmarks) => setLibrary(() => ops.addBookmarks(ops.emptyLibrary(), bookmarks)),
       updateBookmark: (id, patch) => setLibrary((s) => ops.updateBookmark(s, id, patch)),
-      updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates, recordsById(s.bookmarks))),
+      updateBookmarks: (updates) => setLibrary((s) => ops.updateBookmarks(s, updates)),
       removeBookmark: (id) => setLibrary((s) => ops.removeBookmark(s, id, recordsById(s.bookmarks))),
       removeBookmarks: (ids) => setLibrary((s) => ops.removeBookmarks(s, ids, recordsById(s.bookmarks))),
       moveBookmark: (id, target, anchorId, position) => setLibrary((s) => ops.moveBookmark(s, id, target, anchorId, position, recordsById(s.bookmarks))),

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { libraryTallies, type TalliedRecord } from './library-tallies';
 
-const record = (folder: string, tags: unknown = [], isOrganized: unknown = false): TalliedRecord => ({ folder, tags, isOrganized });
+let made = 0;
+const record = (folder: string, tags: unknown = [], isOrganized: unknown = false): TalliedRecord => ({ id: `r${made++}`, folder, tags, isOrganized });
 const [a, b, c, d] = [record('Work', ['x']), record('Work/Docs', ['x', 'y'], true), record(''), record('Home', 'not a list', 'yes')];
 const renamed = (r: TalliedRecord, folder: string) => ({ ...r, folder });
 
@@ -38,6 +39,7 @@ describe('libraryTallies after an edit', () => {
   it('counts again only the record a move takes across the library, not those it passes', () => {
     let reads = 0;
     const watched = (folder: string): TalliedRecord => ({
+      id: `w${made++}`,
       get folder() {
         reads++;
         return folder;

@@ -1,7 +1,8 @@
-import { agreeingEnds, movedRecord } from './record-diff';
+import { changesBetween } from './record-changes';
 
 /** What the tallies read of a record. */
 export interface TalliedRecord {
+  id: string;
   folder: string;
   tags: unknown;
   isOrganized?: unknown;
@@ -57,29 +58,16 @@ function retally(tallies: Tallies, before: TalliedRecord, after: TalliedRecord):
 }
 
 /**
- * Moves tallies from one version of the list to the next by the stretch that differs. Counts
- * add up whatever the order, so a record that only moved is taken out and put back. Answers
- * false when that stretch is most of the library and counting afresh is cheaper.
+ * Moves tallies from one version of the list to the next by the change between them. Counts add
+ * up whatever the order, so a record that only moved is left alone. Answers false when the change
+ * is most of the library and counting afresh is cheaper.
  */
 function advance(tallies: Tallies, before: readonly TalliedRecord[], after: readonly TalliedRecord[]): boolean {
-  const ends = agreeingEnds(before, after);
-  const { start, beforeEnd, afterEnd } = ends;
-  // A record moved across the library: only it is counted again, not every record it passed.
-  const moved = movedRecord(before, after, ends);
-  if (moved !== null) {
-    retally(tallies, before[moved.from], after[moved.to]);
-    return true;
-  }
-  // At equal lengths places pair up and only replaced records are counted again, however far
-  // apart they stand: an AI run's renames or a folder move touch a few records across the library.
-  const paired = beforeEnd === afterEnd;
-  if (!paired && beforeEnd - start + (afterEnd - start) >= after.length) return false;
-  if (paired) {
-    for (let i = start; i < beforeEnd; i++) if (before[i] !== after[i]) retally(tallies, before[i], after[i]);
-  } else {
-    for (let i = start; i < beforeEnd; i++) tally(tallies, before[i], -1);
-    for (let i = start; i < afterEnd; i++) tally(tallies, after[i], 1);
-  }
+  const changes = changesBetween(before, after);
+  if (changes.went.length + changes.came.length >= after.length) return false;
+  for (const place of changes.went) tally(tallies, before[place], -1);
+  for (const place of changes.came) tally(tallies, after[place], 1);
+  for (const { from, to } of changes.changed) retally(tallies, before[from], after[to]);
   return true;
 }
 

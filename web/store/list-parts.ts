@@ -1,4 +1,4 @@
-import { recordChanges, type KeptRun } from './record-changes';
+import { changesBetween, type KeptRun } from './record-changes';
 
 /**
  * Whole records of a list's compact JSON text: joined in order, the parts are exactly
@@ -207,7 +207,7 @@ function partHolding(parts: readonly ListPart[], record: number): number {
  */
 function keptParts<T extends { id: string }>(before: readonly T[], after: readonly T[], parts: readonly ListPart[]): { runs: readonly KeptRun[]; kept: ListPart[] } {
   const kept: ListPart[] = [];
-  const runs = recordChanges(before, after).kept;
+  const runs = changesBetween(before, after).kept;
   for (const run of runs) {
     for (let p = firstPartFrom(parts, run.from); p < parts.length; p++) {
       const part = parts[p];

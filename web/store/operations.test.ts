@@ -121,7 +121,7 @@ describe('updateBookmarks', () => {
   });
 });
 
-describe('removeBookmark, removeBookmarks and updateBookmarks with the records by id', () => {
+describe('removeBookmark and removeBookmarks with the records by id, and updateBookmarks', () => {
   const [a, b, c, d] = ['a', 'b', 'c', 'd'].map((id) => bm(id));
   const a2 = bm('a');
   const libraries: [string, Bookmark[]][] = [
@@ -159,9 +159,11 @@ describe('removeBookmark, removeBookmarks and updateBookmarks with the records b
       [`${name}, in order with an id again`, records, [{ id: 'a', title: 'A' }, { id: 'z', title: 'Z' }, { id: 'b', title: 'B' }, { id: 'a', title: 'last' }]],
     ]),
     ['updates far out of library order', reversed, reversed.map((r) => ({ id: r.id, title: 'R' })).reverse()],
-  ])('updates as without them: %s', (_name, records, updates) => {
-    const state = lib([], records);
-    expect(ops.updateBookmarks(state, updates, recordsById(records, true))).toEqual(ops.updateBookmarks(state, updates));
+  ])('updates every record of an id by its last update, leaving the others as they are: %s', (_name, records, updates) => {
+    const next = ops.updateBookmarks(lib([], records), updates);
+    const lastOf = (id: string) => updates.findLast((update) => update.id === id);
+    expect(next.bookmarks.map((r) => r.title)).toEqual(records.map((r) => lastOf(r.id)?.title ?? r.title));
+    next.bookmarks.forEach((r, i) => (lastOf(r.id) === undefined ? expect(r).toBe(records[i]) : expect(r).not.toBe(records[i])));
   });
 
   it('reads the records themselves when the records by id belong to another list', () => {
@@ -169,7 +171,6 @@ describe('removeBookmark, removeBookmarks and updateBookmarks with the records b
     const stale = recordsById(other, true)!;
     const state = lib([], [a, b]);
     expect(ids(ops.removeBookmark(state, 'a', stale))).toEqual(['b']);
-    expect(ops.updateBookmarks(state, [{ id: 'b', title: 'B' }], stale).bookmarks[1].title).toBe('B');
   });
 });
 

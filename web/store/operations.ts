@@ -44,7 +44,7 @@ function heldIds(library: readonly Bookmark[], byId?: RecordsById<Bookmark>): (i
   return (id) => ids.has(id);
 }
 
-/** `byId` as in updateBookmarks: it spares an index of every id the library holds. */
+/** `byId`, the records by id of `state.bookmarks` where known, spares an index of every id the library holds. */
 export function addBookmarks(state: LibraryState, given: readonly Bookmark[], byId?: RecordsById<Bookmark>): LibraryState {
   const library = state.bookmarks;
   // An empty library (a first import, a replace) holds no address and no id to check against.
@@ -61,100 +61,27 @@ export function updateBookmark(state: LibraryState, id: string, patch: Partial<B
   return typeof patch.folder === 'string' && patch.folder !== '' ? addFolders(next, [patch.folder]) : next;
 }
 
-/**
- * `byId`, the records by id of `state.bookmarks` where known, spares reading every record: their
- * places are then found by identity alone, which the engines do natively over the bare list.
- */
-export function updateBookmarks(state: LibraryState, updates: readonly BookmarkUpdate[], byId?: RecordsById<Bookmark>): LibraryState {
+/** Each id's last update, applied to every record of the id; the records' places stay. */
+export function updateBookmarks(state: LibraryState, updates: readonly BookmarkUpdate[]): LibraryState {
   const folders: FolderPath[] = [];
-  for (const update of updates) if (update.folder != null && update.folder !== '') folders.push(update.folder);
-  const all = state.bookmarks;
-  const bookmarks = (byId && updatedInTurn(all, updates, byId)) ?? updatedByLatest(all, updates, byId);
-  // Replaced even when no record matched, as every update of the library is written.
-  return addFolders({ ...state, bookmarks: bookmarks ?? all.slice() }, folders);
-}
-
-function updatedByLatest(all: readonly Bookmark[], updates: readonly BookmarkUpdate[], byId?: RecordsById<Bookmark>): Bookmark[] | undefined {
   const latest = new Map<string, BookmarkUpdate>();
-  for (const update of updates) latest.set(update.id, update);
-  return (byId && updatedInPlaces(all, latest, byId)) ?? updatedByScan(all, updates, latest);
-}
-
-/**
- * Updates that each reach one record, met in library order as an AI run's are, name every id
- * once and are applied as they come: a map of the latest update of every id cost as much as the
- * rest of the work. Null at the first update that does not, whose place is then found afresh.
- */
-function updatedInTurn(all: readonly Bookmark[], updates: readonly BookmarkUpdate[], byId: RecordsById<Bookmark>): Bookmark[] | undefined | null {
-  let bookmarks: Bookmark[] | undefined;
-  let from = 0;
   for (const update of updates) {
-    let at = from;
-    // The next record holding the id is its only one: looking up every fresh id read from an
-    // answer cost more than applying it.
-    if (!(byId.eachIdOnceIn === all && at < all.length && all[at].id === update.id)) {
-      const records = byId(update.id);
-      if (records.length === 0) continue;
-      if (records.length > 1) return null;
-      // Behind the last place found: out of order, or the same id named again.
-      at = all.indexOf(records[0], from);
-      if (at < 0) return null;
-    }
-    bookmarks ??= all.slice();
-    bookmarks[at] = patched(all[at], update);
-    from = at + 1;
+    if (update.folder != null && update.folder !== '') folders.push(update.folder);
+    latest.set(update.id, update);
   }
-  return bookmarks;
-}
-
-// One look-up per record and one native copy of the list at the first match: building the new
-// list record by record through a callback cost more than every look-up together. Updates that
-// name each id once and come in library order, as an AI run's do, are met in turn without one.
-function updatedByScan(all: readonly Bookmark[], updates: readonly BookmarkUpdate[], latest: ReadonlyMap<string, BookmarkUpdate>): Bookmark[] | undefined {
-  let bookmarks: Bookmark[] | undefined;
-  if (latest.size === 0) return bookmarks;
-  const inTurn = latest.size === updates.length;
-  let next = 0;
-  for (let i = 0; i < all.length; i++) {
-    const id = all[i].id;
-    let update: BookmarkUpdate | undefined;
-    if (inTurn && next < updates.length && updates[next].id === id) update = updates[next++];
-    else update = latest.get(id);
-    if (update === undefined) continue;
-    bookmarks ??= all.slice();
-    bookmarks[i] = patched(all[i], update);
-  }
-  return bookmarks;
-}
-
-// Searching on from the last place found costs one walk of the list while the updates come in
-// library order, as an AI run's do; a few out of order each start again from the top.
-const RESTARTS_BEFORE_SCAN = 8;
-
-/** The updated list, or null when the places are better found by reading every record. */
-function updatedInPlaces(all: readonly Bookmark[], latest: ReadonlyMap<string, BookmarkUpdate>, byId: RecordsById<Bookmark>): Bookmark[] | undefined | null {
-  let bookmarks: Bookmark[] | undefined;
-  let from = 0;
-  let restarts = 0;
-  for (const [id, update] of latest) {
-    for (const record of byId(id)) {
-      let at = all.indexOf(record, from);
-      if (at < 0) {
-        if (++restarts > RESTARTS_BEFORE_SCAN) return null;
-        at = all.indexOf(record);
-        // The same record more than once in the list: a copy already replaced is passed over.
-        while (at >= 0 && bookmarks !== undefined && bookmarks[at] !== record) at = all.indexOf(record, at + 1);
-      }
-      if (at < 0) return null;
-      bookmarks ??= all.slice();
-      bookmarks[at] = patched(record, update);
-      from = at + 1;
+  const all = state.bookmarks;
+  // Replaced even when no record matched, as every update of the library is written.
+  const bookmarks = all.slice();
+  if (latest.size > 0) {
+    for (let i = 0; i < all.length; i++) {
+      const update = latest.get(all[i].id);
+      if (update !== undefined) bookmarks[i] = patched(all[i], update);
     }
   }
-  return bookmarks;
+  return addFolders({ ...state, bookmarks }, folders);
 }
 
-// Made in one literal: setting the members one by one on a copy cost twice the copy. A member
+// Made in one literal, as setting the members one by one on a copy is slower than the copy. A member
 // the record never had stays absent, as it is stored.
 function patched(bookmark: Bookmark, update: BookmarkUpdate): Bookmark {
   const title = update.title ?? bookmark.title;
@@ -166,7 +93,8 @@ function patched(bookmark: Bookmark, update: BookmarkUpdate): Bookmark {
 
 /**
  * Every record of the ids, in one pass over the list however many go; the same state when none
- * is held. `byId` as in updateBookmarks.
+ * is held. `byId`, the records by id of `state.bookmarks` where known, lets their places be found
+ * by identity alone, which the engines do natively over the bare list.
  */
 export function removeBookmarks(state: LibraryState, ids: readonly string[], byId?: RecordsById<Bookmark>): LibraryState {
   if (ids.length === 0) return state;
@@ -211,7 +139,7 @@ function placesOf(all: readonly Bookmark[], ids: readonly string[], byId: Record
   return places;
 }
 
-/** `byId` as in updateBookmarks. */
+/** `byId` as in removeBookmarks. */
 export function removeBookmark(state: LibraryState, id: string, byId?: RecordsById<Bookmark>): LibraryState {
   const all = state.bookmarks;
   const records = byId?.(id);
@@ -221,7 +149,7 @@ export function removeBookmark(state: LibraryState, id: string, byId?: RecordsBy
     if (at >= 0 && all.indexOf(records[0], at + 1) < 0) return { ...state, bookmarks: all.toSpliced(at, 1) };
   }
   // One pass that only compares; the usual single copy is then cut out by one native copy of
-  // the rest, the cheapest new list in both engines at 100,000 bookmarks.
+  // the rest, which costs less than a new list built record by record.
   let first = -1;
   let copies = 0;
   for (let i = 0; i < all.length; i++) {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { changeSize, changesBetween, recordChanges, type RecordChanges } from './record-changes';
+import { changesBetween, recordChanges, type RecordChanges } from './record-changes';
 
 interface Rec {
   id: string;
@@ -77,6 +77,20 @@ describe('recordChanges', () => {
     expectSound(changes);
   });
 
+  // One record taken out and put back elsewhere, as itself or as a copy, is told as that record alone.
+  it.each([
+    ['one moved forward', [a, b, c, d, e], [a, c, d, b, e], { moved: [{ from: 1, to: 3 }], changed: [] }],
+    ['one moved back', [a, b, c, d, e], [a, d, b, c, e], { moved: [{ from: 3, to: 1 }], changed: [] }],
+    ['one moved forward as a copy', [a, b, c, d, e], [a, c, d, b2, e], { moved: [], changed: [{ from: 1, to: 3 }] }],
+    ['the last moved to the front as a copy', [a, b, c, d, e], [e2, a, b, c, d], { moved: [], changed: [{ from: 4, to: 0 }] }],
+    ['two neighbours swapped', [a, b, c], [b, a, c], { moved: [{ from: 0, to: 1 }], changed: [] }],
+    ['one moved and another replaced', [a, b, c, d, e], [a, c, d, b, e2], { moved: [{ from: 1, to: 3 }], changed: [{ from: 4, to: 4 }] }],
+  ])('a record moved: %s', (_name, before, after, expected) => {
+    const changes = recordChanges(before, after);
+    expect({ moved: changes.moved, changed: changes.changed, went: changes.went, came: changes.came }).toEqual({ ...expected, went: [], came: [] });
+    expectSound(changes);
+  });
+
   it('keeps the most records in order when one moves to the front', () => {
     const before = list(10);
     const after = [before[9], ...before.slice(0, 9)];
@@ -103,6 +117,25 @@ describe('recordChanges', () => {
     expect(recordChanges([a, b, a, c], [a, b, c]).went).toEqual([2]);
   });
 
+  // The common edits of a large library read no id, or only those of the records they touched.
+  it.each([
+    ['one removed', (l: Rec[]) => l.toSpliced(500, 1), 0],
+    ['one replaced', (l: Rec[]) => l.with(500, copyOf(l[500])), 2],
+    ['one moved across the list as a copy', (l: Rec[]) => [...l.slice(1, 900), copyOf(l[0]), ...l.slice(900)], 2],
+  ])('reads few ids: %s', (_name, edit, most) => {
+    let reads = 0;
+    const before = Array.from({ length: 1000 }, (_, i) => ({
+      get id() {
+        reads++;
+        return `w${i}`;
+      },
+    }));
+    const after = edit(before);
+    reads = 0;
+    recordChanges(before, after);
+    expect(reads).toBeLessThanOrEqual(most);
+  });
+
   it('tells a folder of records replaced across a large list by place alone', () => {
     const before = list(100_000);
     const after = before.slice();
@@ -111,7 +144,15 @@ describe('recordChanges', () => {
     expectSound(changes);
     expect(changes.changed).toHaveLength(100);
     expect(changes.kept).toHaveLength(101);
-    expect(changeSize(changes)).toBe(100);
+    expect(changes.went.length + changes.came.length + changes.moved.length).toBe(0);
+  });
+
+  it('tells every other record of a very large list replaced', () => {
+    const before = list(300_000);
+    const after = before.map((r, i) => (i % 2 === 0 ? copyOf(r) : r));
+    const changes = recordChanges(before, after);
+    expect(changes.changed).toHaveLength(150_000);
+    expect(changes.kept).toHaveLength(150_000);
   });
 
   // Random edits of every kind the store makes, all at once, each checked for soundness.

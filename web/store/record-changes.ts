@@ -32,10 +32,24 @@ interface Identified {
   id: string;
 }
 
+/** The changes made of what lies between the agreeing ends, which stand as kept runs around them. */
+interface Between {
+  kept: KeptRun[];
+  went: number[];
+  came: number[];
+  changed: RecordPlaces[];
+  moved: RecordPlaces[];
+}
+
+function emptyBetween(): Between {
+  return { kept: [], went: [], came: [], changed: [], moved: [] };
+}
+
+/** Where two versions of a list stop agreeing place by place, from the front and from the back. */
 interface Stretch {
-  /** Where the lists stop agreeing from the front. */
+  /** The places before it agree. */
   start: number;
-  /** Where they agree again to the end, in the list before and after. */
+  /** The places from these on agree, in the list before and after. */
   beforeEnd: number;
   afterEnd: number;
 }
@@ -51,19 +65,6 @@ function agreeingEnds<T>(before: readonly T[], after: readonly T[]): Stretch {
     afterEnd--;
   }
   return { start, beforeEnd, afterEnd };
-}
-
-/** The changes made of what lies between the agreeing ends, which stand as kept runs around them. */
-interface Between {
-  kept: KeptRun[];
-  went: number[];
-  came: number[];
-  changed: RecordPlaces[];
-  moved: RecordPlaces[];
-}
-
-function emptyBetween(): Between {
-  return { kept: [], went: [], came: [], changed: [], moved: [] };
 }
 
 /**
@@ -235,15 +236,11 @@ export function recordChanges<T extends { id: string }>(before: readonly T[], af
   if (start === beforeEnd) for (let j = start; j < afterEnd; j++) between.came.push(j);
   const kept: KeptRun[] = [];
   if (start > 0) kept.push({ from: 0, to: 0, length: start });
-  kept.push(...between.kept);
+  // One by one: a change of every other record leaves more runs than a call takes arguments.
+  for (const run of between.kept) kept.push(run);
   const tail = before.length - beforeEnd;
   if (tail > 0) kept.push({ from: beforeEnd, to: afterEnd, length: tail });
   return { before, after, kept, went: between.went, came: between.came, changed: between.changed, moved: between.moved };
-}
-
-/** How many records a change touched: the work an index spends to follow it. */
-export function changeSize(changes: RecordChanges<unknown>): number {
-  return changes.went.length + changes.came.length + changes.changed.length + changes.moved.length;
 }
 
 // The latest few changes asked for: each derived index follows the same change, and the list

@@ -1,4 +1,4 @@
-import { agreeingEnds, movedRecord } from './record-diff';
+import { changesBetween } from './record-changes';
 
 /** What the index reads of a record. */
 export interface IdentifiedRecord {
@@ -38,39 +38,19 @@ function drop<T extends IdentifiedRecord>(index: Map<string, Entry<T>>, record: 
 }
 
 /**
- * Moves the index from one version of the list to the next by the stretch that differs, as the
- * tallies do; records are replaced, never changed in place. Answers false, having changed
- * nothing, when that stretch is most of the list and building afresh is cheaper.
+ * Moves the index from one version of the list to the next by the change between them; records
+ * are replaced, never changed in place. Answers false, having changed nothing, when the change
+ * touches most of the list and building afresh is cheaper.
  */
 function advance(index: Map<string, Entry<IdentifiedRecord>>, before: readonly IdentifiedRecord[], after: readonly IdentifiedRecord[]): boolean {
-  const ends = agreeingEnds(before, after);
-  const { start, beforeEnd, afterEnd } = ends;
-  // A record moved across the list: only it is indexed again, not every record it passed.
-  const moved = movedRecord(before, after, ends);
-  if (moved !== null) {
-    if (before[moved.from] !== after[moved.to]) {
-      drop(index, before[moved.from]);
-      add(index, after[moved.to]);
-    }
-    return true;
-  }
-  const paired = beforeEnd === afterEnd;
-  let changes = beforeEnd - start + (afterEnd - start);
-  if (paired) {
-    // Only replaced places count: comparing them costs far less than a look-up each.
-    changes = 0;
-    for (let i = start; i < beforeEnd; i++) if (before[i] !== after[i]) changes += 2;
-  }
-  if (changes >= after.length) return false;
-  if (paired) {
-    for (let i = start; i < beforeEnd; i++) {
-      if (before[i] === after[i]) continue;
-      drop(index, before[i]);
-      add(index, after[i]);
-    }
-  } else {
-    for (let i = start; i < beforeEnd; i++) drop(index, before[i]);
-    for (let i = start; i < afterEnd; i++) add(index, after[i]);
+  const changes = changesBetween(before, after);
+  // A record replaced costs a removal and an addition.
+  if (changes.went.length + changes.came.length + 2 * changes.changed.length >= after.length) return false;
+  for (const place of changes.went) drop(index, before[place]);
+  for (const place of changes.came) add(index, after[place]);
+  for (const { from, to } of changes.changed) {
+    drop(index, before[from]);
+    add(index, after[to]);
   }
   return true;
 }

@@ -3,7 +3,8 @@ import { countLibraryStats } from './library-stats';
 import { makeBookmark } from '../../../tests/web-support/bookmark-fixture';
 import * as ops from '../../store/operations';
 
-const mark = (folder: string, tags: unknown = []) => ({ folder, tags });
+let marked = 0;
+const mark = (folder: string, tags: unknown = []) => ({ id: `m${marked++}`, folder, tags });
 
 describe('countLibraryStats', () => {
   it.each([
