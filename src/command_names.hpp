@@ -1,5 +1,5 @@
 #pragma once
-// Names shared with the page's native bridge (web/store/native-bridge.ts spells the same).
+// Names shared with the page's native bridge (web/store/host/native-bridge.ts spells the same).
 
 #include <array>
 #include <string_view>

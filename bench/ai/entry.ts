@@ -6,9 +6,9 @@ import { buildOrganizePrompts, type OrganizeItem } from '../../web/ai/organize-p
 import type { OrganizeOptions } from '../../web/ai/organize-run';
 import { aiProviderConfigs } from '../../web/ai/provider-configs';
 import { buildProviderRequest } from '../../web/ai/provider-request';
-import { removeBookmarks, updateBookmarks } from '../../web/store/operations';
-import { recordsById } from '../../web/store/records-by-id';
-import type { Bookmark, LibraryState } from '../../web/store/types';
+import { removeBookmarks, updateBookmarks } from '../../web/store/records/operations';
+import { recordsById } from '../../web/store/records/records-by-id';
+import type { Bookmark, LibraryState } from '../../web/store/records/types';
 
 function library(n: number): LibraryState {
   const bookmarks: Bookmark[] = [];

@@ -1,5 +1,5 @@
 import type { Bookmark } from '../../web/store';
-import { moveBookmark, moveFolder } from '../../web/store/operations';
+import { moveBookmark, moveFolder } from '../../web/store/records/operations';
 import { buildFolderTree, createFolderTreeBuilder } from '../../web/folder-tree/folder-tree-builder';
 import { derivePaneRows, filterFolderTree, type FolderNode } from '../../web/folder-tree/folder-tree-model';
 

@@ -1,12 +1,12 @@
 // Bundled into the benchmark page: the store's pure parts and its real storage, nothing else.
-import { createListParts } from '../../web/store/list-parts';
-import { createListStorage } from '../../web/store/list-storage';
-import { loadLibrary } from '../../web/store/load-library';
-import { addBookmarks, moveFolder, updateBookmarks } from '../../web/store/operations';
-import { recordsById } from '../../web/store/records-by-id';
-import { createOverflowDb } from '../../web/store/overflow-db';
-import { readStoredLibrary } from '../../web/store/stored-library';
-import type { Bookmark, LibraryState } from '../../web/store/types';
+import { createListParts } from '../../web/store/persistence/list-parts';
+import { createListStorage } from '../../web/store/persistence/list-storage';
+import { loadLibrary } from '../../web/store/persistence/load-library';
+import { addBookmarks, moveFolder, updateBookmarks } from '../../web/store/records/operations';
+import { recordsById } from '../../web/store/records/records-by-id';
+import { createOverflowDb } from '../../web/store/persistence/overflow-db';
+import { readStoredLibrary } from '../../web/store/persistence/stored-library';
+import type { Bookmark, LibraryState } from '../../web/store/records/types';
 
 function library(bookmarkCount: number, folderCount: number, offset = 0): LibraryState {
   const folders: string[] = [];

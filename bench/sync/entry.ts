@@ -1,5 +1,5 @@
 // Bundled into the benchmark page: building the repository file of a push and its base64.
-import type { Bookmark } from '../../web/store/types';
+import type { Bookmark } from '../../web/store/records/types';
 import { bytesToBase64, tableBase64 } from '../../web/sync/base64';
 import { bookmarksFileText, encodeFileContent, utf8Bytes } from '../../web/sync/repo-file';
 

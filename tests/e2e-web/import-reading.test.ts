@@ -5,7 +5,7 @@ import { generateBookmarkFile } from '../../bench/import/generate-bookmark-file'
 import { HTML_PIECE_LENGTH } from '../../web/import-export/parse-html-bookmarks';
 import { importNotices } from '../../web/import-export/import-texts';
 import { parseAddDate } from '../../web/import-export/parse-add-date';
-import { MAX_FOLDER_DEPTH } from '../../web/store/folder-path';
+import { MAX_FOLDER_DEPTH } from '../../web/store/records/folder-path';
 import { OWN_FIXTURES, SHARED_FIXTURES, SHARED_PRESENT, SHARED_SKIPPED, chooseFile, notified, openImportPage, storedBookmarks } from './import-page-helpers';
 import { openSession, type Session } from './support/browser';
 import { readWithDocumentParser } from './support/document-reading';

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { OVERFLOW_MARKER } from '../../web/store/list-storage';
+import { OVERFLOW_MARKER } from '../../web/store/persistence/list-storage';
 import { BOOKMARKS_LEFT_OUT, FOLDERS_LEFT_OUT, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from '../../web/store/messages';
 import { openSession, type Session } from './support/browser';
 import { flushStore, localItem, overflowItem, seedOrigin, type StoredSeed } from './store-page';

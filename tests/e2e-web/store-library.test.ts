@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { OVERFLOW_MARKER } from '../../web/store/list-storage';
+import { OVERFLOW_MARKER } from '../../web/store/persistence/list-storage';
 import { openSession, type Session } from './support/browser';
 import { HEAVY_TEST_MS, HEAVY_WAIT_MS } from './support/limits';
 import { localItem, overflowItem, withStore } from './store-page';

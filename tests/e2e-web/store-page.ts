@@ -1,5 +1,5 @@
 import type { Page } from 'playwright-core';
-import type {} from '../../web/store/native-bridge';
+import type {} from '../../web/store/host/native-bridge';
 
 /**
  * Runs `fn` in the page with the live store value that BookmarkProvider offers, found in

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { OVERFLOW_MARKER } from '../../web/store/list-storage';
+import { OVERFLOW_MARKER } from '../../web/store/persistence/list-storage';
 import { openSession, type Session } from './support/browser';
 import { withStore } from './store-page';
 import { REPO_SETTING, bookmark, installSecretHost, openSyncSection, routeService, settle, toasts, type FakeService } from './sync-page';

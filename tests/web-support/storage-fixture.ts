@@ -1,6 +1,6 @@
-import type { KeyValueStorage } from '../../web/store/list-storage';
-import { recordName, storedList, type OverflowDb, type PartList } from '../../web/store/overflow-db';
-import { BOOKMARKS_KEY, FOLDERS_KEY } from '../../web/store/storage-keys';
+import type { KeyValueStorage } from '../../web/store/persistence/list-storage';
+import { recordName, storedList, type OverflowDb, type PartList } from '../../web/store/persistence/overflow-db';
+import { BOOKMARKS_KEY, FOLDERS_KEY } from '../../web/store/persistence/storage-keys';
 
 /** Local storage with a quota counted in characters over all keys and values. */
 export function quotaStorage(quota: number): KeyValueStorage & { items: Map<string, string> } {

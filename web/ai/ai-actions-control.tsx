@@ -1,6 +1,6 @@
 import { useCallback, useMemo, useState } from 'react';
 import { useBookmarks } from '../store';
-import { libraryTallies } from '../store/library-tallies';
+import { libraryTallies } from '../store/records';
 import { AiActionsDialog } from './ai-actions-dialog';
 import { initialAiActions, type AiActions } from './organize-actions';
 import { startOrganizing, type OrganizeDialogChoices } from './start-organizing';

@@ -1,6 +1,6 @@
 // The pure steps of a run: merging copies, choosing what to send, reading the answer back.
 import type { BookmarkUpdate } from '../store';
-import { FolderDepthCuts } from '../store/folder-path';
+import { FolderDepthCuts } from '../store/records';
 import type { OrganizeItem } from './organize-prompt';
 
 export interface MergePlan<T> {

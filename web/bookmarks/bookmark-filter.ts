@@ -1,6 +1,5 @@
 import type { Bookmark } from '../store';
-import { changesBetween } from '../store/record-changes';
-import { plainPath } from '../store/folder-path';
+import { changesBetween, plainPath } from '../store/records';
 
 export interface BookmarkFilters {
   search: string;

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { Search } from 'lucide-react';
 import { afterNextPaint, useBookmarks } from '../store';
-import { inSlices } from '../store/work-slices';
+import { inSlices } from '../store/scheduling';
 import { Badge, Input } from '../controls';
 import type { RoutePath } from '../frame/route-path';
 import { saveExport } from '../import-export/download-file';

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { folderFacet, tagFacet } from './facets';
 import { makeBookmark } from '../../tests/web-support/bookmark-fixture';
-import * as ops from '../store/operations';
-import type { LibraryState } from '../store/types';
+import * as ops from '../store/records/operations';
+import type { LibraryState } from '../store/records/types';
 
 // Counting the whole library afresh: what the facets must always equal.
 function recount(values: string[]) {

@@ -1,6 +1,5 @@
 import type { Bookmark } from '../store';
-import { countsByFolder, plainPath } from '../store/folder-path';
-import { libraryTallies } from '../store/library-tallies';
+import { countsByFolder, plainPath, libraryTallies } from '../store/records';
 
 export interface FacetEntry {
   value: string;

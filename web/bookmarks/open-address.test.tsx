@@ -1,7 +1,7 @@
 import { fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { toast } from '../frame/toast';
-import { OPEN_URL_COMMAND, type NativeHost } from '../store/native-bridge';
+import { OPEN_URL_COMMAND, type NativeHost } from '../store/host/native-bridge';
 import { isOpenableAddress, openAddressOnClick } from './open-address';
 import { pageTexts } from './page-texts';
 

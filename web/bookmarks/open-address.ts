@@ -1,7 +1,7 @@
 // Opening a bookmark's address from its card: through the host, and told when it cannot be.
 import type { MouseEvent } from 'react';
 import { toast } from '../frame/toast';
-import { OPEN_URL_COMMAND, type NativeHost } from '../store/native-bridge';
+import { OPEN_URL_COMMAND, type NativeHost } from '../store/host';
 import { pageTexts } from './page-texts';
 
 // The schemes the host hands to the desktop; it refuses every other.

@@ -1,4 +1,4 @@
-import { UNSORTED_LABEL } from '../store/folder-path';
+import { UNSORTED_LABEL } from '../store/records';
 
 // Every text the Bookmarks page shows, in one place.
 export const pageTexts = {

@@ -4,9 +4,9 @@ import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { exportJsonTree, exportNetscapeHtml } from '../import-export/export-writers';
 import { parseHtmlBookmarks } from '../import-export/parse-html-bookmarks';
-import { joinPath } from '../store/folder-path';
-import * as ops from '../store/operations';
-import type { LibraryState } from '../store/types';
+import { joinPath } from '../store/records/folder-path';
+import * as ops from '../store/records/operations';
+import type { LibraryState } from '../store/records/types';
 import { buildFolderTree } from './folder-tree-builder';
 import { getAllBookmarksInNode, type FolderNode } from './folder-tree-model';
 

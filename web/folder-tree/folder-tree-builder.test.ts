@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Bookmark, FolderPath } from '../store';
-import * as ops from '../store/operations';
-import type { LibraryState } from '../store/types';
+import * as ops from '../store/records/operations';
+import type { LibraryState } from '../store/records/types';
 import { buildFolderTree, createFolderTreeBuilder } from './folder-tree-builder';
 import { countBookmarksInNode, filterFolderTree, type FolderNode } from './folder-tree-model';
 import { bookmark } from '../../tests/web-support/tree-fixture';

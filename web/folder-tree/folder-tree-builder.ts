@@ -1,7 +1,5 @@
 import type { Bookmark, FolderPath } from '../store';
-import { plainPath } from '../store/folder-path';
-import { changesBetween } from '../store/record-changes';
-import type { FolderMovePlan } from '../store/operations';
+import { plainPath, changesBetween, type FolderMovePlan } from '../store/records';
 import { ROOT_NAME, folderOf, groupByFolder, type FolderNode } from './folder-tree-model';
 import { candidatesAfter, predictFolderMove } from './predicted-move';
 

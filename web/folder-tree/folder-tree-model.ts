@@ -1,5 +1,5 @@
 import type { Bookmark, FolderPath } from '../store';
-import { plainPath } from '../store/folder-path';
+import { plainPath } from '../store/records';
 import { containsNeedle } from './search-needle';
 
 export interface FolderNode {

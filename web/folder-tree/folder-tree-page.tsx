@@ -5,7 +5,7 @@ import { Button, Card, CardContent } from '../controls';
 import type { RoutePath } from '../frame/route-path';
 import { successOnceSaved } from '../frame/toast';
 import { useBookmarks, type FolderPath } from '../store';
-import { plainPath } from '../store/folder-path';
+import { plainPath } from '../store/records';
 import * as expansion from './expanded-by-pane';
 import { ExportAllMenu } from './export-all-menu';
 import { FolderTreeBoard } from './folder-tree-board';

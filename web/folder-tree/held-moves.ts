@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type Dispatch, type SetStateAction } from 'react';
 import { flushSync } from 'react-dom';
 import { afterNextPaint, beforeFlush, useBookmarks, type BookmarkStore, type FolderPath, type MovePosition } from '../store';
-import { planFolderMove, type FolderMovePlan } from '../store/operations';
+import { planFolderMove, type FolderMovePlan } from '../store/records';
 import { onFoldersMoved, type ExpandedByPane } from './expanded-by-pane';
 import type { FolderTreeBuilder } from './folder-tree-builder';
 import type { FolderNode } from './folder-tree-model';

@@ -1,6 +1,4 @@
-import { lastLevel, moverTo, parentPath, plainPath, subtreeOf } from '../store/folder-path';
-import type { FolderPath } from '../store/types';
-import type { FolderMovePlan } from '../store/operations';
+import { lastLevel, moverTo, parentPath, plainPath, subtreeOf, type FolderPath, type FolderMovePlan } from '../store/records';
 import { keepCount, pathPrefixes, type FolderNode } from './folder-tree-model';
 
 // Beyond this many levels above the old and new place, a move is not predicted.

@@ -3,7 +3,7 @@ import { Plus } from 'lucide-react';
 import { Button, Input, Popover, PopoverContent, PopoverTitle, PopoverTrigger, joinClassNames } from '../controls';
 import { useBookmarks, type FolderPath } from '../store';
 import { successOnceSaved } from '../frame/toast';
-import { joinPath } from '../store/folder-path';
+import { joinPath } from '../store/records';
 import { pathPrefixes, type FolderNode } from './folder-tree-model';
 import { folderTreeTexts } from './folder-tree-texts';
 

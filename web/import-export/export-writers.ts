@@ -1,5 +1,5 @@
 import type { Bookmark } from '../store';
-import { LEVEL_SEPARATOR, UNSORTED_LABEL } from '../store/folder-path';
+import { LEVEL_SEPARATOR, UNSORTED_LABEL } from '../store/records';
 
 /** What the writers read of a bookmark; they never change it. */
 export type ExportedBookmark = Pick<Bookmark, 'title' | 'url' | 'folder' | 'tags' | 'addedAt'>;

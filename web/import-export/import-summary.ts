@@ -1,5 +1,5 @@
 import type { Bookmark } from '../store';
-import { countsByFolder } from '../store/folder-path';
+import { countsByFolder } from '../store/records';
 
 export type BookmarkFileKind = 'json' | 'html';
 

@@ -1,4 +1,4 @@
-import { UNSORTED_LABEL } from '../store/folder-path';
+import { UNSORTED_LABEL } from '../store/records';
 import { PATHS_CUT } from '../store/messages';
 
 // Every text the Import page shows or notifies.

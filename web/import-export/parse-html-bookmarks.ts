@@ -3,7 +3,7 @@ import { faviconUrl } from './favicon-url';
 import { joinFolderPath } from './folder-path';
 import { generateId } from './generate-id';
 import { parseAddDate } from './parse-add-date';
-import { inSlices } from '../store/work-slices';
+import { inSlices } from '../store/scheduling';
 
 export const UNNAMED_FOLDER = 'Unnamed Folder';
 /** Deepest list nesting read: the web view's own parser slows quadratically as lists nest deeper. */

@@ -1,15 +1,15 @@
-export { BookmarkProvider } from './bookmark-provider';
-export { useBookmarks, useLibraryStatus, type LibraryStatus } from './bookmark-context';
-export type { AiProviderId, Bookmark, BookmarkStore, BookmarkUpdate, FolderPath, MovePosition } from './types';
-export { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
-export { readBookmarkList } from './load-library';
+export { BookmarkProvider } from './provider/bookmark-provider';
+export { useBookmarks, useLibraryStatus, type LibraryStatus } from './provider/bookmark-context';
+export type { AiProviderId, Bookmark, BookmarkStore, BookmarkUpdate, FolderPath, MovePosition } from './records/types';
+export { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './records/types';
+export { readBookmarkList } from './persistence/load-library';
 export { PATHS_CUT } from './messages';
-export { FolderDepthCuts } from './folder-path';
-export { beforeFlush } from './before-flush';
-export { bookmarkListText } from './bookmark-list-text';
-export { afterNextPaint } from './after-paint';
-export { afterUnsavedSlicing } from './work-slices';
-export { parentPath, lastLevel, isInside, UNSORTED_LABEL } from './folder-path';
+export { FolderDepthCuts } from './records/folder-path';
+export { beforeFlush } from './scheduling/before-flush';
+export { bookmarkListText } from './persistence/bookmark-list-text';
+export { afterNextPaint } from './scheduling/after-paint';
+export { afterUnsavedSlicing } from './scheduling/work-slices';
+export { parentPath, lastLevel, isInside, UNSORTED_LABEL } from './records/folder-path';
 export {
   API_KEY_SECRET,
   GITHUB_TOKEN_SECRET,
@@ -18,4 +18,4 @@ export {
   removeSecret,
   writeSecret,
   type SecretName,
-} from './secret-calls';
+} from './host/secret-calls';

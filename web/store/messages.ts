@@ -1,4 +1,4 @@
-import { MAX_FOLDER_DEPTH } from './folder-path';
+import { MAX_FOLDER_DEPTH } from './records/folder-path';
 
 export const BOOKMARKS_PARSE_ERROR = 'Error parsing bookmarks from localStorage:';
 export const FOLDERS_PARSE_ERROR = 'Error parsing folders from localStorage:';

@@ -4,7 +4,7 @@ import { GITHUB_API_BASE } from '../service-addresses';
 import { isMembers, readRepo, readRepoPage, readUser, type GitHubRepo, type GitHubUser, type PushResult, type RepoFileContent } from './github-records';
 import { BOOKMARKS_FILE_PATH, bookmarksFileText, decodeFileContent, encodeFileContent, readBookmarksFile } from './repo-file';
 import { clientTexts } from './sync-texts';
-import type { FolderDepthCuts } from '../store/folder-path';
+import type { FolderDepthCuts } from '../store/records';
 
 // The service's REST API. Stateless: every call takes the token and the names it needs.
 

@@ -1,6 +1,5 @@
-import { FolderDepthCuts } from '../store/folder-path';
-import { readBookmarkList } from '../store/load-library';
-import type { Bookmark } from '../store/types';
+import { FolderDepthCuts, type Bookmark } from '../store/records';
+import { readBookmarkList } from '../store/persistence';
 import { base64ToBytes, bytesToBase64 } from './base64';
 
 export const BOOKMARKS_FILE_PATH = 'bookmarks.json';

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { countLibraryStats } from './library-stats';
 import { makeBookmark } from '../../../tests/web-support/bookmark-fixture';
-import * as ops from '../../store/operations';
+import * as ops from '../../store/records/operations';
 
 let marked = 0;
 const mark = (folder: string, tags: unknown = []) => ({ id: `m${marked++}`, folder, tags });

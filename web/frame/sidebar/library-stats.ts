@@ -1,5 +1,4 @@
-import { countsByFolder } from '../../store/folder-path';
-import { libraryTallies, type TalliedRecord } from '../../store/library-tallies';
+import { countsByFolder, libraryTallies, type TalliedRecord } from '../../store/records';
 
 export interface LibraryStatsCounts {
   links: number;

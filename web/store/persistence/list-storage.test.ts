@@ -2,8 +2,8 @@ import { describe, expect, it, vi } from 'vitest';
 import { createListParts } from './list-parts';
 import { LOCAL_STORAGE_LIMIT, OVERFLOW_MARKER, createListStorage, type LibraryWrite } from './list-storage';
 import { readStoredLibrary } from './stored-library';
-import type { Bookmark } from './types';
-import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
+import type { Bookmark } from '../records/types';
+import { heldOverflow, quotaStorage } from '../../../tests/web-support/storage-fixture';
 
 const record = (i: number, folder = 'F'): Bookmark => ({ id: `b${i}`, title: `${'t'.repeat(400)}${i}`, url: `https://${i}.example/`, folder, tags: [], addedAt: '', favicon: '' });
 const library = (n: number, folder = 'F') => Array.from({ length: n }, (_, i) => record(i, folder));

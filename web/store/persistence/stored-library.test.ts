@@ -1,11 +1,11 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createListParts } from './list-parts';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
-import type { Bookmark } from './types';
-import { BOOKMARKS_LEFT_OUT, FOLDERS_CUT, FOLDERS_LEFT_OUT, FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from './messages';
-import { MAX_FOLDER_DEPTH } from './folder-path';
-import { levels } from '../../tests/web-support/folder-levels';
-import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
+import type { Bookmark } from '../records/types';
+import { BOOKMARKS_LEFT_OUT, FOLDERS_CUT, FOLDERS_LEFT_OUT, FOLDERS_MISSING, FOLDERS_UNREADABLE, LIBRARY_MISSING, LIBRARY_UNREADABLE } from '../messages';
+import { MAX_FOLDER_DEPTH } from '../records/folder-path';
+import { levels } from '../../../tests/web-support/folder-levels';
+import { heldOverflow, quotaStorage } from '../../../tests/web-support/storage-fixture';
 import { readStoredLibrary, type StoredLibrary, type UnreadLibrary } from './stored-library';
 
 const good = JSON.stringify([{ id: 'a', title: 'A', url: 'https://a.example', folder: 'F', tags: [], addedAt: '', favicon: '' }]);

@@ -1,7 +1,7 @@
-import { afterNextPaint } from './after-paint';
+import { afterNextPaint } from '../scheduling/after-paint';
 import type { LibraryWrite, ListStorage } from './list-storage';
 import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey } from './storage-keys';
-import { UNSAVED_SLICING_MS, inUnsavedSlices } from './work-slices';
+import { UNSAVED_SLICING_MS, inUnsavedSlices } from '../scheduling/work-slices';
 
 /**
  * Changes are numbered as they are called, before they are drawn; the write of a list names the

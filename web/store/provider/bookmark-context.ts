@@ -1,6 +1,6 @@
 import { createContext, useContext } from 'react';
-import { OUTSIDE_PROVIDER } from './messages';
-import type { BookmarkStore } from './types';
+import { OUTSIDE_PROVIDER } from '../messages';
+import type { BookmarkStore } from '../records/types';
 
 export const BookmarkContext = createContext<BookmarkStore | null>(null);
 

@@ -1,24 +1,24 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { toast } from '../frame/toast';
-import { afterNextPaint } from './after-paint';
-import { runBeforeFlush } from './before-flush';
-import { bookmarkListText } from './bookmark-list-text';
+import { toast } from '../../frame/toast';
+import { afterNextPaint } from '../scheduling/after-paint';
+import { runBeforeFlush } from '../scheduling/before-flush';
+import { bookmarkListText } from '../persistence/bookmark-list-text';
 import { BookmarkContext, LibraryStatusContext, type LibraryStatus } from './bookmark-context';
-import { dataFolderProblem } from './data-folder-check';
-import { createListStorage, type ListStorage } from './list-storage';
-import { libraryTallies } from './library-tallies';
-import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, NEW_LIBRARY_STARTED, READ_FAILED, START_NEW_LIBRARY, UNSAVED_WARNING } from './messages';
-import * as ops from './operations';
-import { FIRST_DATABASE, createOverflowDb } from './overflow-db';
-import { createPendingWrites, type PendingWrites } from './pending-writes';
-import { changesBetween } from './record-changes';
-import { recordsById, recordsByIdSteps } from './records-by-id';
-import { createSaveCheck, type UnsavedCause } from './save-check';
-import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from './secret-calls';
-import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY, OVERFLOW_DATABASE_KEY } from './storage-keys';
-import { readStoredLibrary } from './stored-library';
-import { inSlices } from './work-slices';
-import { DEFAULT_AI_PROVIDER, type AiProviderId, type BookmarkStore, type FolderPath, type LibraryState } from './types';
+import { dataFolderProblem } from '../persistence/data-folder-check';
+import { createListStorage, type ListStorage } from '../persistence/list-storage';
+import { libraryTallies } from '../records/library-tallies';
+import { CHANGES_NOT_ON_DISK, DATA_FOLDER_UNWRITABLE, NEW_LIBRARY_STARTED, READ_FAILED, START_NEW_LIBRARY, UNSAVED_WARNING } from '../messages';
+import * as ops from '../records/operations';
+import { FIRST_DATABASE, createOverflowDb } from '../persistence/overflow-db';
+import { createPendingWrites, type PendingWrites } from '../persistence/pending-writes';
+import { changesBetween } from '../records/record-changes';
+import { recordsById, recordsByIdSteps } from '../records/records-by-id';
+import { createSaveCheck, type UnsavedCause } from '../persistence/save-check';
+import { API_KEY_SECRET, readSecret, removeSecret, writeSecret } from '../host/secret-calls';
+import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY, OVERFLOW_DATABASE_KEY } from '../persistence/storage-keys';
+import { readStoredLibrary } from '../persistence/stored-library';
+import { inSlices } from '../scheduling/work-slices';
+import { DEFAULT_AI_PROVIDER, type AiProviderId, type BookmarkStore, type FolderPath, type LibraryState } from '../records/types';
 
 type Operations = Omit<
   BookmarkStore,

@@ -1,4 +1,4 @@
-import { generateId } from '../import-export/generate-id';
+import { generateId } from '../../import-export/generate-id';
 import type { Bookmark } from './types';
 
 const NONE_HELD = () => false;

@@ -1,9 +1,9 @@
-import { withDistinctIds } from './distinct-ids';
-import { FolderDepthCuts, plainPath } from './folder-path';
-import { BOOKMARKS_PARSE_ERROR, FOLDERS_PARSE_ERROR } from './messages';
+import { withDistinctIds } from '../records/distinct-ids';
+import { FolderDepthCuts, plainPath } from '../records/folder-path';
+import { BOOKMARKS_PARSE_ERROR, FOLDERS_PARSE_ERROR } from '../messages';
 import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey } from './storage-keys';
-import { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from './types';
-import type { AiProviderId, Bookmark, FolderPath, LibraryState } from './types';
+import { AI_PROVIDER_IDS, DEFAULT_AI_PROVIDER } from '../records/types';
+import type { AiProviderId, Bookmark, FolderPath, LibraryState } from '../records/types';
 
 /** The stored texts, null where a key is absent. */
 export interface StoredTexts {

@@ -2,9 +2,9 @@ import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
 import { createPendingWrites } from './pending-writes';
 import { createSaveCheck } from './save-check';
-import { SLICE_MS, UNSAVED_SLICING_MS } from './work-slices';
-import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
-import { taskCounter } from '../../tests/web-support/task-count';
+import { SLICE_MS, UNSAVED_SLICING_MS } from '../scheduling/work-slices';
+import { heldOverflow, quotaStorage } from '../../../tests/web-support/storage-fixture';
+import { taskCounter } from '../../../tests/web-support/task-count';
 
 let partId = 1000;
 // A list's text as one part of its own.

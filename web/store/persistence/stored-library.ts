@@ -13,8 +13,8 @@ import {
   LOAD_ERROR,
   OVERFLOW_COPY_MISSING,
   OVERFLOW_LOAD_ERROR,
-} from './messages';
-import type { Bookmark } from './types';
+} from '../messages';
+import type { Bookmark } from '../records/types';
 import { AI_MODEL_KEY, AI_PROVIDER_KEY, BOOKMARKS_KEY, FOLDERS_KEY, UNREADABLE_KEYS, type ListKey } from './storage-keys';
 
 export interface StoredLibrary {

@@ -1,11 +1,11 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { mergeDuplicates } from '../ai/organize-plan';
-import { parseHtmlBookmarks } from '../import-export/parse-html-bookmarks';
-import { parseJsonBookmarks } from '../import-export/parse-json-bookmarks';
-import { pastedLinkBookmark } from '../import-export/pasted-link-bookmark';
-import { readBookmarksFile } from '../sync/repo-file';
+import { mergeDuplicates } from '../../ai/organize-plan';
+import { parseHtmlBookmarks } from '../../import-export/parse-html-bookmarks';
+import { parseJsonBookmarks } from '../../import-export/parse-json-bookmarks';
+import { pastedLinkBookmark } from '../../import-export/pasted-link-bookmark';
+import { readBookmarksFile } from '../../sync/repo-file';
 import { withDistinctIds } from './distinct-ids';
-import { loadLibrary } from './load-library';
+import { loadLibrary } from '../persistence/load-library';
 import * as ops from './operations';
 import { recordsById } from './records-by-id';
 import type { Bookmark, LibraryState } from './types';

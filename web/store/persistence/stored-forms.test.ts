@@ -7,8 +7,8 @@ import { createListParts } from './list-parts';
 import { createListStorage } from './list-storage';
 import { recordName } from './overflow-db';
 import { readStoredLibrary } from './stored-library';
-import type { Bookmark } from './types';
-import { heldOverflow, quotaStorage } from '../../tests/web-support/storage-fixture';
+import type { Bookmark } from '../records/types';
+import { heldOverflow, quotaStorage } from '../../../tests/web-support/storage-fixture';
 
 /**
  * Every form a library was ever stored in, as the program wrote it before it kept parts of

@@ -1,5 +1,5 @@
 import { createListParts } from './list-parts';
-import type { Bookmark } from './types';
+import type { Bookmark } from '../records/types';
 
 /**
  * The library's compact JSON text, as stored, in parts of whole records. One maker for the page:

@@ -1,13 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { updatesFromAnswer } from '../ai/organize-plan';
-import { parseHtmlBookmarks, TOO_DEEP_HTML_MESSAGE } from '../import-export/parse-html-bookmarks';
-import { parseJsonBookmarks, TOO_DEEP_JSON_MESSAGE } from '../import-export/parse-json-bookmarks';
-import { pastedLinkBookmark } from '../import-export/pasted-link-bookmark';
-import { readBookmarksFile } from '../sync/repo-file';
-import { levels } from '../../tests/web-support/folder-levels';
+import { updatesFromAnswer } from '../../ai/organize-plan';
+import { parseHtmlBookmarks, TOO_DEEP_HTML_MESSAGE } from '../../import-export/parse-html-bookmarks';
+import { parseJsonBookmarks, TOO_DEEP_JSON_MESSAGE } from '../../import-export/parse-json-bookmarks';
+import { pastedLinkBookmark } from '../../import-export/pasted-link-bookmark';
+import { readBookmarksFile } from '../../sync/repo-file';
+import { levels } from '../../../tests/web-support/folder-levels';
 import { FolderDepthCuts, MAX_FOLDER_DEPTH, pathLevels } from './folder-path';
-import { loadLibrary } from './load-library';
-import { BOOKMARKS_KEY, FOLDERS_KEY } from './storage-keys';
+import { loadLibrary } from '../persistence/load-library';
+import { BOOKMARKS_KEY, FOLDERS_KEY } from '../persistence/storage-keys';
 
 /** The folders a path becomes through one entry, and how many that entry counts as cut. */
 type Entry = (path: string) => { folders: string[]; cut: number };

@@ -15,7 +15,7 @@ import {
   samePath,
   subtreeOf,
 } from './folder-path';
-import { levels } from '../../tests/web-support/folder-levels';
+import { levels } from '../../../tests/web-support/folder-levels';
 
 describe('folder paths, the blanks around "/" belonging to it', () => {
   it.each([

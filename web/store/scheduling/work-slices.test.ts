@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FRAME_WAIT_MS, SLICE_MS, afterUnsavedSlicing, inSlices, inUnsavedSlices, nextTask, whileUnsaved } from './work-slices';
-import { taskCounter } from '../../tests/web-support/task-count';
+import { taskCounter } from '../../../tests/web-support/task-count';
 
 describe('work in slices', () => {
   // The test's own clock, never going back: the slicing keeps when the page's turn began.

@@ -1,12 +1,12 @@
 import { act, render, renderHook, waitFor } from '@testing-library/react';
 import { StrictMode, type ReactNode } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { BookmarkProvider, useBookmarks, useLibraryStatus, type Bookmark } from './index';
-import { OVERFLOW_MARKER } from './list-storage';
+import { BookmarkProvider, useBookmarks, useLibraryStatus, type Bookmark } from '../index';
+import { OVERFLOW_MARKER } from '../persistence/list-storage';
 
 const toastWarning = vi.hoisted(() => vi.fn());
 const toastError = vi.hoisted(() => vi.fn());
-vi.mock('../frame/toast', () => ({ toast: { warning: toastWarning, error: toastError } }));
+vi.mock('../../frame/toast', () => ({ toast: { warning: toastWarning, error: toastError } }));
 
 function bookmark(id: string, folder = '', url = `https://example.com/${id}`): Bookmark {
   return { id, title: id, url, folder, tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' };

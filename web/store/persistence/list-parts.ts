@@ -1,4 +1,4 @@
-import { changesBetween, type KeptRun } from './record-changes';
+import { changesBetween, type KeptRun } from '../records/record-changes';
 
 /**
  * Whole records of a list's compact JSON text: joined in order, the parts are exactly
