@@ -1,11 +1,12 @@
 // End-to-end cases of the real program under Xvfb, driven through WebKitWebDriver.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { appendFile, chmod, mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
+import { appendFile, readdir, readFile } from 'node:fs/promises';
 import { join, relative } from 'node:path';
 import { promisify } from 'node:util';
 
 import { ELEMENT, requireEnv, runDirect, sleep, tempDir, waitFor, withProgram } from './support/webdriver.mjs';
+import { desktopHandlers } from './support/desktop-handlers.mjs';
 import { loopbackServer } from './support/loopback-server.mjs';
 import { runShowingWindows } from './support/window-texts.mjs';
 
@@ -184,29 +185,13 @@ export const cases = {
   },
 
   async links_go_to_the_default_handler() {
-    const root = await tempDir('links');
-    const dataHome = join(root, 'data');
-    const configHome = join(root, 'config');
-    const record = join(root, 'opened.txt');
-    const recorder = join(root, 'record-address.sh');
-    await mkdir(join(dataHome, 'applications'), { recursive: true });
-    await mkdir(configHome, { recursive: true });
-    await writeFile(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`);
-    await chmod(recorder, 0o755);
-    await writeFile(
-      join(dataHome, 'applications', 'quillon-test-browser.desktop'),
-      `[Desktop Entry]\nType=Application\nName=Recorder\nExec=${recorder} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n`,
-    );
-    await writeFile(
-      join(configHome, 'mimeapps.list'),
-      '[Default Applications]\nx-scheme-handler/http=quillon-test-browser.desktop\nx-scheme-handler/https=quillon-test-browser.desktop\n',
-    );
+    const desktop = await desktopHandlers('links', { http: 'record', https: 'record' });
     const server = await loopbackServer((req, res) => {
       res.setHeader('content-type', 'text/html');
       res.end('<!doctype html><title>plain</title>');
     });
     try {
-      await withProgram({ dataHome, env: { XDG_CONFIG_HOME: configHome } }, async (program) => {
+      await withProgram({ dataHome: desktop.dataHome, env: desktop.env }, async (program) => {
         await program.run(
           // Above the page's own layout, which otherwise takes the clicks.
           `document.body.insertAdjacentHTML('beforeend',
@@ -234,17 +219,13 @@ export const cases = {
             ],
           },
         ]);
-        const opened = await waitFor('two recorded addresses', async () => {
-          const text = await readFile(record, 'utf8').catch(() => '');
-          const lines = text.split('\n').filter(Boolean);
-          return lines.length >= 2 ? lines : undefined;
-        });
+        const opened = await desktop.opened(2);
         assert.deepEqual(opened.sort(), ['http://example.test/blank?q=1', 'https://example.test/ctrl/a/b']);
         // A plain click on a link without a target stays with the web view.
         await program.click(await program.find('#plain'));
         await waitFor('the plain link to load', async () => ((await program.title()) === 'plain' ? true : undefined));
         assert.deepEqual(server.seen, ['/plain']);
-        assert.equal((await readFile(record, 'utf8')).split('\n').filter(Boolean).length, 2);
+        assert.equal((await desktop.recorded()).length, 2);
       });
     } finally {
       await server.close();

@@ -31,6 +31,8 @@ export async function desktopHandlers(label, schemes) {
   return {
     dataHome,
     env: { XDG_CONFIG_HOME: configHome },
+    /** The addresses written down so far. */
+    recorded,
     /** The addresses written down so far, once there are `count`. */
     opened: (count) => waitFor(`${count} recorded addresses`, async () => ((await recorded()).length >= count ? recorded() : undefined)),
   };
