@@ -94,7 +94,8 @@ const SYNC_REDIRECTS = {
   async sync_check_of_the_token_redirected_with_301_is_not_followed(program, redirectTo) {
     redirectTo({ method: 'GET', url: '/api.github.com/user', status: 301 });
     await connectThroughTokenScreen(program);
-    const told = await waitFor('the check to be told', async () => (await toasts(program)).find((t) => /Failed to validate|Connected/.test(t)));
+    // Connect hands the token over by loading the app again: a look made as it goes sees nothing.
+    const told = await waitFor('the check to be told', async () => (await toasts(program).catch(() => [])).find((t) => /Failed to validate|Connected/.test(t)));
     assert.equal(told, 'Failed to validate GitHub token');
   },
   async sync_pull_redirected_with_302_is_not_followed(program, redirectTo) {
