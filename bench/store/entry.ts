@@ -114,17 +114,26 @@ function move(folders: number, bookmarks: number, runs: number) {
 
 async function save(n: number, runs: number) {
   const db = createOverflowDb();
-  const lists = createListStorage(() => localStorage, db, () => {
-    throw new Error('IndexedDB refused the benchmark library');
-  });
+  const parts = createListParts<Bookmark>();
+  const lists = createListStorage(
+    () => localStorage,
+    db,
+    () => {
+      throw new Error('IndexedDB refused the benchmark library');
+    },
+    parts,
+  );
   const { bookmarks } = library(n, Math.max(1, n / 10));
+  // New records each run: every part is new, as in a first write.
+  const copies = Array.from({ length: runs }, () => bookmarks.map((b) => ({ ...b })));
   let stringify = 0;
+  let run = 0;
   const ms = await medianAsync(runs, async () => {
     const start = performance.now();
-    // A maker of its own each run: every part is new, as in a first write.
-    const parts = createListParts<Bookmark>().parts(bookmarks);
+    const list = copies[run++];
+    parts.parts(list);
     stringify += performance.now() - start;
-    await lists.write({ bookmarks: parts, folders: '[]' });
+    await lists.write({ bookmarks: list, folders: '[]' });
   });
   const where = localStorage.getItem('quillon-bookmarks')?.startsWith('[') ? 'local storage' : 'IndexedDB';
   const start = performance.now();

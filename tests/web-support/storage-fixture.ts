@@ -1,5 +1,5 @@
 import type { KeyValueStorage } from '../../web/store/persistence/list-storage';
-import { recordName, storedList, type OverflowDb, type PartList } from '../../web/store/persistence/overflow-db';
+import { namesIn, recordName, storedList, type OverflowDb, type PartList } from '../../web/store/persistence/overflow-db';
 import { BOOKMARKS_KEY, FOLDERS_KEY } from '../../web/store/persistence/storage-keys';
 
 /** Local storage with a quota counted in characters over all keys and values. */
@@ -59,20 +59,23 @@ export function heldOverflow(refuse = false) {
     putRecords: (records) =>
       later(() => {
         const kept = state.full ? records.slice(0, Math.floor(records.length / 2)) : records;
-        for (const { key, number, text } of kept) data.set(recordName(key, number), text);
+        for (const { key, number, value } of kept) data.set(recordName(key, number), value);
         if (state.full) throw full();
       }),
     commit: (list: PartList) =>
       later(() => {
-        if (!list.parts.every((n) => data.has(recordName(BOOKMARKS_KEY, n)))) throw new Error('aborted');
+        if (![...list.parts, ...(list.recordEdits ?? [])].every((n) => data.has(recordName(BOOKMARKS_KEY, n)))) throw new Error('aborted');
         if (list.folders !== undefined && !data.has(recordName(FOLDERS_KEY, list.folders))) throw new Error('aborted');
         if (state.full) throw full();
         data.set(BOOKMARKS_KEY, list);
       }),
     sweep: (named) =>
       later(() => {
-        for (const key of [...data.keys()]) if (/:\d+$/.test(key) && !key.includes('.unreadable') && !named.has(key)) data.delete(key);
-        data.delete(FOLDERS_KEY);
+        // As the engine's: what the stored list names stays too.
+        const list = data.get(BOOKMARKS_KEY);
+        const keep = new Set([...named, ...(typeof list === 'object' && list !== null ? namesIn(list as PartList) : [])]);
+        for (const key of [...data.keys()]) if (/:\d+$/.test(key) && !key.includes('.unreadable') && !keep.has(key)) data.delete(key);
+        if (typeof list === 'object' && list !== null && (list as PartList).folders !== undefined) data.delete(FOLDERS_KEY);
       }),
     clear: () =>
       later(() => {

@@ -1,4 +1,4 @@
-import { changesBetween, type KeptRun } from '../records/record-changes';
+import { changesBetween, type RecordChanges } from '../records/record-changes';
 
 /**
  * Whole records of a list's compact JSON text: joined in order, the parts are exactly
@@ -61,7 +61,9 @@ export function createListParts<T extends { id: string }>(): ListParts<T> {
     if (after === before) return;
     const from = before;
     const fromParts = parts;
-    const { runs, kept } = keptParts(from, after, fromParts);
+    const changes = changesBetween(from, after);
+    const runs = changes.kept;
+    const kept = keptParts(changes, fromParts);
     const fromStarts = startsById;
     const nextStarts = new Map<number, Int32Array | null>();
     const next: ListPart[] = [];
@@ -162,7 +164,7 @@ export function createListParts<T extends { id: string }>(): ListParts<T> {
  * Where each of `count` records begins in a part's text, found by its top-level commas; null
  * where the text does not hold that many.
  */
-function recordStarts(text: string, count: number): Int32Array | null {
+export function recordStarts(text: string, count: number): Int32Array | null {
   const starts = new Int32Array(count + 1);
   let found = 0;
   let depth = 0;
@@ -190,7 +192,8 @@ function recordStarts(text: string, count: number): Int32Array | null {
   return starts;
 }
 
-function partHolding(parts: readonly ListPart[], record: number): number {
+/** Which of `parts` holds the record at `record`. */
+export function partHolding(parts: readonly ListPart[], record: number): number {
   let low = 0;
   let high = parts.length - 1;
   while (low < high) {
@@ -201,14 +204,11 @@ function partHolding(parts: readonly ListPart[], record: number): number {
   return low;
 }
 
-/**
- * The runs of records that stayed together, and the parts of the version before that stand
- * unchanged in `after`, where they stand now, in order.
- */
-function keptParts<T extends { id: string }>(before: readonly T[], after: readonly T[], parts: readonly ListPart[]): { runs: readonly KeptRun[]; kept: ListPart[] } {
+/** The parts of the list before `changes` that stand unchanged after them, where they stand now, in order. */
+export function keptParts<T>(changes: RecordChanges<T>, parts: readonly ListPart[]): ListPart[] {
+  const { before, after } = changes;
   const kept: ListPart[] = [];
-  const runs = changesBetween(before, after).kept;
-  for (const run of runs) {
+  for (const run of changes.kept) {
     for (let p = firstPartFrom(parts, run.from); p < parts.length; p++) {
       const part = parts[p];
       if (part.from + part.count > run.from + run.length) break;
@@ -218,7 +218,7 @@ function keptParts<T extends { id: string }>(before: readonly T[], after: readon
       if (part.count > 0 && sameEnds) kept.push(to === part.from ? part : { ...part, from: to });
     }
   }
-  return { runs, kept };
+  return kept;
 }
 
 function firstPartFrom(parts: readonly ListPart[], from: number): number {

@@ -12,9 +12,9 @@ function setUp(quota = 100_000, refuse = false) {
   const local = quotaStorage(quota);
   const overflow = heldOverflow(refuse);
   const onUnsaved = vi.fn();
-  const lists = createListStorage(() => local, overflow.db, onUnsaved);
   const parts = createListParts<Bookmark>();
-  const write = (bookmarks: readonly Bookmark[], folders: string[] = ['F']) => lists.write({ bookmarks: parts.parts(bookmarks), folders: JSON.stringify(folders) });
+  const lists = createListStorage(() => local, overflow.db, onUnsaved, parts);
+  const write = (bookmarks: readonly Bookmark[], folders: string[] = ['F']) => lists.write({ bookmarks, folders: JSON.stringify(folders) });
   return { local, overflow, onUnsaved, lists, parts, write };
 }
 
@@ -142,8 +142,9 @@ describe('list storage', () => {
     void write(library(300));
     await overflow.settle();
     overflow.data.set('quillon-bookmarks:999', 'left by a kill');
-    const next = createListStorage(() => local, overflow.db, vi.fn());
-    const reading = readStoredLibrary(next, () => local, vi.fn(), createListParts<Bookmark>());
+    const parts = createListParts<Bookmark>();
+    const next = createListStorage(() => local, overflow.db, vi.fn(), parts);
+    const reading = readStoredLibrary(next, () => local, vi.fn(), parts);
     await overflow.settle();
     expect((await reading).library?.bookmarks).toHaveLength(300);
     await overflow.settle();
@@ -156,15 +157,15 @@ describe('list storage', () => {
     void write(library(3000));
     await overflow.settle();
     const putRecords = vi.spyOn(overflow.db, 'putRecords');
-    const next = createListStorage(() => local, overflow.db, vi.fn());
     const parts = createListParts<Bookmark>();
+    const next = createListStorage(() => local, overflow.db, vi.fn(), parts);
     const reading = readStoredLibrary(next, () => local, vi.fn(), parts);
     await overflow.settle();
     const read = (await reading).library!;
     const writeAgain = (change: LibraryWrite) => Promise.all([next.write(change), overflow.settle()]).then(([ok]) => ok);
-    expect(await writeAgain({ bookmarks: parts.parts(read.bookmarks), folders: JSON.stringify(read.folders) })).toBe(true);
+    expect(await writeAgain({ bookmarks: read.bookmarks, folders: JSON.stringify(read.folders) })).toBe(true);
     expect(putRecords).not.toHaveBeenCalled();
-    expect(await writeAgain({ bookmarks: parts.parts(read.bookmarks.slice(1)) })).toBe(true);
+    expect(await writeAgain({ bookmarks: read.bookmarks.slice(1) })).toBe(true);
     expect(putRecords.mock.calls.map(([records]) => records.length)).toEqual([1]);
   });
 
@@ -198,7 +199,7 @@ describe('list storage', () => {
     const overflow = heldOverflow();
     const lists = createListStorage(() => local, overflow.db, vi.fn());
     const long = [{ ...record(0), title: 'x'.repeat(LOCAL_STORAGE_LIMIT) }];
-    void lists.write({ bookmarks: createListParts<Bookmark>().parts(long), folders: '[]' });
+    void lists.write({ bookmarks: long, folders: '[]' });
     expect(setItem).not.toHaveBeenCalled();
     await overflow.settle();
     expect(setItem.mock.calls).toEqual([

@@ -4,8 +4,14 @@
 //     --list-storage-->  local storage: the parts joined, under each list's key (while it fits)
 //                    or IndexedDB: new parts under fresh numbers  ->  the list of parts, naming
 //                       the folder text beside them  ->  later, parts no longer named deleted
-import type { ListPart } from './list-parts';
-import { createOverflowDb, recordName, type OverflowDb, type PartList } from './overflow-db';
+//   A change of records all over a long list goes to IndexedDB as an edit of the list before it
+//   (list-edits), named by the list beside the parts it applies to; its parts follow in slices.
+import { changesBetween } from '../records/record-changes';
+import type { Bookmark } from '../records/types';
+import { inSlices } from '../scheduling/work-slices';
+import { MISSING_PART, applyTextEdit, editedParts, recordEdit, worthAnEdit, type ReadPart } from './list-edits';
+import { createListParts, keptParts, type ListPart, type ListParts } from './list-parts';
+import { createOverflowDb, namesIn, recordName, type OverflowDb, type PartList } from './overflow-db';
 import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey, type UnreadableKey } from './storage-keys';
 
 /**
@@ -32,14 +38,10 @@ export interface KeyValueStorage {
  */
 export type LocalList = { kind: 'text'; text: string } | { kind: 'overflow' } | { kind: 'absent' };
 
-/** One part as read: its text where it is one, and how many records it holds where that is known. */
-export interface ReadPart {
-  readonly text: unknown;
-  readonly count: number;
-}
+export type { ReadPart } from './list-edits';
 
 /** The bookmarks as IndexedDB holds them: one text, parts of whole records, or nothing. */
-export type OverflowBookmarks = { kind: 'text'; text: string } | { kind: 'records'; parts: readonly ReadPart[] } | { kind: 'none' };
+export type OverflowBookmarks = { kind: 'text'; text: string } | { kind: 'records'; parts: readonly ReadPart[]; edited: boolean } | { kind: 'none' };
 
 export interface OverflowLibrary {
   bookmarks: OverflowBookmarks;
@@ -49,9 +51,9 @@ export interface OverflowLibrary {
   wholeFolders: string | undefined;
 }
 
-/** What a change gives storage: the lists it changed. */
+/** What a change gives storage: the lists it changed, the folder list as its text. */
 export interface LibraryWrite {
-  bookmarks?: readonly ListPart[];
+  bookmarks?: readonly Bookmark[];
   folders?: string;
 }
 
@@ -59,8 +61,13 @@ export interface ListStorage {
   read(key: ListKey): LocalList;
   /** What IndexedDB holds of the library; rejects when IndexedDB fails or a stored form cannot be read. */
   readOverflow(): Promise<OverflowLibrary>;
-  /** The bookmarks' parts as read, stored as they are: the next write names them again. */
-  holding(parts: readonly ListPart[]): void;
+  /** The bookmarks as read, and the parts they were read from: the next write names them again. */
+  holding(list: readonly Bookmark[], parts: readonly ListPart[]): void;
+  /**
+   * Makes ahead, a few hundred records a step, what the write of `list` will need, so that the
+   * page draws in between.
+   */
+  steps(list: readonly Bookmark[]): Iterator<void, void, void>;
   /** Both lists were found in local storage: what IndexedDB holds is an older library. */
   dropOverflow(): void;
   /**
@@ -77,28 +84,8 @@ export interface ListStorage {
 const joined = (parts: readonly ListPart[]) => (parts.length === 1 ? parts[0].text : parts.map((part) => part.text).join(''));
 const partsLength = (parts: readonly ListPart[]) => parts.reduce((n, part) => n + part.text.length, 0);
 
-const DAMAGED_EDIT = 'an edit of the list in IndexedDB is damaged';
-const MISSING_PART = 'a part of the list is missing from IndexedDB';
-
-/**
- * The text an edit record of an earlier version makes of the text before it: new texts, and
- * stretches of `before` as start and length. Throws where a reference is not one.
- */
-export function applyEdit(refs: unknown, before: string): string {
-  if (!Array.isArray(refs)) throw new Error(DAMAGED_EDIT);
-  const pieces: string[] = [];
-  for (let i = 0; i < refs.length; i++) {
-    const ref: unknown = refs[i];
-    if (typeof ref === 'string') {
-      pieces.push(ref);
-      continue;
-    }
-    const length: unknown = refs[++i];
-    if (!Number.isSafeInteger(ref) || !Number.isSafeInteger(length) || (ref as number) < 0 || (length as number) < 0 || (ref as number) + (length as number) > before.length) throw new Error(DAMAGED_EDIT);
-    pieces.push(before.slice(ref as number, (ref as number) + (length as number)));
-  }
-  return pieces.join('');
-}
+// Edits a list is read through, at most: past them its parts are written.
+const MOST_EDITS = 8;
 
 /**
  * Keeps the library in local storage while both lists fit, and in IndexedDB, both lists
@@ -106,22 +93,35 @@ export function applyEdit(refs: unknown, before: string): string {
  * not taken. Writes to IndexedDB run one after another, each on the lists as they are when it
  * begins.
  */
-export function createListStorage(local: () => KeyValueStorage, db: OverflowDb = createOverflowDb(), onUnsaved: () => void = () => {}): ListStorage {
-  let parts: readonly ListPart[] = [{ id: 0, text: '[]', from: 0, count: 0 }];
+export function createListStorage(
+  local: () => KeyValueStorage,
+  db: OverflowDb = createOverflowDb(),
+  onUnsaved: () => void = () => {},
+  listParts: ListParts<Bookmark> = createListParts<Bookmark>(),
+): ListStorage {
+  let list: readonly Bookmark[] = [];
   let folders = '[]';
   // What a read found in local storage, until the key is first written: writing the same text
   // back would only cost a copy of the whole list.
   const asRead = new Map<string, string>();
   // Keys whose local value is the marker.
   const marked = new Set<ListKey>();
-  // The list IndexedDB reads, and which part holds each part id there.
+  // The list IndexedDB reads; the parts it names, and which record holds each of them; and the
+  // bookmarks it reads as, where known, which its edits are of.
   let committed: PartList | undefined;
+  let committedParts: readonly ListPart[] = [];
+  let committedList: readonly Bookmark[] | undefined;
   let stored = new Map<number, number>();
+  // Parts written ahead of a list that names them.
+  const written = new Map<number, number>();
   let storedFolders: string | undefined;
   let lastNumber = 0;
   let chain = Promise.resolve();
   const underway = new Set<Promise<unknown>>();
+  let writesCalled = 0;
   let sweepWaiting = false;
+  let tidyWanted = false;
+  let tidying = false;
   let warned = false;
   const warnOnce = () => {
     if (warned) return;
@@ -150,48 +150,81 @@ export function createListStorage(local: () => KeyValueStorage, db: OverflowDb =
     void inTurn(async () => {
       sweepWaiting = false;
       if (committed === undefined) return;
-      const named = new Set(committed.parts.map((n) => recordName(BOOKMARKS_KEY, n)));
-      if (committed.folders !== undefined) named.add(recordName(FOLDERS_KEY, committed.folders));
+      const named = new Set(namesIn(committed));
+      for (const n of written.values()) named.add(recordName(BOOKMARKS_KEY, n));
       await db.sweep(named).catch(() => {
         // Left for a later sweep: what is named stays readable either way.
       });
     }, false);
   }
 
+  // The changes from the list IndexedDB reads to `next`, where they are better stored as an edit
+  // of it: a change of records all over a long list, or any change while edits are kept.
+  function editOf(next: readonly Bookmark[]) {
+    if (committed === undefined || committedList === undefined || next === committedList) return undefined;
+    const edits = committed.recordEdits?.length ?? 0;
+    if (edits >= MOST_EDITS) return undefined;
+    const length = partsLength(committedParts);
+    const count = committedParts.reduce((n, part) => n + part.count, 0);
+    // One that fits goes back to local storage, which holds no edits.
+    if (count === 0 || (next.length * length) / count <= LOCAL_STORAGE_LIMIT) return undefined;
+    const changes = changesBetween(committedList, next);
+    if (edits > 0) return changes;
+    return worthAnEdit(changes, committedParts, keptParts(changes, committedParts)) ? changes : undefined;
+  }
+
+  function foldersRecord(folderText: string, records: { key: string; number: number; value: unknown }[]): number {
+    if (committed?.folders !== undefined && folderText === storedFolders) return committed.folders;
+    const number = ++lastNumber;
+    records.push({ key: FOLDERS_KEY, number, value: folderText });
+    return number;
+  }
+
+  // Names `next` as the list IndexedDB reads once the records it needs are stored.
+  async function commitWith(records: readonly { key: string; number: number; value: unknown }[], next: PartList): Promise<void> {
+    if (records.length > 0) await db.putRecords(records);
+    await db.commit(next);
+    committed = next;
+    written.clear();
+  }
+
   async function writeOverflow(): Promise<boolean> {
-    const list = parts;
+    const target = list;
     const folderText = folders;
-    const records: { key: string; number: number; text: string }[] = [];
-    const next = new Map<number, number>();
-    for (const part of list) {
-      let n = stored.get(part.id);
-      if (n === undefined) {
-        n = ++lastNumber;
-        records.push({ key: BOOKMARKS_KEY, number: n, text: part.text });
-      }
-      next.set(part.id, n);
-    }
-    let foldersNumber = committed?.folders;
-    if (foldersNumber === undefined || folderText !== storedFolders) {
-      foldersNumber = ++lastNumber;
-      records.push({ key: FOLDERS_KEY, number: foldersNumber, text: folderText });
-    }
-    const numbers = list.map((part) => next.get(part.id)!);
-    const same = committed !== undefined && records.length === 0 && numbers.length === committed.parts.length && numbers.every((n, i) => n === committed!.parts[i]);
-    if (!same) {
-      try {
-        if (records.length > 0) await db.putRecords(records);
-        const nextList: PartList = { parts: numbers, counts: list.map((part) => part.count), folders: foldersNumber };
-        await db.commit(nextList);
-        committed = nextList;
+    const records: { key: string; number: number; value: unknown }[] = [];
+    const changes = editOf(target);
+    try {
+      if (changes !== undefined) {
+        const number = ++lastNumber;
+        records.push({ key: BOOKMARKS_KEY, number, value: recordEdit(changes) });
+        const edits = [...(committed!.recordEdits ?? []), number];
+        await commitWith(records, { ...committed!, folders: foldersRecord(folderText, records), recordEdits: edits });
+        tidyLater();
+      } else {
+        const made = listParts.parts(target);
+        const next = new Map<number, number>();
+        for (const part of made) {
+          let n = stored.get(part.id) ?? written.get(part.id);
+          if (n === undefined) {
+            n = ++lastNumber;
+            records.push({ key: BOOKMARKS_KEY, number: n, value: part.text });
+          }
+          next.set(part.id, n);
+        }
+        const numbers = made.map((part) => next.get(part.id)!);
+        const foldersNumber = foldersRecord(folderText, records);
+        const same = committed !== undefined && committed.recordEdits === undefined && records.length === 0 && numbers.length === committed.parts.length && numbers.every((n, i) => n === committed!.parts[i]);
+        if (!same) await commitWith(records, { parts: numbers, counts: made.map((part) => part.count), folders: foldersNumber });
+        committedParts = made;
         stored = next;
-        storedFolders = folderText;
-      } catch {
-        warnOnce();
-        return false;
-      } finally {
-        sweepLater();
       }
+      committedList = target;
+      storedFolders = folderText;
+    } catch {
+      warnOnce();
+      return false;
+    } finally {
+      sweepLater();
     }
     try {
       for (const key of [BOOKMARKS_KEY, FOLDERS_KEY] as const) {
@@ -208,8 +241,53 @@ export function createListStorage(local: () => KeyValueStorage, db: OverflowDb =
     }
   }
 
+  // The parts of a list stored as edits are written while no change waits, a part a transaction
+  // so that a change waits behind one part at most, and named once all are stored. A change
+  // given meanwhile ends the round: its own write takes what was written.
+  function tidyLater(): void {
+    tidyWanted = true;
+    if (tidying) return;
+    tidying = true;
+    void (async () => {
+      while (tidyWanted) {
+        tidyWanted = false;
+        await tidy().catch(() => {
+          // What is named stays readable; the next edit tries again.
+        });
+      }
+      tidying = false;
+    })();
+  }
+
+  async function tidy(): Promise<void> {
+    const began = writesCalled;
+    const target = list;
+    const wanted = () => writesCalled === began && committedList === target && committed?.recordEdits !== undefined;
+    if (!wanted() || !(await inSlices(listParts.steps(target), wanted))) return;
+    const made = listParts.parts(target);
+    for (const part of made) {
+      if (stored.has(part.id) || written.has(part.id)) continue;
+      const put = await inTurn(async () => {
+        if (!wanted()) return false;
+        const number = ++lastNumber;
+        await db.putRecords([{ key: BOOKMARKS_KEY, number, value: part.text }]);
+        written.set(part.id, number);
+        return true;
+      }, false);
+      if (!put) return;
+    }
+    await inTurn(async () => {
+      if (!wanted()) return;
+      const numbers = made.map((part) => stored.get(part.id) ?? written.get(part.id)!);
+      await commitWith([], { parts: numbers, counts: made.map((part) => part.count), folders: committed!.folders });
+      committedParts = made;
+      stored = new Map(made.map((part, i) => [part.id, numbers[i]]));
+    }, false);
+    sweepLater();
+  }
+
   // Both lists, or those that changed while both live here already.
-  function writeLocal(change: LibraryWrite): boolean {
+  function writeLocal(change: LibraryWrite, parts: readonly ListPart[]): boolean {
     const leaving = marked.size > 0;
     const texts: [ListKey, () => string][] = [];
     if (change.bookmarks !== undefined || leaving) texts.push([BOOKMARKS_KEY, () => joined(parts)]);
@@ -244,32 +322,45 @@ export function createListStorage(local: () => KeyValueStorage, db: OverflowDb =
     async readOverflow() {
       // A read of another database (a new library started over a damaged one) knows nothing stored.
       committed = undefined;
+      committedParts = [];
+      committedList = undefined;
       stored = new Map();
+      written.clear();
       storedFolders = undefined;
-      const [{ list, numbers }, wholeFolders] = await Promise.all([db.readList(), db.get(FOLDERS_KEY)]);
+      const [{ list: read, numbers }, wholeFolders] = await Promise.all([db.readList(), db.get(FOLDERS_KEY)]);
       for (const n of numbers) lastNumber = Math.max(lastNumber, n);
-      if (list.kind === 'none') return { bookmarks: { kind: 'none' }, wholeFolders };
-      if (list.kind === 'text') return { bookmarks: { kind: 'text', text: list.text }, wholeFolders };
-      const pairedFolders = list.folders === undefined ? undefined : { text: typeof list.foldersText === 'string' ? list.foldersText : undefined };
-      if (list.counts !== undefined) {
-        const counts = list.counts;
+      if (read.kind === 'none') return { bookmarks: { kind: 'none' }, wholeFolders };
+      if (read.kind === 'text') return { bookmarks: { kind: 'text', text: read.text }, wholeFolders };
+      const pairedFolders = read.folders === undefined ? undefined : { text: typeof read.foldersText === 'string' ? read.foldersText : undefined };
+      if (read.counts !== undefined) {
+        const counts = read.counts;
         if (pairedFolders?.text !== undefined) storedFolders = pairedFolders.text;
-        committed = { parts: [...list.parts], counts: [...counts], folders: list.folders };
-        return { bookmarks: { kind: 'records', parts: list.texts.map((text, i) => ({ text, count: counts[i] })) }, pairedFolders, wholeFolders };
+        const parts = read.texts.map((text, i) => ({ text, count: counts[i] }));
+        const edits = read.recordEdits;
+        committed = { parts: [...read.parts], counts: [...counts], folders: read.folders, ...(edits.length > 0 && { recordEdits: [...read.recordEditNumbers] }) };
+        if (edits.length === 0) return { bookmarks: { kind: 'records', parts, edited: false }, pairedFolders, wholeFolders };
+        if (edits.some((edit) => edit === undefined)) throw new Error(MISSING_PART);
+        return { bookmarks: { kind: 'records', parts: editedParts(parts, edits), edited: true }, pairedFolders, wholeFolders };
       }
       // Parts cut anywhere, and the edits kept on them: one text, or none that can be read.
-      if (!list.texts.every((text): text is string => typeof text === 'string') || list.edits.some((edit) => edit === undefined)) throw new Error(MISSING_PART);
-      let text = list.texts.join('');
-      for (const edit of list.edits) text = applyEdit(edit, text);
+      if (!read.texts.every((text): text is string => typeof text === 'string') || read.edits.some((edit) => edit === undefined)) throw new Error(MISSING_PART);
+      let text = read.texts.join('');
+      for (const edit of read.edits) text = applyTextEdit(edit, text);
       return { bookmarks: { kind: 'text', text }, pairedFolders, wholeFolders };
     },
 
-    holding(held) {
-      parts = held;
-      if (committed === undefined || committed.parts.length !== held.length) return;
-      stored = new Map(held.map((part, i) => [part.id, committed!.parts[i]]));
+    holding(held, parts) {
+      list = held;
+      if (committed === undefined || committed.recordEdits !== undefined || committed.parts.length !== parts.length) return;
+      committedList = held;
+      committedParts = parts;
+      stored = new Map(parts.map((part, i) => [part.id, committed!.parts[i]]));
       // Parts a killed write left unnamed.
       sweepLater();
+    },
+
+    steps(next) {
+      return editOf(next) === undefined ? listParts.steps(next) : [][Symbol.iterator]();
     },
 
     dropOverflow() {
@@ -281,10 +372,14 @@ export function createListStorage(local: () => KeyValueStorage, db: OverflowDb =
     },
 
     write(change) {
-      if (change.bookmarks !== undefined) parts = change.bookmarks;
+      writesCalled++;
+      if (change.bookmarks !== undefined) list = change.bookmarks;
       if (change.folders !== undefined) folders = change.folders;
-      const length = BOOKMARKS_KEY.length + FOLDERS_KEY.length + partsLength(parts) + folders.length;
-      if (length <= LOCAL_STORAGE_LIMIT && writeLocal(change)) return Promise.resolve(true);
+      if (editOf(list) === undefined) {
+        const parts = listParts.parts(list);
+        const length = BOOKMARKS_KEY.length + FOLDERS_KEY.length + partsLength(parts) + folders.length;
+        if (length <= LOCAL_STORAGE_LIMIT && writeLocal(change, parts)) return Promise.resolve(true);
+      }
       // Refused (quota): what local storage holds stays in place until IndexedDB has the lists.
       return inTurn(writeOverflow);
     },

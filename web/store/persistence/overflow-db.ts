@@ -7,12 +7,23 @@ const LISTS = 'lists';
 /**
  * What is found under the bookmarks' key: the text itself (as the page once wrote it), or the
  * numbers of the records `[key, number]` whose texts joined make it. Parts written by this
- * program hold whole records, `counts` of them each, and the folder list's text beside them;
- * `edits` are those an earlier version kept on its parts.
+ * program hold whole records, `counts` of them each, and the folder list's text beside them,
+ * with the record edits that make the list of them (`recordEdits`, in order); `edits` are the
+ * text edits an earlier version kept on its parts.
  */
 export type StoredList =
   | { kind: 'text'; text: string }
-  | { kind: 'parts'; parts: readonly number[]; texts: readonly unknown[]; counts?: readonly number[]; edits: readonly unknown[]; folders?: number; foldersText?: unknown }
+  | {
+      kind: 'parts';
+      parts: readonly number[];
+      texts: readonly unknown[];
+      counts?: readonly number[];
+      edits: readonly unknown[];
+      recordEdits: readonly unknown[];
+      recordEditNumbers: readonly number[];
+      folders?: number;
+      foldersText?: unknown;
+    }
   | { kind: 'none' };
 
 /** The list of a library kept in parts: its bookmarks' records and, once written together, its folder text's. */
@@ -21,24 +32,34 @@ export interface PartList {
   counts?: number[];
   folders?: number;
   edits?: number[];
+  recordEdits?: number[];
 }
 
 const numbersIn = (value: unknown): value is number[] => Array.isArray(value) && value.every((n) => Number.isSafeInteger(n));
 const isPartList = (value: unknown): value is PartList => {
   if (typeof value !== 'object' || value === null) return false;
-  const { parts, counts, folders, edits } = value as PartList;
-  return numbersIn(parts) && (edits === undefined || numbersIn(edits)) && (counts === undefined || (numbersIn(counts) && counts.length === parts.length)) && (folders === undefined || Number.isSafeInteger(folders));
+  const { parts, counts, folders, edits, recordEdits } = value as PartList;
+  return numbersIn(parts) && (edits === undefined || numbersIn(edits)) && (recordEdits === undefined || (numbersIn(recordEdits) && counts !== undefined)) && (counts === undefined || (numbersIn(counts) && counts.length === parts.length)) && (folders === undefined || Number.isSafeInteger(folders));
 };
+/** The part records a stored list names, as `recordName` tells them. */
+export function namesIn(list: PartList): string[] {
+  const names = [...list.parts, ...(list.edits ?? []), ...(list.recordEdits ?? [])].map((n) => recordName(BOOKMARKS_KEY, n));
+  if (list.folders !== undefined) names.push(recordName(FOLDERS_KEY, list.folders));
+  return names;
+}
+
 /** The list a value under the bookmarks' key stands for, its records read through `get`. */
 export async function storedList(value: unknown, get: (key: string, n: number) => Promise<unknown>): Promise<StoredList> {
   if (typeof value === 'string') return { kind: 'text', text: value };
   if (!isPartList(value)) return { kind: 'none' };
-  const [texts, edits, foldersText] = await Promise.all([
+  const recordEditNumbers = value.recordEdits ?? [];
+  const [texts, edits, recordEdits, foldersText] = await Promise.all([
     Promise.all(value.parts.map((n) => get(BOOKMARKS_KEY, n))),
     Promise.all((value.edits ?? []).map((n) => get(BOOKMARKS_KEY, n))),
+    Promise.all(recordEditNumbers.map((n) => get(BOOKMARKS_KEY, n))),
     value.folders === undefined ? undefined : get(FOLDERS_KEY, value.folders),
   ]);
-  return { kind: 'parts', parts: value.parts, texts, counts: value.counts, edits, folders: value.folders, foldersText };
+  return { kind: 'parts', parts: value.parts, texts, counts: value.counts, edits, recordEdits, recordEditNumbers, folders: value.folders, foldersText };
 }
 
 const recordKey = (key: string, n: number) => [key, n];
@@ -52,7 +73,7 @@ export interface OverflowDb {
   readList(): Promise<{ list: StoredList; numbers: number[] }>;
   put(key: string, text: string): Promise<void>;
   /** Writes records under fresh numbers, naming none of them yet. */
-  putRecords(records: readonly { key: string; number: number; text: string }[]): Promise<void>;
+  putRecords(records: readonly { key: string; number: number; value: unknown }[]): Promise<void>;
   /**
    * Makes `list` the stored list, once every record it names is found stored: the one step that
    * replaces what is read, a single small value.
@@ -147,7 +168,7 @@ export function createOverflowDb(factory: () => IDBFactory = () => indexedDB, da
 
     putRecords: (records) =>
       change((lists) => {
-        for (const { key, number, text } of records) lists.put(text, recordKey(key, number));
+        for (const { key, number, value } of records) lists.put(value, recordKey(key, number));
       }),
 
     commit: (list) =>
@@ -156,19 +177,27 @@ export function createOverflowDb(factory: () => IDBFactory = () => indexedDB, da
         // names a missing record is never made the one read.
         withNumbers(lists, (bookmarks, folders) => {
           const held = new Set(bookmarks);
-          if (list.parts.every((n) => held.has(n)) && (list.folders === undefined || folders.includes(list.folders))) lists.put(list, BOOKMARKS_KEY);
+          if ([...list.parts, ...(list.recordEdits ?? [])].every((n) => held.has(n)) && (list.folders === undefined || folders.includes(list.folders))) lists.put(list, BOOKMARKS_KEY);
           else transaction.abort();
         }),
       ),
 
     sweep: (named) =>
       change((lists) => {
-        withNumbers(lists, (bookmarks, folders) => {
-          for (const n of bookmarks) if (!named.has(recordName(BOOKMARKS_KEY, n))) lists.delete(recordKey(BOOKMARKS_KEY, n));
-          for (const n of folders) if (!named.has(recordName(FOLDERS_KEY, n))) lists.delete(recordKey(FOLDERS_KEY, n));
-        });
-        // The folder list beside the parts stands for one kept whole under its key.
-        lists.delete(FOLDERS_KEY);
+        // An engine that ran out of disk may report a commit failed that it kept: what the stored
+        // list names stays, whatever the page believes is stored.
+        const stored = lists.get(BOOKMARKS_KEY);
+        stored.onsuccess = () => {
+          const list: unknown = stored.result;
+          const keep = new Set(named);
+          if (isPartList(list)) for (const name of namesIn(list)) keep.add(name);
+          withNumbers(lists, (bookmarks, folders) => {
+            for (const n of bookmarks) if (!keep.has(recordName(BOOKMARKS_KEY, n))) lists.delete(recordKey(BOOKMARKS_KEY, n));
+            for (const n of folders) if (!keep.has(recordName(FOLDERS_KEY, n))) lists.delete(recordKey(FOLDERS_KEY, n));
+          });
+          // The folder list beside the parts stands for one kept whole under its key.
+          if (isPartList(list) && list.folders !== undefined) lists.delete(FOLDERS_KEY);
+        };
       }),
 
     clear: () =>

@@ -1,14 +1,14 @@
 import { describe, expect, it, vi } from 'vitest';
 import { OVERFLOW_MARKER, createListStorage } from './list-storage';
 import { createPendingWrites } from './pending-writes';
+import type { Bookmark } from '../records/types';
 import { createSaveCheck } from './save-check';
 import { SLICE_MS, UNSAVED_SLICING_MS } from '../scheduling/work-slices';
 import { heldOverflow, quotaStorage } from '../../../tests/web-support/storage-fixture';
 import { taskCounter } from '../../../tests/web-support/task-count';
 
-let partId = 1000;
-// A list's text as one part of its own.
-const bookmarks = (text: string) => ({ bookmarks: [{ id: ++partId, text, from: 0, count: (JSON.parse(text) as unknown[]).length }] });
+// The list whose text this is: its records stand for bookmarks, which storage only serialises.
+const bookmarks = (text: string) => ({ bookmarks: JSON.parse(text) as Bookmark[] });
 
 function setUp() {
   const local = quotaStorage(1000);

@@ -32,7 +32,7 @@ function seeded(form: StoredForm, change?: (data: Map<string, unknown>) => void)
   change?.(overflow.data);
   const start = async () => {
     const parts = createListParts<Bookmark>();
-    const lists = createListStorage(() => local, overflow.db, vi.fn());
+    const lists = createListStorage(() => local, overflow.db, vi.fn(), parts);
     const logError = vi.fn();
     const reading = readStoredLibrary(lists, () => local, logError, parts);
     await overflow.settle();
@@ -45,7 +45,7 @@ describe('every stored form', () => {
   it.each(Object.keys(forms))('%s: reads as it was written, and its first edit stores it as parts of whole records once', async (name) => {
     const form = forms[name];
     const { local, overflow, start } = seeded(form);
-    const { read, lists, parts } = await start();
+    const { read, lists } = await start();
     if (read.library === null) throw new Error('the stored form did not load');
     expect(read.notice).toBeNull();
     expect(read.library.bookmarks).toHaveLength(form.bookmarks.count);
@@ -53,7 +53,7 @@ describe('every stored form', () => {
     expect(read.library.folders.slice(0, form.folders.length)).toEqual(form.folders);
 
     const edited = read.library.bookmarks.slice(1);
-    const write = (bookmarks: readonly Bookmark[]) => Promise.all([lists.write({ bookmarks: parts.parts(bookmarks), folders: JSON.stringify(read.library.folders) }), overflow.settle()]).then(([ok]) => ok);
+    const write = (bookmarks: readonly Bookmark[]) => Promise.all([lists.write({ bookmarks, folders: JSON.stringify(read.library.folders) }), overflow.settle()]).then(([ok]) => ok);
     expect(await write(edited)).toBe(true);
     const next = createListStorage(() => local, overflow.db, vi.fn());
     const reading = readStoredLibrary(next, () => local, vi.fn());

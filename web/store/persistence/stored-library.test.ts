@@ -40,7 +40,7 @@ describe('reading the stored library', () => {
     expect(stored.library.folders).toEqual(['F']);
     expect(stored.notice).toBeNull();
     // A write that fits leaves the copy until a later read finds the new values in its place.
-    void lists.write({ bookmarks: createListParts<Bookmark>().parts([]), folders: '[]' });
+    void lists.write({ bookmarks: [], folders: '[]' });
     await overflow.settle();
     expect(overflow.data.size).toBe(1);
     void readStoredLibrary(createListStorage(() => local, overflow.db, vi.fn()), () => local, vi.fn());
@@ -189,7 +189,7 @@ describe('reading the stored library', () => {
     const records = Array.from({ length: 900 }, (_, i) => ({ id: `r${i}`, title: 'w'.repeat(900), url: `https://${i}.example/`, folder: i < 450 ? 'A' : 'B', tags: [], addedAt: '', favicon: '' }));
     async function stored() {
       const set = setUp(1000);
-      void set.lists.write({ bookmarks: createListParts<Bookmark>().parts(records), folders: '["A","B"]' });
+      void set.lists.write({ bookmarks: records, folders: '["A","B"]' });
       await set.overflow.settle();
       const list = set.overflow.data.get('quillon-bookmarks') as { parts: number[]; counts: number[] };
       return { ...set, list, fresh: () => ({ ...set, lists: createListStorage(() => set.local, set.overflow.db, vi.fn()) }) };

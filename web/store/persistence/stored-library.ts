@@ -92,8 +92,8 @@ export async function readStoredLibrary(
     const readable = readableParts(records);
     aside = readable.aside;
     library = loadLibrary(stored(readable.text), logError);
-  } else if (records !== undefined && library!.asStored && parts !== undefined) {
-    lists.holding(parts.adopt(library!.bookmarks, records.map((part) => part.text as string), records.map((part) => part.count)));
+  } else if (records !== undefined && overflow?.bookmarks.kind === 'records' && !overflow.bookmarks.edited && library!.asStored && parts !== undefined) {
+    lists.holding(library!.bookmarks, parts.adopt(library!.bookmarks, records.map((part) => part.text as string), records.map((part) => part.count)));
   }
   const texts = { [BOOKMARKS_KEY]: bookmarksText, [FOLDERS_KEY]: foldersText };
   const keep = [...library!.unreadable.map((key) => [UNREADABLE_KEYS[key], texts[key] ?? ''] as const)];

@@ -53,14 +53,15 @@ function pageListStorage(): ListStorage {
     () => window.localStorage,
     createOverflowDb(undefined, overflowDatabase),
     () => toast.warning(UNSAVED_WARNING),
+    bookmarkListText,
   );
 }
 
 // Losing the library's storage for a run is worth a notice that stays until it is read.
 const LASTING = { duration: Infinity, closeButton: true } as const;
 
-function scheduleBookmarks(pending: PendingWrites, list: LibraryState['bookmarks'], change: number): void {
-  pending.schedule(BOOKMARKS_KEY, () => ({ bookmarks: bookmarkListText.parts(list) }), () => bookmarkListText.steps(list), change);
+function scheduleBookmarks(pending: PendingWrites, lists: ListStorage, list: LibraryState['bookmarks'], change: number): void {
+  pending.schedule(BOOKMARKS_KEY, () => ({ bookmarks: list }), () => lists.steps(list), change);
 }
 
 function scheduleFolders(pending: PendingWrites, folders: LibraryState['folders'], change: number): void {
@@ -175,7 +176,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
 
   // Written after the frame that shows the change is painted; a burst of changes is written once.
   useEffect(() => {
-    if (loaded) scheduleBookmarks(pending, library.bookmarks, shown.change);
+    if (loaded) scheduleBookmarks(pending, lists, library.bookmarks, shown.change);
   }, [pending, loaded, library.bookmarks]);
 
   useEffect(() => {
@@ -214,7 +215,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       // Changes not yet drawn are written as they stand, not left to a render that may not come in time.
       const change = pending.latestChange();
       if (stored.current && !pending.isDrawn(change)) {
-        scheduleBookmarks(pending, latest.current.bookmarks, change);
+        scheduleBookmarks(pending, lists, latest.current.bookmarks, change);
         scheduleFolders(pending, latest.current.folders, change);
         pending.drawn(change);
       }
@@ -256,7 +257,7 @@ export function BookmarkProvider({ children }: { children: ReactNode }) {
       clearBookmarks: () => {
         const change = setLibrary(ops.emptyLibrary);
         // A library that was never read is not this run's to remove.
-        if (stored.current) pending.writeNow({ bookmarks: bookmarkListText.parts([]), folders: '[]' }, change);
+        if (stored.current) pending.writeNow({ bookmarks: [], folders: '[]' }, change);
       },
       setApiKey: (key) => {
         keySet.current = true;
