@@ -2,12 +2,19 @@ import type { RecordChanges } from '../records/record-changes';
 import { partHolding, recordStarts, type ListPart } from './list-parts';
 
 /**
- * A list written as the list before it changed: runs of that list's records, `[from, count]`,
- * and records new since, `[text, count]` with `text` the JSON text of a list of `count` records,
- * in the order they stand. Stored beside the parts it applies to, so that a change of records
- * all over a long list reaches the disk as the few records it changed.
+ * A list written as the list before it changed: `runs` in pairs, `[from, count]` for a run of that
+ * list's records and `[-1, count]` for the next `count` of `records`, the JSON text of a list of
+ * every record new since, in the order they stand. Stored beside the parts it applies to, so that
+ * a change of records all over a long list reaches the disk as the few records it changed.
  */
-export type RecordEdit = (readonly [number, number] | readonly [string, number])[];
+export interface RecordEdit {
+  runs: number[];
+  records: string;
+}
+
+const FRESH = -1;
+/** Records serialised between two steps of `recordEditSteps`. */
+const RECORDS_PER_STEP = 500;
 
 /** One part of a list as read: its text where it is one, and how many records it holds. */
 export interface ReadPart {
@@ -34,24 +41,37 @@ export function worthAnEdit<T>(changes: RecordChanges<T>, parts: readonly ListPa
   return unkept > FEW_PARTS_LENGTH && fresh * recordLength * EDIT_GAIN < unkept;
 }
 
-/** The edit that makes `changes.after` of `changes.before`: only records outside every kept run are serialised. */
-export function recordEdit<T>(changes: RecordChanges<T>): RecordEdit {
+/**
+ * Makes the edit that makes `changes.after` of `changes.before` a few hundred records a step, for
+ * a caller that lets the page draw in between; only records outside every kept run are serialised.
+ */
+export function* recordEditSteps<T>(changes: RecordChanges<T>, made: (edit: RecordEdit) => void): Generator<void, void, void> {
   const { after, kept } = changes;
-  const edit: RecordEdit = [];
+  const runs: number[] = [];
+  const texts: string[] = [];
   let at = 0;
-  const fresh = (end: number) => {
+  function* fresh(end: number): Generator<void, void, void> {
     if (end <= at) return;
-    const texts: string[] = [];
-    for (let i = at; i < end; i++) texts.push(JSON.stringify(after[i]) ?? 'null');
-    edit.push([`[${texts.join(',')}]`, end - at]);
-  };
+    runs.push(FRESH, end - at);
+    for (; at < end; at++) {
+      texts.push(JSON.stringify(after[at]) ?? 'null');
+      if (texts.length % RECORDS_PER_STEP === 0) yield;
+    }
+  }
   for (const run of kept) {
-    fresh(run.to);
-    edit.push([run.from, run.length]);
+    yield* fresh(run.to);
+    runs.push(run.from, run.length);
     at = run.to + run.length;
   }
-  fresh(after.length);
-  return edit;
+  yield* fresh(after.length);
+  made({ runs, records: `[${texts.join(',')}]` });
+}
+
+/** `recordEditSteps` run to their end at once. */
+export function recordEdit<T>(changes: RecordChanges<T>): RecordEdit {
+  let edit: RecordEdit | undefined;
+  for (const _ of recordEditSteps(changes, (made) => (edit = made)));
+  return edit!;
 }
 
 /**
@@ -66,13 +86,24 @@ export function editedParts(parts: readonly ReadPart[], edits: readonly unknown[
 }
 
 function applyRecordEdit(parts: readonly ReadPart[], edit: unknown): ReadPart[] {
-  if (!Array.isArray(edit)) throw new Error(DAMAGED_EDIT);
+  if (typeof edit !== 'object' || edit === null) throw new Error(DAMAGED_EDIT);
+  const { runs, records } = edit as Partial<RecordEdit>;
+  if (!Array.isArray(runs) || runs.length % 2 !== 0 || typeof records !== 'string' || !records.startsWith('[')) throw new Error(DAMAGED_EDIT);
   const places: ListPart[] = [];
   let total = 0;
   for (const part of parts) {
     places.push({ id: 0, text: typeof part.text === 'string' ? part.text : '', from: total, count: part.count });
     total += part.count;
   }
+  let freshCount = 0;
+  for (let i = 0; i < runs.length; i += 2) {
+    const [from, count] = [runs[i] as unknown, runs[i + 1] as unknown];
+    if (!Number.isSafeInteger(from) || !Number.isSafeInteger(count) || (count as number) < 0) throw new Error(DAMAGED_EDIT);
+    if (from === FRESH) freshCount += count as number;
+    else if ((from as number) < 0 || (from as number) + (count as number) > total) throw new Error(DAMAGED_EDIT);
+  }
+  const freshStarts = recordStarts(records, freshCount);
+  if (freshStarts === null) throw new Error(DAMAGED_EDIT);
   const starts = new Map<number, Int32Array>();
   const startsOf = (p: number): Int32Array => {
     let found = starts.get(p);
@@ -86,19 +117,17 @@ function applyRecordEdit(parts: readonly ReadPart[], edit: unknown): ReadPart[] 
     return found;
   };
   const bodies: { body: string; count: number }[] = [];
-  for (const entry of edit as unknown[]) {
-    if (!Array.isArray(entry) || entry.length !== 2) throw new Error(DAMAGED_EDIT);
-    const [from, count] = entry as [unknown, unknown];
-    if (!Number.isSafeInteger(count) || (count as number) < 0) throw new Error(DAMAGED_EDIT);
+  let fresh = 0;
+  for (let i = 0; i < runs.length; i += 2) {
+    const [from, count] = [runs[i], runs[i + 1]];
     if (count === 0) continue;
-    if (typeof from === 'string') {
-      if (!from.startsWith('[') || !from.endsWith(']')) throw new Error(DAMAGED_EDIT);
-      bodies.push({ body: from.slice(1, -1), count: count as number });
+    if (from === FRESH) {
+      bodies.push({ body: records.slice(freshStarts[fresh], freshStarts[fresh + count] - 1), count });
+      fresh += count;
       continue;
     }
-    if (!Number.isSafeInteger(from) || (from as number) < 0 || (from as number) + (count as number) > total) throw new Error(DAMAGED_EDIT);
-    const end = (from as number) + (count as number);
-    for (let at = from as number; at < end; ) {
+    const end = from + count;
+    for (let at = from; at < end; ) {
       const p = partHolding(places, at);
       const part = places[p];
       const first = at - part.from;

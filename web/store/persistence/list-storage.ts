@@ -9,7 +9,7 @@
 import { changesBetween } from '../records/record-changes';
 import type { Bookmark } from '../records/types';
 import { inSlices } from '../scheduling/work-slices';
-import { MISSING_PART, applyTextEdit, editedParts, recordEdit, worthAnEdit, type ReadPart } from './list-edits';
+import { MISSING_PART, applyTextEdit, editedParts, recordEdit, recordEditSteps, worthAnEdit, type ReadPart, type RecordEdit } from './list-edits';
 import { createListParts, keptParts, type ListPart, type ListParts } from './list-parts';
 import { createOverflowDb, namesIn, recordName, type OverflowDb, type PartList } from './overflow-db';
 import { BOOKMARKS_KEY, FOLDERS_KEY, type ListKey, type UnreadableKey } from './storage-keys';
@@ -114,6 +114,8 @@ export function createListStorage(
   let stored = new Map<number, number>();
   // Parts written ahead of a list that names them.
   const written = new Map<number, number>();
+  // The edit from the list IndexedDB reads to a later one, once made ahead.
+  let madeEdit: { base: readonly Bookmark[]; list: readonly Bookmark[]; edit: RecordEdit } | undefined;
   let storedFolders: string | undefined;
   let lastNumber = 0;
   let chain = Promise.resolve();
@@ -196,10 +198,12 @@ export function createListStorage(
     try {
       if (changes !== undefined) {
         const number = ++lastNumber;
-        records.push({ key: BOOKMARKS_KEY, number, value: recordEdit(changes) });
+        const ahead = madeEdit;
+        madeEdit = undefined;
+        const edit = ahead !== undefined && ahead.base === committedList && ahead.list === target ? ahead.edit : recordEdit(changes);
+        records.push({ key: BOOKMARKS_KEY, number, value: edit });
         const edits = [...(committed!.recordEdits ?? []), number];
         await commitWith(records, { ...committed!, folders: foldersRecord(folderText, records), recordEdits: edits });
-        tidyLater();
       } else {
         const made = listParts.parts(target);
         const next = new Map<number, number>();
@@ -220,6 +224,7 @@ export function createListStorage(
       }
       committedList = target;
       storedFolders = folderText;
+      if (committed!.recordEdits !== undefined) tidyLater();
     } catch {
       warnOnce();
       return false;
@@ -360,7 +365,10 @@ export function createListStorage(
     },
 
     steps(next) {
-      return editOf(next) === undefined ? listParts.steps(next) : [][Symbol.iterator]();
+      const changes = editOf(next);
+      if (changes === undefined) return listParts.steps(next);
+      const base = committedList!;
+      return recordEditSteps(changes, (edit) => (madeEdit = { base, list: next, edit }));
     },
 
     dropOverflow() {
