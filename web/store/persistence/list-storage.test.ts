@@ -118,6 +118,113 @@ describe('list storage', () => {
     }
   });
 
+  describe('a change of records all over a long library', () => {
+    // Longer than local storage holds, in about two dozen parts; a folder's records lie in every part.
+    const long = Array.from({ length: 2000 }, (_, i) => ({ ...record(i, `F${i % 12}`), title: `${'w'.repeat(3000)}${i}` }));
+    const moved = (list: readonly Bookmark[], to: string) => list.map((b) => (b.folder.endsWith('F0') ? { ...b, folder: `${to}/F0` } : b));
+    const storedList = (overflow: ReturnType<typeof heldOverflow>) => overflow.data.get('quillon-bookmarks') as { parts: number[]; recordEdits?: number[] };
+    const unnamed = (overflow: ReturnType<typeof heldOverflow>) => {
+      const list = storedList(overflow);
+      const named = new Set([...list.parts, ...(list.recordEdits ?? [])].map((n) => `quillon-bookmarks:${n}`));
+      return [...overflow.data.keys()].filter((key) => key.startsWith('quillon-bookmarks:') && !named.has(key));
+    };
+    const readBookmarks = async (local: ReturnType<typeof quotaStorage>, overflow: ReturnType<typeof heldOverflow>) => (await readAgain(local.items, overflow.data))?.bookmarks;
+    // Runs the transactions waiting, one at a time, until `done` says so.
+    async function until(overflow: ReturnType<typeof heldOverflow>, done: () => boolean, each: () => Promise<void> = async () => {}) {
+      await vi.waitFor(async () => {
+        await step(overflow);
+        await each();
+        expect(done()).toBe(true);
+      }, { timeout: 20_000, interval: 0 });
+    }
+
+    it('is stored as an edit of the list before it, then as its parts while nothing waits, read as the old library or the new at every step', async () => {
+      const { local, overflow, write } = setUp(1000);
+      void write(long);
+      await overflow.settle();
+      const base = storedList(overflow).parts;
+      const after = moved(long, 'G');
+      const putRecords = vi.spyOn(overflow.db, 'putRecords');
+      let stored: boolean | undefined;
+      void write(after, ['G']).then((ok) => (stored = ok));
+      const seen = new Set<string | undefined>();
+      const look = async () => void seen.add(await readBookmarks(local, overflow));
+      await until(overflow, () => stored !== undefined, look);
+      expect(stored).toBe(true);
+      // On disk as the records it changed, beside the parts it applies to.
+      expect(storedList(overflow)).toMatchObject({ parts: base, recordEdits: [expect.any(Number)] });
+      const [[firstWrite]] = putRecords.mock.calls;
+      const edit = firstWrite.find((r) => r.key === 'quillon-bookmarks')!.value as { records: string };
+      expect(edit.records.length).toBeLessThan(JSON.stringify(after).length / 8);
+      await until(overflow, () => storedList(overflow).recordEdits === undefined && unnamed(overflow).length === 0, look);
+      expect(putRecords.mock.calls.slice(1).every(([records]) => records.length === 1)).toBe(true);
+      expect([...seen].every((s) => s === JSON.stringify(long) || s === JSON.stringify(after))).toBe(true);
+      expect(await readBookmarks(local, overflow)).toBe(JSON.stringify(after));
+    });
+
+    it('ends the parts\' write when a change comes meanwhile, writes the change first and leaves nothing unnamed', async () => {
+      const { local, overflow, write } = setUp(1000);
+      void write(long);
+      await overflow.settle();
+      const first = moved(long, 'G');
+      let stored: boolean | undefined;
+      void write(first).then((ok) => (stored = ok));
+      await until(overflow, () => stored !== undefined);
+      // Once the first part of the rewrite is stored, a change comes.
+      const keys = overflow.data.size;
+      await until(overflow, () => overflow.data.size > keys);
+      const second = first.slice(1);
+      const putRecords = vi.spyOn(overflow.db, 'putRecords');
+      stored = undefined;
+      void write(second).then((ok) => (stored = ok));
+      await until(overflow, () => stored !== undefined);
+      expect(stored).toBe(true);
+      // The change waited for one part at most, and was written as a change of the list stored.
+      expect(putRecords.mock.calls[0][0].map((r) => r.key)).toEqual(['quillon-bookmarks']);
+      expect(await readBookmarks(local, overflow)).toBe(JSON.stringify(second));
+      await until(overflow, () => storedList(overflow).recordEdits === undefined && unnamed(overflow).length === 0);
+      expect(await readBookmarks(local, overflow)).toBe(JSON.stringify(second));
+    });
+
+    it('is read through a chain of edits, and written as parts once the chain is long', async () => {
+      const { local, overflow, write } = setUp(1000);
+      void write(long);
+      await overflow.settle();
+      const putRecords = vi.spyOn(overflow.db, 'putRecords');
+      let list: readonly Bookmark[] = long;
+      for (let i = 0; i < 9; i++) {
+        list = moved(list, `M${i}`);
+        let stored: boolean | undefined;
+        void write(list).then((ok) => (stored = ok));
+        // The next change comes before the parts of this one are written.
+        await until(overflow, () => stored !== undefined);
+        expect(stored).toBe(true);
+        expect(await readBookmarks(local, overflow)).toBe(JSON.stringify(list));
+        expect(storedList(overflow).recordEdits?.length).toBe(i < 8 ? i + 1 : undefined);
+      }
+      const parts = storedList(overflow).parts.length;
+      expect(putRecords.mock.calls.at(-1)![0].filter((r) => r.key === 'quillon-bookmarks')).toHaveLength(parts);
+    });
+
+    it('keeps the list before it readable when the disk fills, and stores it once there is room', async () => {
+      const { local, overflow, write, onUnsaved } = setUp(1000);
+      void write(long);
+      await overflow.settle();
+      overflow.state.full = true;
+      const after = moved(long, 'G');
+      let stored: boolean | undefined;
+      void write(after).then((ok) => (stored = ok));
+      await until(overflow, () => stored !== undefined);
+      expect(stored).toBe(false);
+      expect(onUnsaved).toHaveBeenCalledTimes(1);
+      expect(await readBookmarks(local, overflow)).toBe(JSON.stringify(long));
+      overflow.state.full = false;
+      const again = [...after, record(5000)];
+      expect(await Promise.all([write(again), overflow.settle()]).then(([ok]) => ok)).toBe(true);
+      expect(await readBookmarks(local, overflow)).toBe(JSON.stringify(again));
+    });
+  });
+
   it('keeps the stored list readable when the disk fills during a write, says so once, and writes again once there is room', async () => {
     const { local, overflow, write, onUnsaved } = setUp(1000);
     void write(library(300));

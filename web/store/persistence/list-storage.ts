@@ -196,7 +196,10 @@ export function createListStorage(
     const records: { key: string; number: number; value: unknown }[] = [];
     const changes = editOf(target);
     try {
-      if (changes !== undefined) {
+      if (target === committedList) {
+        // Stored already, maybe by a write of a later change that came first: the folder list alone.
+        if (folderText !== storedFolders) await commitWith(records, { ...committed!, folders: foldersRecord(folderText, records) });
+      } else if (changes !== undefined) {
         const number = ++lastNumber;
         const ahead = madeEdit;
         madeEdit = undefined;

@@ -11,9 +11,10 @@ import type { Bookmark } from '../records/types';
 import { heldOverflow, quotaStorage } from '../../../tests/web-support/storage-fixture';
 
 /**
- * Every form a library was ever stored in, as the program wrote it before it kept parts of
- * whole records (commit 4b07309, in Chromium): local storage and IndexedDB as it left them, and
- * what the library read from them must be.
+ * Every form a library was ever stored in: local storage and IndexedDB as the program left them,
+ * and what the library read from them must be. The first four were written before it kept parts
+ * of whole records (commit 4b07309, in Chromium); `partsOfWholeRecords` and `partsWithRecordEdits`
+ * (a folder's move stored as an edit, its parts not yet written) as its list storage writes them.
  */
 interface StoredForm {
   local: Record<string, string>;
@@ -41,6 +42,8 @@ function seeded(form: StoredForm, change?: (data: Map<string, unknown>) => void)
   return { local, overflow, start };
 }
 
+const recordEditOf = (data: Map<string, unknown>) => (data.get('quillon-bookmarks') as { recordEdits: number[] }).recordEdits[0];
+
 describe('every stored form', () => {
   it.each(Object.keys(forms))('%s: reads as it was written, and its first edit stores it as parts of whole records once', async (name) => {
     const form = forms[name];
@@ -61,12 +64,13 @@ describe('every stored form', () => {
     const after = await reading;
     expect(after.library && digest(after.library.bookmarks)).toBe(digest(edited));
     expect(after.library?.folders).toEqual(read.library.folders);
-    const list = overflow.data.get('quillon-bookmarks') as { parts: number[]; counts?: number[]; edits?: number[] } | string | undefined;
+    const list = overflow.data.get('quillon-bookmarks') as { parts: number[]; counts?: number[]; edits?: number[]; recordEdits?: number[] } | string | undefined;
     if (local.items.get('quillon-bookmarks')?.startsWith('[')) return;
     // Kept in IndexedDB: parts of whole records, and nothing under the key that the list does not name.
     if (typeof list !== 'object') throw new Error('no list of parts');
     expect(list.counts).toHaveLength(list.parts.length);
     expect(list.edits).toBeUndefined();
+    expect(list.recordEdits).toBeUndefined();
     const named = new Set(list.parts.map((n) => recordName('quillon-bookmarks', n)));
     expect([...overflow.data.keys()].filter((key) => key.startsWith('quillon-bookmarks:')).every((key) => named.has(key))).toBe(true);
     // From then on an edit writes only what it touched.
@@ -80,6 +84,9 @@ describe('every stored form', () => {
     ['parts cut anywhere, one of them missing', 'partsCutAnywhere', (data: Map<string, unknown>) => data.delete('quillon-bookmarks:2')],
     ['parts with edits, an edit missing', 'partsWithEdits', (data: Map<string, unknown>) => data.delete('quillon-bookmarks:4')],
     ['parts with edits, an edit reaching past the text', 'partsWithEdits', (data: Map<string, unknown>) => data.set('quillon-bookmarks:4', [0, 10_000_000])],
+    ['parts with record edits, the edit missing', 'partsWithRecordEdits', (data: Map<string, unknown>) => data.delete(`quillon-bookmarks:${recordEditOf(data)}`)],
+    ['parts with record edits, the edit reaching past the list', 'partsWithRecordEdits', (data: Map<string, unknown>) => data.set(`quillon-bookmarks:${recordEditOf(data)}`, { runs: [0, 10_000_000], records: '[]' })],
+    ['parts with record edits, a part it reads through damaged', 'partsWithRecordEdits', (data: Map<string, unknown>) => data.set('quillon-bookmarks:3', 'damaged')],
   ])('%s: cannot be read, and nothing is overwritten', async (_name, form, damage) => {
     const { overflow, start } = seeded(forms[form], damage);
     const before = new Map(overflow.data);
