@@ -83,6 +83,8 @@ async function readsOneState(dataHome, expected = /^(old|new)$/) {
 }
 
 const move = (program, state) => program.run(`${FIND_STORE}; ${state === 'new' ? MOVE_BACK : MOVE}; return true;`);
+// Whether storage took every change made so far, as the store counts it.
+const saved = (program) => program.run(`${FIND_STORE}; return await store.whenSaved();`);
 
 // The Folder Tree shown, as where folders are moved and made.
 async function showFolders(program) {
@@ -108,14 +110,22 @@ async function killWhole(program) {
 }
 
 // Leaves about `freeKiB` free on the file system of `folder`, in a file that is removed to free it.
-async function leaveFree(folder, freeKiB) {
+async function leaveFree(folder, freeKiB, name = 'filler') {
   const { bavail, bsize } = await statfs(folder);
-  const filler = join(folder, 'filler');
+  const filler = join(folder, name);
   const file = await open(filler, 'w');
   try {
     const bytes = bavail * bsize - freeKiB * 1024;
     const block = Buffer.alloc(1 << 20);
-    for (let written = 0; written < bytes; written += block.length) await file.write(block, 0, Math.min(block.length, bytes - written));
+    for (let written = 0; written < bytes; written += block.length) {
+      try {
+        await file.write(block, 0, Math.min(block.length, bytes - written));
+      } catch (error) {
+        // Full to the last block: that is what was asked for.
+        if (error.code === 'ENOSPC') break;
+        throw error;
+      }
+    }
   } finally {
     await file.close();
   }
@@ -123,19 +133,25 @@ async function leaveFree(folder, freeKiB) {
 }
 
 export const cases = {
-  async a_folder_move_with_little_room_left_keeps_the_library_readable_and_says_it_was_not_saved() {
+  async a_folder_move_with_little_room_left_keeps_the_library_readable_and_says_whether_it_was_saved() {
     const dataHome = await freshDataHome('safety-full');
     await withSmallFileSystem(dataHome, 64 * 1024, async () => {
       await seeded(dataHome);
-      const filler = await leaveFree(dataHome, 1536);
+      const fillers = [await leaveFree(dataHome, 1536)];
       await withProgram({ dataHome }, async (program) => {
         assert.equal(await shownCount(program), COUNT - 1);
+        // The move's own records may fit in the room left, the parts written after them not.
         await move(program, 'old');
-        await waitFor('the user told the move was not saved', async () => ((await toasts(program)).some((t) => NOT_SAVED.test(t)) ? true : undefined));
+        if (!(await saved(program))) await waitFor('the user told the move was not saved', async () => ((await toasts(program)).some((t) => NOT_SAVED.test(t)) ? true : undefined));
+        // With no room at all, the move back cannot be kept, and the user is told.
+        fillers.push(await leaveFree(dataHome, 0, 'filler-2'));
+        await move(program, 'new');
+        assert.equal(await saved(program), false);
+        await waitFor('the user told the move back was not saved', async () => ((await toasts(program)).some((t) => NOT_SAVED.test(t)) ? true : undefined));
         await program.closeWindow();
         await program.exitStatus();
       });
-      await rm(filler);
+      for (const filler of fillers) await rm(filler);
       await readsOneState(dataHome);
     });
   },

@@ -297,7 +297,8 @@ export const cases = {
              get.onerror = () => fail(get.error);
            });
            // Kept whole, or in the records [key, number] its value names: parts, then edits of
-           // them, each new text and stretches of the text before as start and length.
+           // them, each new text and stretches of the text before as start and length, or the
+           // records of the list before as runs of them and a text of the new ones.
            const value = await read('quillon-bookmarks');
            let kept = Array.isArray(value?.parts) ? (await Promise.all(value.parts.map((n) => read(['quillon-bookmarks', n])))).join('') : value;
            for (const n of value?.edits ?? []) {
@@ -305,6 +306,14 @@ export const cases = {
              const out = [];
              for (let i = 0; i < refs.length; i++) out.push(typeof refs[i] === 'string' ? refs[i] : kept.slice(refs[i], refs[i] + refs[++i]));
              kept = out.join('');
+           }
+           for (const n of value?.recordEdits ?? []) {
+             const { runs, records } = await read(['quillon-bookmarks', n]);
+             const before = JSON.parse(kept);
+             const fresh = JSON.parse(records);
+             const out = [];
+             for (let i = 0; i < runs.length; i += 2) out.push(...(runs[i] === -1 ? fresh.splice(0, runs[i + 1]) : before.slice(runs[i], runs[i] + runs[i + 1])));
+             kept = JSON.stringify(out);
            }
            db.close();
            return { same: kept === JSON.stringify(current().bookmarks), marker: localStorage.getItem('quillon-bookmarks') };`,

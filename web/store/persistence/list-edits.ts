@@ -25,7 +25,10 @@ export interface ReadPart {
 export const DAMAGED_EDIT = 'an edit of the list in IndexedDB is damaged';
 export const MISSING_PART = 'a part of the list is missing from IndexedDB';
 
-// An edit is worth writing only where the parts it stands for are several and far longer.
+// An edit is worth writing only where the parts it stands for are several and far longer. A
+// second way to store a list, kept for one figure: a folder moved at 100,000 bookmarks, whose
+// records lie in every part, in storage within 1.5x of a plain write of the list and with no
+// frame over 100 ms (bench/bookmarks/edit-frames.bench.mjs).
 const EDIT_GAIN = 4;
 const FEW_PARTS_LENGTH = 4 * (1 << 18);
 
