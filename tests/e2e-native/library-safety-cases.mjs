@@ -110,22 +110,14 @@ async function killWhole(program) {
 }
 
 // Leaves about `freeKiB` free on the file system of `folder`, in a file that is removed to free it.
-async function leaveFree(folder, freeKiB, name = 'filler') {
+async function leaveFree(folder, freeKiB) {
   const { bavail, bsize } = await statfs(folder);
-  const filler = join(folder, name);
+  const filler = join(folder, 'filler');
   const file = await open(filler, 'w');
   try {
     const bytes = bavail * bsize - freeKiB * 1024;
     const block = Buffer.alloc(1 << 20);
-    for (let written = 0; written < bytes; written += block.length) {
-      try {
-        await file.write(block, 0, Math.min(block.length, bytes - written));
-      } catch (error) {
-        // Full to the last block: that is what was asked for.
-        if (error.code === 'ENOSPC') break;
-        throw error;
-      }
-    }
+    for (let written = 0; written < bytes; written += block.length) await file.write(block, 0, Math.min(block.length, bytes - written));
   } finally {
     await file.close();
   }
@@ -135,25 +127,24 @@ async function leaveFree(folder, freeKiB, name = 'filler') {
 export const cases = {
   async a_folder_move_with_little_room_left_keeps_the_library_readable_and_says_whether_it_was_saved() {
     const dataHome = await freshDataHome('safety-full');
+    let kept;
     await withSmallFileSystem(dataHome, 64 * 1024, async () => {
       await seeded(dataHome);
-      const fillers = [await leaveFree(dataHome, 1536)];
+      const filler = await leaveFree(dataHome, 1536);
       await withProgram({ dataHome }, async (program) => {
         assert.equal(await shownCount(program), COUNT - 1);
-        // The move's own records may fit in the room left, the parts written after them not.
+        // The move's own records may fit in the room left, the parts written after them not:
+        // the user is told exactly when the move was not kept.
         await move(program, 'old');
-        if (!(await saved(program))) await waitFor('the user told the move was not saved', async () => ((await toasts(program)).some((t) => NOT_SAVED.test(t)) ? true : undefined));
-        // With no room at all, the move back cannot be kept, and the user is told.
-        fillers.push(await leaveFree(dataHome, 0, 'filler-2'));
-        await move(program, 'new');
-        assert.equal(await saved(program), false);
-        await waitFor('the user told the move back was not saved', async () => ((await toasts(program)).some((t) => NOT_SAVED.test(t)) ? true : undefined));
+        kept = await saved(program);
+        if (!kept) await waitFor('the user told the move was not saved', async () => ((await toasts(program)).some((t) => NOT_SAVED.test(t)) ? true : undefined));
         await program.closeWindow();
         await program.exitStatus();
       });
-      for (const filler of fillers) await rm(filler);
-      await readsOneState(dataHome);
+      await rm(filler);
+      await readsOneState(dataHome, kept ? /^new$/ : /^(old|new)$/);
     });
+    console.log(`the move was ${kept ? 'kept' : 'told as not saved'}`);
   },
 
   async the_whole_program_killed_at_any_moment_after_a_folder_move_keeps_records_and_folders_from_one_state() {

@@ -186,6 +186,28 @@ describe('list storage', () => {
       expect(await readBookmarks(local, overflow)).toBe(JSON.stringify(second));
     });
 
+    it('writes a folder made right after it as the folder list alone, the bookmarks\' parts not made', async () => {
+      const { local, overflow, write, lists, parts } = setUp(1000);
+      void write(long);
+      await overflow.settle();
+      const after = moved(long, 'G');
+      let stored: boolean | undefined;
+      void write(after, ['G']).then((ok) => (stored = ok));
+      await until(overflow, () => stored !== undefined);
+      const made = vi.spyOn(parts, 'parts');
+      const putRecords = vi.spyOn(overflow.db, 'putRecords');
+      stored = undefined;
+      void lists.write({ folders: '["G","H"]' }).then((ok) => (stored = ok));
+      expect(made).not.toHaveBeenCalled();
+      made.mockRestore();
+      await until(overflow, () => stored !== undefined);
+      expect(stored).toBe(true);
+      // Its own write holds the folder list alone (a part of the bookmarks' rewrite may come first).
+      expect(putRecords.mock.calls.map(([records]) => records.map((r) => r.key).join())).toContain('quillon-folders');
+      expect((await readAgain(local.items, overflow.data))?.folders).toContain('"H"');
+      expect(await readBookmarks(local, overflow)).toBe(JSON.stringify(after));
+    });
+
     it('is read through a chain of edits, and written as parts once the chain is long', async () => {
       const { local, overflow, write } = setUp(1000);
       void write(long);

@@ -386,7 +386,9 @@ export function createListStorage(
       writesCalled++;
       if (change.bookmarks !== undefined) list = change.bookmarks;
       if (change.folders !== undefined) folders = change.folders;
-      if (editOf(list) === undefined) {
+      // Bookmarks IndexedDB holds already, or a change of them stored as an edit, never fit local
+      // storage: their parts need not be made to tell.
+      if (list !== committedList && editOf(list) === undefined) {
         const parts = listParts.parts(list);
         const length = BOOKMARKS_KEY.length + FOLDERS_KEY.length + partsLength(parts) + folders.length;
         if (length <= LOCAL_STORAGE_LIMIT && writeLocal(change, parts)) return Promise.resolve(true);
