@@ -348,6 +348,16 @@ describe('list storage', () => {
     expect(setItem).toHaveBeenCalledWith('quillon-folders', '["A"]');
   });
 
+  it('answers false and leaves both lists as stored when the bookmarks cannot be made into text', async () => {
+    const { local, write, onUnsaved } = setUp();
+    expect(await write(library(2), ['F'])).toBe(true);
+    const broken = { ...record(9), toJSON: () => { throw new RangeError('Invalid string length'); } } as Bookmark;
+    expect(await write([...library(2), broken], ['F', 'G'])).toBe(false);
+    expect(onUnsaved).toHaveBeenCalledTimes(1);
+    expect(local.items.get('quillon-bookmarks')).toBe(JSON.stringify(library(2)));
+    expect(local.items.get('quillon-folders')).toBe('["F"]');
+  });
+
   it('idles only once every write begun has ended', async () => {
     const { overflow, lists, write } = setUp(1000);
     const written = write(library(300));

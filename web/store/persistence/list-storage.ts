@@ -389,7 +389,14 @@ export function createListStorage(
       // Bookmarks IndexedDB holds already, or a change of them stored as an edit, never fit local
       // storage: their parts need not be made to tell.
       if (list !== committedList && editOf(list) === undefined) {
-        const parts = listParts.parts(list);
+        let parts: readonly ListPart[];
+        try {
+          parts = listParts.parts(list);
+        } catch {
+          // A list that cannot be made into text: both lists stay as stored, from one state.
+          warnOnce();
+          return Promise.resolve(false);
+        }
         const length = BOOKMARKS_KEY.length + FOLDERS_KEY.length + partsLength(parts) + folders.length;
         if (length <= LOCAL_STORAGE_LIMIT && writeLocal(change, parts)) return Promise.resolve(true);
       }
