@@ -348,6 +348,18 @@ describe('list storage', () => {
     expect(setItem).toHaveBeenCalledWith('quillon-folders', '["A"]');
   });
 
+  it('keeps a library that fits again in local storage when a write to IndexedDB begun before it ends after it', async () => {
+    const { local, overflow, write } = setUp(5000);
+    void write(library(2));
+    const long = write(library(200));
+    await vi.waitFor(() => expect(overflow.pending.length).toBeGreaterThan(0));
+    expect(await write(library(3))).toBe(true);
+    await overflow.settle();
+    expect(await long).toBe(true);
+    expect(local.items.get('quillon-bookmarks')).toBe(JSON.stringify(library(3)));
+    expect(await readAgain(local.items, overflow.data)).toEqual({ bookmarks: JSON.stringify(library(3)), folders: '["F"]' });
+  });
+
   it('answers false and leaves both lists as stored when the bookmarks cannot be made into text', async () => {
     const { local, write, onUnsaved } = setUp();
     expect(await write(library(2), ['F'])).toBe(true);

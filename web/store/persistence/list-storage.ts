@@ -121,6 +121,8 @@ export function createListStorage(
   let chain = Promise.resolve();
   const underway = new Set<Promise<unknown>>();
   let writesCalled = 0;
+  // Writes local storage took: one taken while a write to IndexedDB was under way is the newer.
+  let localWrites = 0;
   let sweepWaiting = false;
   let tidyWanted = false;
   let tidying = false;
@@ -193,6 +195,7 @@ export function createListStorage(
   async function writeOverflow(): Promise<boolean> {
     const target = list;
     const folderText = folders;
+    const localBefore = localWrites;
     const records: { key: string; number: number; value: unknown }[] = [];
     const changes = editOf(target);
     try {
@@ -234,6 +237,8 @@ export function createListStorage(
     } finally {
       sweepLater();
     }
+    // A library that fits again went to local storage meanwhile: its text stays what is read.
+    if (localWrites !== localBefore) return true;
     try {
       for (const key of [BOOKMARKS_KEY, FOLDERS_KEY] as const) {
         if (marked.has(key)) continue;
@@ -308,6 +313,7 @@ export function createListStorage(
         if (unchanged) continue;
         local().setItem(key, value);
         marked.delete(key);
+        localWrites++;
       }
       return true;
     } catch {
