@@ -1,8 +1,11 @@
+import type { Page } from 'playwright-core';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { UNSAVED_WARNING } from '../../web/store/messages';
 import { OVERFLOW_MARKER } from '../../web/store/persistence/list-storage';
+import { namesIn, type PartList } from '../../web/store/persistence/overflow-db';
 import { openSession, type Session } from './support/browser';
 import { HEAVY_TEST_MS, HEAVY_WAIT_MS } from './support/limits';
-import { localItem, overflowItem, withStore } from './store-page';
+import { armListCommit, flushStore, interceptListCommit, listCommitFaults, localItem, overflowItem, overflowRecords, withStore } from './store-page';
 
 let session: Session;
 
@@ -53,6 +56,38 @@ const cafe = {
 };
 const broken = { id: 'n3w5', url: 'https://news.example.org', title: null, folder: 3, tags: 'news' };
 
+/** Adds `count` bookmarks `bm-0`, `bm-1` …, record i in `topics[i % topics.length]`: a library far larger than local storage. */
+function addArticles(page: Page, count: number, topics: readonly string[]): Promise<void> {
+  return withStore(
+    page,
+    (s, { n, folders }) => {
+      const added = [];
+      for (let i = 0; i < n; i++) {
+        added.push({
+          id: `bm-${i}`,
+          title: `Article ${i}: notes on distributed systems, caching and the web platform`,
+          url: `https://site${i % 977}.example.com/articles/${i}/a-fairly-long-slug-for-the-page`,
+          folder: folders[i % folders.length],
+          tags: ['reading', `t${i % 50}`],
+          addedAt: new Date(Date.UTC(2024, 0, 1) + i * 60_000).toISOString(),
+          favicon: `https://icons.example/s2/favicons?domain=site${i % 977}.example.com&sz=32`,
+        });
+      }
+      s.addBookmarks(added);
+    },
+    { n: count, folders: topics },
+  );
+}
+
+/** The list IndexedDB reads, and whether every part record it holds is one that list names. */
+async function storedParts(page: Page): Promise<{ list: PartList; onlyNamed: boolean }> {
+  const { list, records } = await overflowRecords(page);
+  const named = new Set(namesIn(list as PartList));
+  return { list: list as PartList, onlyNamed: records.every((record) => named.has(record)) };
+}
+
+const READING_TOPICS = Array.from({ length: 400 }, (_, t) => `Reading/Topic ${t}`);
+
 describe('the store in the built page', () => {
   it('repairs a stored library and writes it back compactly, moving the old AI key out of local storage', async () => {
     await startWith({
@@ -83,25 +118,7 @@ describe('the store in the built page', () => {
     await startWith({});
     await expect.poll(() => localItem(page, 'quillon-bookmarks')).toBe('[]');
 
-    await withStore(
-      page,
-      (s, n) => {
-        const added = [];
-        for (let i = 0; i < n; i++) {
-          added.push({
-            id: `bm-${i}`,
-            title: `Article ${i}: notes on distributed systems, caching and the web platform`,
-            url: `https://site${i % 977}.example.com/articles/${i}/a-fairly-long-slug-for-the-page`,
-            folder: `Reading/Topic ${i % 400}`,
-            tags: ['reading', `t${i % 50}`],
-            addedAt: new Date(Date.UTC(2024, 0, 1) + i * 60_000).toISOString(),
-            favicon: `https://icons.example/s2/favicons?domain=site${i % 977}.example.com&sz=32`,
-          });
-        }
-        s.addBookmarks(added);
-      },
-      50_000,
-    );
+    await addArticles(page, 50_000, READING_TOPICS);
     await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBe(OVERFLOW_MARKER);
     const kept = await overflowItem(page, 'quillon-bookmarks');
     expect(JSON.parse(kept!)).toHaveLength(50_000);
@@ -147,5 +164,35 @@ describe('the store in the built page', () => {
     await page.reload({ timeout: HEAVY_WAIT_MS });
     await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null), { timeout: HEAVY_WAIT_MS }).toEqual(['small']);
     await expect.poll(() => overflowItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBeUndefined();
+  }, HEAVY_TEST_MS);
+
+  it('keeps what the stored list names when the engine reports a landed commit as failed', async () => {
+    const { page } = session;
+    await interceptListCommit(page);
+    await startWith({});
+    await expect.poll(() => localItem(page, 'quillon-bookmarks')).toBe('[]');
+    await addArticles(page, 30_000, READING_TOPICS);
+    await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBe(OVERFLOW_MARKER);
+    await flushStore(page);
+    const before = (await storedParts(page)).list;
+
+    await armListCommit(page, 'fail');
+    await withStore(page, (s) => s.updateBookmarks([{ id: 'bm-12345', title: 'Edited while the disk was full' }]), null);
+    // The page believes the write failed, and says so.
+    await page.getByText(UNSAVED_WARNING).first().waitFor({ timeout: HEAVY_WAIT_MS });
+    expect((await listCommitFaults(page)).reportedFailed).toBe(true);
+    // The sweep that follows the failed write.
+    await expect.poll(async () => (await listCommitFaults(page)).writesAfterFailure, { timeout: HEAVY_WAIT_MS }).toBeGreaterThan(0);
+    await flushStore(page);
+    // The commit landed: the list read next is the edited one, and every record it names is kept.
+    const { list, records } = await overflowRecords(page);
+    expect((list as PartList).parts).not.toEqual(before.parts);
+    expect(namesIn(list as PartList).filter((name) => !records.includes(name))).toEqual([]);
+
+    await page.reload({ timeout: HEAVY_WAIT_MS });
+    const library = () => withStore(page, (s) => ({ count: s.bookmarks.length, edited: s.bookmarks.find((b: { id: string }) => b.id === 'bm-12345')?.title }), null);
+    await expect.poll(library, { timeout: HEAVY_WAIT_MS }).toEqual({ count: 30_000, edited: 'Edited while the disk was full' });
+    await flushStore(page);
+    expect(await page.locator('[data-sonner-toast]').count()).toBe(0);
   }, HEAVY_TEST_MS);
 });

@@ -1,5 +1,7 @@
 import type { Page } from 'playwright-core';
 import type {} from '../../web/store/host/native-bridge';
+import { FIRST_DATABASE, recordName } from '../../web/store/persistence/overflow-db';
+import { BOOKMARKS_KEY, FOLDERS_KEY } from '../../web/store/persistence/storage-keys';
 
 /**
  * Runs `fn` in the page with the live store value that BookmarkProvider offers, found in
@@ -195,4 +197,111 @@ export function overflowEdits(page: Page, key: string): Promise<number[] | undef
       }),
     key,
   );
+}
+
+/**
+ * The value stored under the bookmarks' key in the origin's IndexedDB, as it is, and the names
+ * (`recordName`) of every part record held under either list's key.
+ */
+export async function overflowRecords(page: Page): Promise<{ list: unknown; records: string[] }> {
+  const { list, keys } = await page.evaluate(
+    ({ database, listKeys }) =>
+      new Promise<{ list: unknown; keys: [string, number][] }>((resolve, reject) => {
+        const open = indexedDB.open(database);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const lists = open.result.transaction('lists').objectStore('lists');
+          const value = lists.get(listKeys[0]);
+          const all = listKeys.map((key) => lists.getAllKeys(IDBKeyRange.bound([key, -Infinity], [key, Infinity])));
+          all[1].onsuccess = () => {
+            open.result.close();
+            resolve({ list: value.result, keys: all.flatMap((got) => got.result as [string, number][]) });
+          };
+          all[1].onerror = () => reject(all[1].error);
+        };
+      }),
+    { database: FIRST_DATABASE, listKeys: [BOOKMARKS_KEY, FOLDERS_KEY] },
+  );
+  return { list, records: keys.map(([key, n]) => recordName(key, n)) };
+}
+
+/** What `interceptListCommit` did so far in the current document. */
+export interface ListCommitFaults {
+  /** The armed commit completed, and the page was told it failed. */
+  reportedFailed: boolean;
+  /** Write transactions that really completed after that. */
+  writesAfterFailure: number;
+  /** The armed commit completed; the page is told of no write that completes after it. */
+  holding: boolean;
+}
+
+/**
+ * From the next document on, the first transaction that stores the bookmarks' list after
+ * `armListCommit` completes for real, and then is either reported to the page as failed, as an
+ * engine out of disk may answer a write it kept, or the last write the page hears of: the writes
+ * after it complete unheard, so that the page waits there until it goes away.
+ */
+export async function interceptListCommit(page: Page): Promise<void> {
+  await page.addInitScript((listKey) => {
+    type Handler = ((this: IDBTransaction, event: Event) => unknown) | null;
+    const faults = { reportedFailed: false, writesAfterFailure: 0, holding: false };
+    let armed: 'fail' | 'hold' | undefined;
+    const commits = new WeakMap<IDBTransaction, 'fail' | 'hold'>();
+    Object.assign(window, { __listCommit: { faults, arm: (how: 'fail' | 'hold') => (armed = how) } });
+
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (this: IDBObjectStore, value: unknown, key?: IDBValidKey) {
+      if (armed !== undefined && key === listKey) {
+        commits.set(this.transaction, armed);
+        armed = undefined;
+      }
+      return put.call(this, value, key);
+    };
+
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (this: IDBDatabase, ...args: Parameters<IDBDatabase['transaction']>) {
+      const made = transaction.apply(this, args);
+      if (made.mode === 'readwrite') made.addEventListener('complete', () => faults.reportedFailed && faults.writesAfterFailure++);
+      return made;
+    };
+
+    // The page sets its handlers before the put that marks the commit: each is chosen as the transaction completes.
+    const oncomplete = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, 'oncomplete')!;
+    const handlers = new WeakMap<IDBTransaction, Handler>();
+    Object.defineProperty(IDBTransaction.prototype, 'oncomplete', {
+      configurable: true,
+      enumerable: true,
+      get(this: IDBTransaction) {
+        return handlers.get(this) ?? null;
+      },
+      set(this: IDBTransaction, handler: Handler) {
+        handlers.set(this, handler);
+        oncomplete.set!.call(
+          this,
+          handler &&
+            function (this: IDBTransaction, event: Event) {
+              const how = commits.get(this);
+              if (how === 'fail') {
+                faults.reportedFailed = true;
+                return this.onerror?.call(this, new Event('error'));
+              }
+              if (how === 'hold') faults.holding = true;
+              else if (faults.holding && this.mode === 'readwrite') return;
+              return handler.call(this, event);
+            },
+        );
+      },
+    });
+  }, BOOKMARKS_KEY);
+}
+
+type ListCommitWindow = { __listCommit: { faults: ListCommitFaults; arm(how: 'fail' | 'hold'): void } };
+
+/** Picks what `interceptListCommit` does to the next commit of the bookmarks' list. */
+export function armListCommit(page: Page, how: 'fail' | 'hold'): Promise<void> {
+  return page.evaluate((h) => (window as unknown as ListCommitWindow).__listCommit.arm(h), how);
+}
+
+export function listCommitFaults(page: Page): Promise<ListCommitFaults> {
+  return page.evaluate(() => ({ ...(window as unknown as ListCommitWindow).__listCommit.faults }));
 }
