@@ -86,7 +86,23 @@ async function storedParts(page: Page): Promise<{ list: PartList; onlyNamed: boo
   return { list: list as PartList, onlyNamed: records.every((record) => named.has(record)) };
 }
 
+/** How many bookmarks and folders the store holds, the folders under `under`, and the folder of each of `ids`. */
+function libraryAt(page: Page, under: string, ids: string[]) {
+  return withStore(
+    page,
+    (s, { prefix, wanted }) => ({
+      count: s.bookmarks.length,
+      folders: s.folders.length,
+      under: s.folders.filter((f: string) => f.startsWith(prefix)).length,
+      in: wanted.map((id) => s.bookmarks.find((b: { id: string }) => b.id === id)?.folder),
+    }),
+    { prefix: under, wanted: ids },
+  );
+}
+
 const READING_TOPICS = Array.from({ length: 400 }, (_, t) => `Reading/Topic ${t}`);
+// Every eighth bookmark is in a folder under "Work": that folder's records are in every part.
+const SCATTERED_TOPICS = READING_TOPICS.map((topic, t) => (t % 8 === 0 ? `Work/Topic ${t / 8}` : topic));
 
 describe('the store in the built page', () => {
   it('repairs a stored library and writes it back compactly, moving the old AI key out of local storage', async () => {
@@ -164,6 +180,50 @@ describe('the store in the built page', () => {
     await page.reload({ timeout: HEAVY_WAIT_MS });
     await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null), { timeout: HEAVY_WAIT_MS }).toEqual(['small']);
     await expect.poll(() => overflowItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBeUndefined();
+  }, HEAVY_TEST_MS);
+
+  it('a folder move all over a long library is stored as an edit, then as parts, and reads whole at every step', async () => {
+    const { page } = session;
+    await interceptListCommit(page);
+    await startWith({});
+    await expect.poll(() => localItem(page, 'quillon-bookmarks')).toBe('[]');
+    await addArticles(page, 30_000, SCATTERED_TOPICS);
+    await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBe(OVERFLOW_MARKER);
+    await flushStore(page);
+    const before = (await storedParts(page)).list;
+    expect(before.recordEdits).toBeUndefined();
+    const spots = ['bm-0', 'bm-1', 'bm-15000', 'bm-29992'];
+
+    // 3,750 bookmarks, in every part.
+    expect(await withStore(page, (s) => s.moveFolder('Work', 'Reading', 'into'), null)).toBe('Reading/Work');
+    // The parts may follow the edit before a look finds it: either will do.
+    const written = async () => {
+      const { list } = await storedParts(page);
+      return list.recordEdits !== undefined || list.parts.join() !== before.parts.join();
+    };
+    await expect.poll(written, { timeout: HEAVY_WAIT_MS }).toBe(true);
+    // Then the edit record goes, with the parts it was applied to.
+    const tidied = async () => {
+      const { list, onlyNamed } = await storedParts(page);
+      return { edited: list.recordEdits !== undefined, rewritten: list.parts.join() !== before.parts.join(), onlyNamed };
+    };
+    await expect.poll(tidied, { timeout: HEAVY_WAIT_MS }).toEqual({ edited: false, rewritten: true, onlyNamed: true });
+
+    const moved = { count: 30_000, folders: 400, under: 50, in: ['Reading/Work/Topic 0', 'Reading/Topic 1', 'Reading/Work/Topic 25', 'Reading/Work/Topic 49'] };
+    await page.reload({ timeout: HEAVY_WAIT_MS });
+    await expect.poll(() => libraryAt(page, 'Reading/Work/', spots), { timeout: HEAVY_WAIT_MS }).toEqual(moved);
+
+    // Moved back with the page told of no write after the edit's: the next start has only the
+    // edit to read the moved records from.
+    await armListCommit(page, 'hold');
+    expect(await withStore(page, (s) => s.moveFolder('Reading/Work', 'Reading', 'after'), null)).toBe('Work');
+    await expect.poll(async () => (await listCommitFaults(page)).holding, { timeout: HEAVY_WAIT_MS }).toBe(true);
+    expect((await storedParts(page)).list.recordEdits).toHaveLength(1);
+    await page.reload({ timeout: HEAVY_WAIT_MS });
+    const back = { count: 30_000, folders: 400, under: 50, in: ['Work/Topic 0', 'Reading/Topic 1', 'Work/Topic 25', 'Work/Topic 49'] };
+    await expect.poll(() => libraryAt(page, 'Work/', spots), { timeout: HEAVY_WAIT_MS }).toEqual(back);
+    await flushStore(page);
+    expect(await page.locator('[data-sonner-toast]').count()).toBe(0);
   }, HEAVY_TEST_MS);
 
   it('keeps what the stored list names when the engine reports a landed commit as failed', async () => {
