@@ -50,7 +50,7 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
           const db = open.result;
           if (!db.objectStoreNames.contains('lists')) return resolve(undefined);
           // The whole text, or the numbers of the records [key, number] that hold it in parts and
-          // of the edits made on them since.
+          // of the edits made on them since, of their text or of their records.
           const lists = db.transaction('lists').objectStore('lists');
           const read = (at: IDBValidKey) =>
             new Promise<unknown>((done, failed) => {
@@ -67,16 +67,23 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
             }
             return out.join('');
           };
+          // A record edit: runs of the records before, [from, count], and new records as the text
+          // of their list, [text, count].
+          const rebuilt = (entries: [number | string, number][], before: unknown[]) =>
+            entries.flatMap(([from, count]) => (typeof from === 'string' ? (JSON.parse(from) as unknown[]) : before.slice(from, from + count)));
           // The folder list written with the bookmarks' parts is the record their list names.
           const paired = k === 'quillon-folders' ? read('quillon-bookmarks').then((list) => (list as { folders?: number } | undefined)?.folders) : Promise.resolve(undefined);
           paired
             .then((n) => read(n === undefined ? k : [k, n]))
             .then(async (value) => {
-              const list = value as { parts?: number[]; edits?: number[] } | undefined;
+              const list = value as { parts?: number[]; edits?: number[]; recordEdits?: number[] } | undefined;
               if (list?.parts === undefined) return value as string | undefined;
               let text = (await Promise.all(list.parts.map((n) => read([k, n])))).join('');
               for (const n of list.edits ?? []) text = applied((await read([k, n])) as (string | number)[], text);
-              return text;
+              if (list.recordEdits === undefined) return text;
+              let records = JSON.parse(text) as unknown[];
+              for (const n of list.recordEdits) records = rebuilt((await read([k, n])) as [number | string, number][], records);
+              return JSON.stringify(records);
             })
             .then((text) => resolve(text === undefined ? undefined : JSON.stringify(text)), reject);
         };
