@@ -5,7 +5,7 @@ import { OVERFLOW_MARKER } from '../../web/store/persistence/list-storage';
 import { namesIn, type PartList } from '../../web/store/persistence/overflow-db';
 import { openSession, type Session } from './support/browser';
 import { HEAVY_TEST_MS, HEAVY_WAIT_MS } from './support/limits';
-import { armListCommit, flushStore, interceptListCommit, listCommitFaults, localItem, overflowItem, overflowRecords, withStore } from './store-page';
+import { armListCommit, flushStore, interceptWrites, localItem, overflowItem, overflowRecords, releaseWrites, withStore, writeFaults } from './store-page';
 
 let session: Session;
 
@@ -77,6 +77,16 @@ function addArticles(page: Page, count: number, topics: readonly string[]): Prom
     },
     { n: count, folders: topics },
   );
+}
+
+/** Starts with 30,000 bookmarks in `topics`, kept in IndexedDB. */
+async function startOverflowed(topics: readonly string[]): Promise<void> {
+  const { page } = session;
+  await startWith({});
+  await expect.poll(() => localItem(page, 'quillon-bookmarks')).toBe('[]');
+  await addArticles(page, 30_000, topics);
+  await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBe(OVERFLOW_MARKER);
+  await flushStore(page);
 }
 
 /** The list IndexedDB reads, and whether every part record it holds is one that list names. */
@@ -184,12 +194,8 @@ describe('the store in the built page', () => {
 
   it('a folder move all over a long library is stored as an edit, then as parts, and reads whole at every step', async () => {
     const { page } = session;
-    await interceptListCommit(page);
-    await startWith({});
-    await expect.poll(() => localItem(page, 'quillon-bookmarks')).toBe('[]');
-    await addArticles(page, 30_000, SCATTERED_TOPICS);
-    await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBe(OVERFLOW_MARKER);
-    await flushStore(page);
+    await interceptWrites(page);
+    await startOverflowed(SCATTERED_TOPICS);
     const before = (await storedParts(page)).list;
     expect(before.recordEdits).toBeUndefined();
     const spots = ['bm-0', 'bm-1', 'bm-15000', 'bm-29992'];
@@ -217,7 +223,7 @@ describe('the store in the built page', () => {
     // edit to read the moved records from.
     await armListCommit(page, 'hold');
     expect(await withStore(page, (s) => s.moveFolder('Reading/Work', 'Reading', 'after'), null)).toBe('Work');
-    await expect.poll(async () => (await listCommitFaults(page)).holding, { timeout: HEAVY_WAIT_MS }).toBe(true);
+    await expect.poll(async () => (await writeFaults(page)).held, { timeout: HEAVY_WAIT_MS }).toBeGreaterThan(0);
     expect((await storedParts(page)).list.recordEdits).toHaveLength(1);
     await page.reload({ timeout: HEAVY_WAIT_MS });
     const back = { count: 30_000, folders: 400, under: 50, in: ['Work/Topic 0', 'Reading/Topic 1', 'Work/Topic 25', 'Work/Topic 49'] };
@@ -228,21 +234,17 @@ describe('the store in the built page', () => {
 
   it('keeps what the stored list names when the engine reports a landed commit as failed', async () => {
     const { page } = session;
-    await interceptListCommit(page);
-    await startWith({});
-    await expect.poll(() => localItem(page, 'quillon-bookmarks')).toBe('[]');
-    await addArticles(page, 30_000, READING_TOPICS);
-    await expect.poll(() => localItem(page, 'quillon-bookmarks'), { timeout: HEAVY_WAIT_MS }).toBe(OVERFLOW_MARKER);
-    await flushStore(page);
+    await interceptWrites(page);
+    await startOverflowed(READING_TOPICS);
     const before = (await storedParts(page)).list;
 
     await armListCommit(page, 'fail');
     await withStore(page, (s) => s.updateBookmarks([{ id: 'bm-12345', title: 'Edited while the disk was full' }]), null);
     // The page believes the write failed, and says so.
     await page.getByText(UNSAVED_WARNING).first().waitFor({ timeout: HEAVY_WAIT_MS });
-    expect((await listCommitFaults(page)).reportedFailed).toBe(true);
+    expect((await writeFaults(page)).reportedFailed).toBe(true);
     // The sweep that follows the failed write.
-    await expect.poll(async () => (await listCommitFaults(page)).writesAfterFailure, { timeout: HEAVY_WAIT_MS }).toBeGreaterThan(0);
+    await expect.poll(async () => (await writeFaults(page)).writesAfterFailure, { timeout: HEAVY_WAIT_MS }).toBeGreaterThan(0);
     await flushStore(page);
     // The commit landed: the list read next is the edited one, and every record it names is kept.
     const { list, records } = await overflowRecords(page);
@@ -254,5 +256,35 @@ describe('the store in the built page', () => {
     await expect.poll(library, { timeout: HEAVY_WAIT_MS }).toEqual({ count: 30_000, edited: 'Edited while the disk was full' });
     await flushStore(page);
     expect(await page.locator('[data-sonner-toast]').count()).toBe(0);
+  }, HEAVY_TEST_MS);
+
+  it('a library that fits again is read back whole after a write to IndexedDB queued before it ends after it', async () => {
+    const { page } = session;
+    await startOverflowed(READING_TOPICS);
+
+    // The start's sweep is heard of only when let through: the writes after it wait in turn.
+    await interceptWrites(page, { heldFromStart: true });
+    await page.reload({ timeout: HEAVY_WAIT_MS });
+    await expect.poll(() => withStore(page, (s) => s.bookmarks.length, null), { timeout: HEAVY_WAIT_MS }).toBe(30_000);
+    await expect.poll(async () => (await writeFaults(page)).held, { timeout: HEAVY_WAIT_MS }).toBe(1);
+    // The start's own write of the library waits behind the sweep; clearing writes local storage at once.
+    await withStore(page, (s) => {
+      void window.__QUILLON_FLUSH__!();
+      s.clearBookmarks();
+    }, null);
+    expect(await localItem(page, 'quillon-bookmarks')).toBe('[]');
+    // The waiting write begins, on the cleared library, and its parts are stored unheard.
+    await releaseWrites(page, false);
+    await expect.poll(async () => (await writeFaults(page)).held, { timeout: HEAVY_WAIT_MS }).toBe(1);
+    await withStore(page, (s) => {
+      s.addBookmarks([{ id: 'small', title: 'Small', url: 'https://small.example/', folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }]);
+      void window.__QUILLON_FLUSH__!();
+    }, null);
+    expect(JSON.parse((await localItem(page, 'quillon-bookmarks'))!)).toHaveLength(1);
+    await releaseWrites(page, true);
+    await flushStore(page);
+
+    await page.reload({ timeout: HEAVY_WAIT_MS });
+    await expect.poll(() => withStore(page, (s) => s.bookmarks.map((b: { id: string }) => b.id), null), { timeout: HEAVY_WAIT_MS }).toEqual(['small']);
   }, HEAVY_TEST_MS);
 });

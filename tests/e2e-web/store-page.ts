@@ -232,83 +232,103 @@ export async function overflowRecords(page: Page): Promise<{ list: unknown; reco
   return { list, records: keys.map(([key, n]) => recordName(key, n)) };
 }
 
-/** What `interceptListCommit` did so far in the current document. */
-export interface ListCommitFaults {
+/** What `interceptWrites` did so far in the current document. */
+export interface WriteFaults {
   /** The armed commit completed, and the page was told it failed. */
   reportedFailed: boolean;
   /** Write transactions that really completed after that. */
   writesAfterFailure: number;
-  /** The armed commit completed; the page is told of no write that completes after it. */
-  holding: boolean;
+  /** Write transactions that completed while writes are held, of which the page has not been told yet. */
+  held: number;
 }
 
 /**
- * From the next document on, the first transaction that stores the bookmarks' list after
- * `armListCommit` completes for real, and then is either reported to the page as failed, as an
- * engine out of disk may answer a write it kept, or the last write the page hears of: the writes
- * after it complete unheard, so that the page waits there until it goes away.
+ * From the next document on, the page hears of its IndexedDB writes as a test arranges. The
+ * first transaction that stores the bookmarks' list after `armListCommit` completes for real,
+ * and then is either reported to the page as failed, as an engine out of disk may answer a write
+ * it kept, or is the last write heard of before writes are held. While held (from the
+ * document's start, with `heldFromStart`), a write completes unheard until `releaseWrites`.
  */
-export async function interceptListCommit(page: Page): Promise<void> {
-  await page.addInitScript((listKey) => {
-    type Handler = ((this: IDBTransaction, event: Event) => unknown) | null;
-    const faults = { reportedFailed: false, writesAfterFailure: 0, holding: false };
-    let armed: 'fail' | 'hold' | undefined;
-    const commits = new WeakMap<IDBTransaction, 'fail' | 'hold'>();
-    Object.assign(window, { __listCommit: { faults, arm: (how: 'fail' | 'hold') => (armed = how) } });
+export async function interceptWrites(page: Page, { heldFromStart = false } = {}): Promise<void> {
+  await page.addInitScript(
+    ({ listKey, holdAll }) => {
+      type Handler = ((this: IDBTransaction, event: Event) => unknown) | null;
+      const faults = { reportedFailed: false, writesAfterFailure: 0, held: 0 };
+      let holding = holdAll;
+      const unheard: (() => void)[] = [];
+      let armed: 'fail' | 'hold' | undefined;
+      const commits = new WeakMap<IDBTransaction, 'fail' | 'hold'>();
+      const release = (all: boolean) => {
+        if (all) holding = false;
+        for (const tell of unheard.splice(0, all ? unheard.length : 1)) tell();
+        faults.held = unheard.length;
+      };
+      Object.assign(window, { __writes: { faults, arm: (how: 'fail' | 'hold') => (armed = how), release } });
 
-    const put = IDBObjectStore.prototype.put;
-    IDBObjectStore.prototype.put = function (this: IDBObjectStore, value: unknown, key?: IDBValidKey) {
-      if (armed !== undefined && key === listKey) {
-        commits.set(this.transaction, armed);
-        armed = undefined;
-      }
-      return put.call(this, value, key);
-    };
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (this: IDBObjectStore, value: unknown, key?: IDBValidKey) {
+        if (armed !== undefined && key === listKey) {
+          commits.set(this.transaction, armed);
+          armed = undefined;
+        }
+        return put.call(this, value, key);
+      };
 
-    const transaction = IDBDatabase.prototype.transaction;
-    IDBDatabase.prototype.transaction = function (this: IDBDatabase, ...args: Parameters<IDBDatabase['transaction']>) {
-      const made = transaction.apply(this, args);
-      if (made.mode === 'readwrite') made.addEventListener('complete', () => faults.reportedFailed && faults.writesAfterFailure++);
-      return made;
-    };
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (this: IDBDatabase, ...args: Parameters<IDBDatabase['transaction']>) {
+        const made = transaction.apply(this, args);
+        if (made.mode === 'readwrite') made.addEventListener('complete', () => faults.reportedFailed && faults.writesAfterFailure++);
+        return made;
+      };
 
-    // The page sets its handlers before the put that marks the commit: each is chosen as the transaction completes.
-    const oncomplete = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, 'oncomplete')!;
-    const handlers = new WeakMap<IDBTransaction, Handler>();
-    Object.defineProperty(IDBTransaction.prototype, 'oncomplete', {
-      configurable: true,
-      enumerable: true,
-      get(this: IDBTransaction) {
-        return handlers.get(this) ?? null;
-      },
-      set(this: IDBTransaction, handler: Handler) {
-        handlers.set(this, handler);
-        oncomplete.set!.call(
-          this,
-          handler &&
-            function (this: IDBTransaction, event: Event) {
-              const how = commits.get(this);
-              if (how === 'fail') {
-                faults.reportedFailed = true;
-                return this.onerror?.call(this, new Event('error'));
-              }
-              if (how === 'hold') faults.holding = true;
-              else if (faults.holding && this.mode === 'readwrite') return;
-              return handler.call(this, event);
-            },
-        );
-      },
-    });
-  }, BOOKMARKS_KEY);
+      // The page sets its handlers before the put that marks the commit: each is chosen as the transaction completes.
+      const oncomplete = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, 'oncomplete')!;
+      const handlers = new WeakMap<IDBTransaction, Handler>();
+      Object.defineProperty(IDBTransaction.prototype, 'oncomplete', {
+        configurable: true,
+        enumerable: true,
+        get(this: IDBTransaction) {
+          return handlers.get(this) ?? null;
+        },
+        set(this: IDBTransaction, handler: Handler) {
+          handlers.set(this, handler);
+          oncomplete.set!.call(
+            this,
+            handler &&
+              function (this: IDBTransaction, event: Event) {
+                const how = commits.get(this);
+                if (how === 'fail') {
+                  faults.reportedFailed = true;
+                  return this.onerror?.call(this, new Event('error'));
+                }
+                if (how === 'hold') holding = true;
+                else if (holding && this.mode === 'readwrite') {
+                  unheard.push(() => handler.call(this, event));
+                  faults.held = unheard.length;
+                  return;
+                }
+                return handler.call(this, event);
+              },
+          );
+        },
+      });
+    },
+    { listKey: BOOKMARKS_KEY, holdAll: heldFromStart },
+  );
 }
 
-type ListCommitWindow = { __listCommit: { faults: ListCommitFaults; arm(how: 'fail' | 'hold'): void } };
+type WritesWindow = { __writes: { faults: WriteFaults; arm(how: 'fail' | 'hold'): void; release(all: boolean): void } };
 
-/** Picks what `interceptListCommit` does to the next commit of the bookmarks' list. */
+/** Picks what `interceptWrites` does to the next commit of the bookmarks' list. */
 export function armListCommit(page: Page, how: 'fail' | 'hold'): Promise<void> {
-  return page.evaluate((h) => (window as unknown as ListCommitWindow).__listCommit.arm(h), how);
+  return page.evaluate((h) => (window as unknown as WritesWindow).__writes.arm(h), how);
 }
 
-export function listCommitFaults(page: Page): Promise<ListCommitFaults> {
-  return page.evaluate(() => ({ ...(window as unknown as ListCommitWindow).__listCommit.faults }));
+export function writeFaults(page: Page): Promise<WriteFaults> {
+  return page.evaluate(() => ({ ...(window as unknown as WritesWindow).__writes.faults }));
+}
+
+/** Tells the page of the oldest write held, or of all of them and of every later one as it completes. */
+export function releaseWrites(page: Page, all: boolean): Promise<void> {
+  return page.evaluate((a) => (window as unknown as WritesWindow).__writes.release(a), all);
 }
