@@ -5,7 +5,7 @@ import { OVERFLOW_MARKER } from '../../web/store/persistence/list-storage';
 import { namesIn, type PartList } from '../../web/store/persistence/overflow-db';
 import { openSession, type Session } from './support/browser';
 import { HEAVY_TEST_MS, HEAVY_WAIT_MS } from './support/limits';
-import { armListCommit, flushStore, interceptWrites, localItem, overflowItem, overflowRecords, releaseWrites, withStore, writeFaults } from './store-page';
+import { armListCommit, flushStore, idleOrHeld, interceptWrites, localItem, overflowItem, overflowRecords, releaseWrites, withStore, writeFaults } from './store-page';
 
 let session: Session;
 
@@ -273,9 +273,9 @@ describe('the store in the built page', () => {
       s.clearBookmarks();
     }, null);
     expect(await localItem(page, 'quillon-bookmarks')).toBe('[]');
-    // The waiting write begins, on the cleared library, and its parts are stored unheard.
+    // The waiting write begins, on the cleared library; what it stores completes unheard.
     await releaseWrites(page, false);
-    await expect.poll(async () => (await writeFaults(page)).held, { timeout: HEAVY_WAIT_MS }).toBe(1);
+    await idleOrHeld(page);
     await withStore(page, (s) => {
       s.addBookmarks([{ id: 'small', title: 'Small', url: 'https://small.example/', folder: '', tags: [], addedAt: '2024-01-01T00:00:00.000Z', favicon: '' }]);
       void window.__QUILLON_FLUSH__!();

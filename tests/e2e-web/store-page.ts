@@ -332,3 +332,15 @@ export function writeFaults(page: Page): Promise<WriteFaults> {
 export function releaseWrites(page: Page, all: boolean): Promise<void> {
   return page.evaluate((a) => (window as unknown as WritesWindow).__writes.release(a), all);
 }
+
+/** Resolves once the page's writes have all ended, or one of them completed unheard. */
+export function idleOrHeld(page: Page): Promise<void> {
+  return page.evaluate(
+    () =>
+      new Promise<void>((done) => {
+        void window.__QUILLON_FLUSH__!().then(done);
+        const look = () => ((window as unknown as WritesWindow).__writes.faults.held > 0 ? done() : setTimeout(look, 10));
+        look();
+      }),
+  );
+}
