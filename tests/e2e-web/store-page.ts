@@ -1,5 +1,7 @@
 import type { Page } from 'playwright-core';
 import type {} from '../../web/store/host/native-bridge';
+import { FIRST_DATABASE, recordName } from '../../web/store/persistence/overflow-db';
+import { BOOKMARKS_KEY, FOLDERS_KEY } from '../../web/store/persistence/storage-keys';
 
 /**
  * Runs `fn` in the page with the live store value that BookmarkProvider offers, found in
@@ -48,7 +50,7 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
           const db = open.result;
           if (!db.objectStoreNames.contains('lists')) return resolve(undefined);
           // The whole text, or the numbers of the records [key, number] that hold it in parts and
-          // of the edits made on them since.
+          // of the edits made on them since, of their text or of their records.
           const lists = db.transaction('lists').objectStore('lists');
           const read = (at: IDBValidKey) =>
             new Promise<unknown>((done, failed) => {
@@ -65,16 +67,23 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
             }
             return out.join('');
           };
+          // A record edit: runs of the records before, [from, count], and new records as the text
+          // of their list, [text, count].
+          const rebuilt = (entries: [number | string, number][], before: unknown[]) =>
+            entries.flatMap(([from, count]) => (typeof from === 'string' ? (JSON.parse(from) as unknown[]) : before.slice(from, from + count)));
           // The folder list written with the bookmarks' parts is the record their list names.
           const paired = k === 'quillon-folders' ? read('quillon-bookmarks').then((list) => (list as { folders?: number } | undefined)?.folders) : Promise.resolve(undefined);
           paired
             .then((n) => read(n === undefined ? k : [k, n]))
             .then(async (value) => {
-              const list = value as { parts?: number[]; edits?: number[] } | undefined;
+              const list = value as { parts?: number[]; edits?: number[]; recordEdits?: number[] } | undefined;
               if (list?.parts === undefined) return value as string | undefined;
               let text = (await Promise.all(list.parts.map((n) => read([k, n])))).join('');
               for (const n of list.edits ?? []) text = applied((await read([k, n])) as (string | number)[], text);
-              return text;
+              if (list.recordEdits === undefined) return text;
+              let records = JSON.parse(text) as unknown[];
+              for (const n of list.recordEdits) records = rebuilt((await read([k, n])) as [number | string, number][], records);
+              return JSON.stringify(records);
             })
             .then((text) => resolve(text === undefined ? undefined : JSON.stringify(text)), reject);
         };
@@ -194,5 +203,144 @@ export function overflowEdits(page: Page, key: string): Promise<number[] | undef
         };
       }),
     key,
+  );
+}
+
+/**
+ * The value stored under the bookmarks' key in the origin's IndexedDB, as it is, and the names
+ * (`recordName`) of every part record held under either list's key.
+ */
+export async function overflowRecords(page: Page): Promise<{ list: unknown; records: string[] }> {
+  const { list, keys } = await page.evaluate(
+    ({ database, listKeys }) =>
+      new Promise<{ list: unknown; keys: [string, number][] }>((resolve, reject) => {
+        const open = indexedDB.open(database);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const lists = open.result.transaction('lists').objectStore('lists');
+          const value = lists.get(listKeys[0]);
+          const all = listKeys.map((key) => lists.getAllKeys(IDBKeyRange.bound([key, -Infinity], [key, Infinity])));
+          all[1].onsuccess = () => {
+            open.result.close();
+            resolve({ list: value.result, keys: all.flatMap((got) => got.result as [string, number][]) });
+          };
+          all[1].onerror = () => reject(all[1].error);
+        };
+      }),
+    { database: FIRST_DATABASE, listKeys: [BOOKMARKS_KEY, FOLDERS_KEY] },
+  );
+  return { list, records: keys.map(([key, n]) => recordName(key, n)) };
+}
+
+/** What `interceptWrites` did so far in the current document. */
+export interface WriteFaults {
+  /** The armed commit completed, and the page was told it failed. */
+  reportedFailed: boolean;
+  /** Write transactions that really completed after that. */
+  writesAfterFailure: number;
+  /** Write transactions that completed while writes are held, of which the page has not been told yet. */
+  held: number;
+}
+
+/**
+ * From the next document on, the page hears of its IndexedDB writes as a test arranges. The
+ * first transaction that stores the bookmarks' list after `armListCommit` completes for real,
+ * and then is either reported to the page as failed, as an engine out of disk may answer a write
+ * it kept, or is the last write heard of before writes are held. While held (from the
+ * document's start, with `heldFromStart`), a write completes unheard until `releaseWrites`.
+ */
+export async function interceptWrites(page: Page, { heldFromStart = false } = {}): Promise<void> {
+  await page.addInitScript(
+    ({ listKey, holdAll }) => {
+      type Handler = ((this: IDBTransaction, event: Event) => unknown) | null;
+      const faults = { reportedFailed: false, writesAfterFailure: 0, held: 0 };
+      let holding = holdAll;
+      const unheard: (() => void)[] = [];
+      let armed: 'fail' | 'hold' | undefined;
+      const commits = new WeakMap<IDBTransaction, 'fail' | 'hold'>();
+      const release = (all: boolean) => {
+        if (all) holding = false;
+        for (const tell of unheard.splice(0, all ? unheard.length : 1)) tell();
+        faults.held = unheard.length;
+      };
+      Object.assign(window, { __writes: { faults, arm: (how: 'fail' | 'hold') => (armed = how), release } });
+
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (this: IDBObjectStore, value: unknown, key?: IDBValidKey) {
+        if (armed !== undefined && key === listKey) {
+          commits.set(this.transaction, armed);
+          armed = undefined;
+        }
+        return put.call(this, value, key);
+      };
+
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (this: IDBDatabase, ...args: Parameters<IDBDatabase['transaction']>) {
+        const made = transaction.apply(this, args);
+        if (made.mode === 'readwrite') made.addEventListener('complete', () => faults.reportedFailed && faults.writesAfterFailure++);
+        return made;
+      };
+
+      // The page sets its handlers before the put that marks the commit: each is chosen as the transaction completes.
+      const oncomplete = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, 'oncomplete')!;
+      const handlers = new WeakMap<IDBTransaction, Handler>();
+      Object.defineProperty(IDBTransaction.prototype, 'oncomplete', {
+        configurable: true,
+        enumerable: true,
+        get(this: IDBTransaction) {
+          return handlers.get(this) ?? null;
+        },
+        set(this: IDBTransaction, handler: Handler) {
+          handlers.set(this, handler);
+          oncomplete.set!.call(
+            this,
+            handler &&
+              function (this: IDBTransaction, event: Event) {
+                const how = commits.get(this);
+                if (how === 'fail') {
+                  faults.reportedFailed = true;
+                  return this.onerror?.call(this, new Event('error'));
+                }
+                if (how === 'hold') holding = true;
+                else if (holding && this.mode === 'readwrite') {
+                  unheard.push(() => handler.call(this, event));
+                  faults.held = unheard.length;
+                  return;
+                }
+                return handler.call(this, event);
+              },
+          );
+        },
+      });
+    },
+    { listKey: BOOKMARKS_KEY, holdAll: heldFromStart },
+  );
+}
+
+type WritesWindow = { __writes: { faults: WriteFaults; arm(how: 'fail' | 'hold'): void; release(all: boolean): void } };
+
+/** Picks what `interceptWrites` does to the next commit of the bookmarks' list. */
+export function armListCommit(page: Page, how: 'fail' | 'hold'): Promise<void> {
+  return page.evaluate((h) => (window as unknown as WritesWindow).__writes.arm(h), how);
+}
+
+export function writeFaults(page: Page): Promise<WriteFaults> {
+  return page.evaluate(() => ({ ...(window as unknown as WritesWindow).__writes.faults }));
+}
+
+/** Tells the page of the oldest write held, or of all of them and of every later one as it completes. */
+export function releaseWrites(page: Page, all: boolean): Promise<void> {
+  return page.evaluate((a) => (window as unknown as WritesWindow).__writes.release(a), all);
+}
+
+/** Resolves once the page's writes have all ended, or one of them completed unheard. */
+export function idleOrHeld(page: Page): Promise<void> {
+  return page.evaluate(
+    () =>
+      new Promise<void>((done) => {
+        void window.__QUILLON_FLUSH__!().then(done);
+        const look = () => ((window as unknown as WritesWindow).__writes.faults.held > 0 ? done() : setTimeout(look, 10));
+        look();
+      }),
   );
 }
