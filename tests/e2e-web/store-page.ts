@@ -67,10 +67,14 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
             }
             return out.join('');
           };
-          // A record edit: runs of the records before, [from, count], and new records as the text
-          // of their list, [text, count].
-          const rebuilt = (entries: [number | string, number][], before: unknown[]) =>
-            entries.flatMap(([from, count]) => (typeof from === 'string' ? (JSON.parse(from) as unknown[]) : before.slice(from, from + count)));
+          // A record edit: runs of the records before as [from, count] pairs, -1 for the next of
+          // the new records, whose list's text it holds.
+          const rebuilt = ({ runs, records }: { runs: number[]; records: string }, before: unknown[]) => {
+            const fresh = JSON.parse(records) as unknown[];
+            const out: unknown[] = [];
+            for (let i = 0; i < runs.length; i += 2) out.push(...(runs[i] === -1 ? fresh.splice(0, runs[i + 1]) : before.slice(runs[i], runs[i] + runs[i + 1])));
+            return out;
+          };
           // The folder list written with the bookmarks' parts is the record their list names.
           const paired = k === 'quillon-folders' ? read('quillon-bookmarks').then((list) => (list as { folders?: number } | undefined)?.folders) : Promise.resolve(undefined);
           paired
@@ -82,7 +86,7 @@ export async function overflowItem(page: Page, key: string): Promise<string | un
               for (const n of list.edits ?? []) text = applied((await read([k, n])) as (string | number)[], text);
               if (list.recordEdits === undefined) return text;
               let records = JSON.parse(text) as unknown[];
-              for (const n of list.recordEdits) records = rebuilt((await read([k, n])) as [number | string, number][], records);
+              for (const n of list.recordEdits) records = rebuilt((await read([k, n])) as { runs: number[]; records: string }, records);
               return JSON.stringify(records);
             })
             .then((text) => resolve(text === undefined ? undefined : JSON.stringify(text)), reject);
