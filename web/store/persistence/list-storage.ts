@@ -106,12 +106,11 @@ export function createListStorage(
   const asRead = new Map<string, string>();
   // Keys whose local value is the marker.
   const marked = new Set<ListKey>();
-  // The list IndexedDB reads; the parts it names, and which record holds each of them; and the
-  // bookmarks it reads as, where known, which its edits are of.
+  // The list IndexedDB reads; the parts it names, in its order; and the bookmarks it reads as,
+  // where known, which its edits are of.
   let committed: PartList | undefined;
   let committedParts: readonly ListPart[] = [];
   let committedList: readonly Bookmark[] | undefined;
-  let stored = new Map<number, number>();
   // Parts written ahead of a list that names them.
   const written = new Map<number, number>();
   // The edit from the list IndexedDB reads to a later one, once made ahead.
@@ -132,6 +131,9 @@ export function createListStorage(
     warned = true;
     onUnsaved();
   };
+
+  // Which record holds each part of the list IndexedDB reads.
+  const storedNumbers = () => new Map(committedParts.map((part, i) => [part.id, committed!.parts[i]]));
 
   function inTurn<T>(work: () => Promise<T>, tracked = true): Promise<T> {
     const run = chain.then(work);
@@ -212,6 +214,7 @@ export function createListStorage(
         await commitWith(records, { ...committed!, folders: foldersRecord(folderText, records), recordEdits: edits });
       } else {
         const made = listParts.parts(target);
+        const stored = storedNumbers();
         const next = new Map<number, number>();
         for (const part of made) {
           let n = stored.get(part.id) ?? written.get(part.id);
@@ -226,7 +229,6 @@ export function createListStorage(
         const same = committed !== undefined && committed.recordEdits === undefined && records.length === 0 && numbers.length === committed.parts.length && numbers.every((n, i) => n === committed!.parts[i]);
         if (!same) await commitWith(records, { parts: numbers, counts: made.map((part) => part.count), folders: foldersNumber });
         committedParts = made;
-        stored = next;
       }
       committedList = target;
       storedFolders = folderText;
@@ -278,6 +280,7 @@ export function createListStorage(
     const wanted = () => writesCalled === began && committedList === target && committed?.recordEdits !== undefined;
     if (!wanted() || !(await inSlices(listParts.steps(target), wanted))) return;
     const made = listParts.parts(target);
+    const stored = storedNumbers();
     for (const part of made) {
       if (stored.has(part.id) || written.has(part.id)) continue;
       const put = await inTurn(async () => {
@@ -291,10 +294,10 @@ export function createListStorage(
     }
     await inTurn(async () => {
       if (!wanted()) return;
-      const numbers = made.map((part) => stored.get(part.id) ?? written.get(part.id)!);
+      const named = storedNumbers();
+      const numbers = made.map((part) => named.get(part.id) ?? written.get(part.id)!);
       await commitWith([], { parts: numbers, counts: made.map((part) => part.count), folders: committed!.folders });
       committedParts = made;
-      stored = new Map(made.map((part, i) => [part.id, numbers[i]]));
     }, false);
     sweepLater();
   }
@@ -338,7 +341,6 @@ export function createListStorage(
       committed = undefined;
       committedParts = [];
       committedList = undefined;
-      stored = new Map();
       written.clear();
       storedFolders = undefined;
       const [{ list: read, numbers }, wholeFolders] = await Promise.all([db.readList(), db.get(FOLDERS_KEY)]);
@@ -368,7 +370,6 @@ export function createListStorage(
       if (committed === undefined || committed.recordEdits !== undefined || committed.parts.length !== parts.length) return;
       committedList = held;
       committedParts = parts;
-      stored = new Map(parts.map((part, i) => [part.id, committed!.parts[i]]));
       // Parts a killed write left unnamed.
       sweepLater();
     },

@@ -71,11 +71,14 @@ export async function readStoredLibrary(
   // Lists written together are read together: a marker on either stands for both.
   const paired = overflow?.pairedFolders;
   let records: readonly ReadPart[] | undefined;
+  // Parts read through edits are not those stored: none of them can be named again as they are.
+  let edited = false;
   let bookmarksText: string | null = null;
   if (bookmarks.kind === 'text' && paired === undefined) bookmarksText = bookmarks.text;
   else if (overflow?.bookmarks.kind === 'text') bookmarksText = overflow.bookmarks.text;
   else if (overflow?.bookmarks.kind === 'records') {
     records = overflow.bookmarks.parts;
+    edited = overflow.bookmarks.edited;
     bookmarksText = records.every((part) => typeof part.text === 'string') ? records.map((part) => part.text).join('') : null;
   } else if (bookmarks.kind === 'overflow') missing.push(BOOKMARKS_KEY);
   let foldersText: string | null = null;
@@ -92,7 +95,7 @@ export async function readStoredLibrary(
     const readable = readableParts(records);
     aside = readable.aside;
     library = loadLibrary(stored(readable.text), logError);
-  } else if (records !== undefined && overflow?.bookmarks.kind === 'records' && !overflow.bookmarks.edited && library!.asStored && parts !== undefined) {
+  } else if (records !== undefined && !edited && library!.asStored && parts !== undefined) {
     lists.holding(library!.bookmarks, parts.adopt(library!.bookmarks, records.map((part) => part.text as string), records.map((part) => part.count)));
   }
   const texts = { [BOOKMARKS_KEY]: bookmarksText, [FOLDERS_KEY]: foldersText };

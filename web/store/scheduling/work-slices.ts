@@ -150,9 +150,8 @@ export function inSlices(steps: Iterator<void, void, void>, wanted: () => boolea
 }
 
 /**
- * Other slicing waits until `work`, a change on its way to storage, is over. An engine that
- * serves a worker's IndexedDB calls through the page's thread (WebKit) draws the write out by
- * every slice the page runs meanwhile.
+ * Other slicing waits until `work`, a change on its way to storage, is over: every slice the page
+ * runs meanwhile would draw the write out.
  */
 export function whileUnsaved<T>(work: () => Promise<T>): Promise<T> {
   return unsavedWork.during(work);
